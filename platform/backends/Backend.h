@@ -1,0 +1,43 @@
+#pragma once
+// The one small interface between the platform core and a backend: a GL
+// context, input, presenting the screen framebuffer, and an audio device.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../core/Gui.h"
+
+namespace Platform {
+
+struct InputEvent {
+    EventType type = EventType::MouseDown;  // MouseDown, MouseDrag, MouseUp or Other
+    Vec2 position;                          // already in screen pixels
+};
+
+// Fills `out` with `frames` interleaved stereo float samples.
+using AudioPull = std::function<void(float* out, int frames)>;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* Name() const = 0;
+    // Makes a GL 3.3 core (or GLES 3.0) context current for a phone screen of
+    // screenWidth x screenHeight pixels.
+    virtual bool CreateContext(int screenWidth, int screenHeight, std::string& error) = 0;
+    // Appends pending input; gives false when the user asked to quit.
+    virtual bool PollEvents(std::vector<InputEvent>& out) = 0;
+    // Shows the screen framebuffer (a GL framebuffer object) in the window.
+    virtual void Present(unsigned screenFramebuffer, int screenWidth, int screenHeight) = 0;
+    // True when frames follow the wall clock and audio plays on a device.
+    virtual bool RealTime() const = 0;
+    // Starts a device that calls `pull` from its own thread.
+    virtual bool OpenAudio(int sampleRate, AudioPull pull, std::string& error) = 0;
+    virtual void CloseAudio() = 0;
+};
+
+std::unique_ptr<Backend> CreateHeadlessBackend();
+// Defined by the desktop backend library; nullptr where it is not linked.
+std::unique_ptr<Backend> CreateDesktopBackend();
+
+}  // namespace Platform

@@ -1,0 +1,87 @@
+#pragma once
+// Frame capture: every draw of a frame recorded in order, with what was drawn
+// and the state it was drawn with. Tests and --capture read it. Also counters
+// of resource loads and builds.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+#include "Gui.h"
+#include "Material.h"
+#include "Mesh.h"
+#include "Types.h"
+
+namespace Platform {
+
+struct CapturedProperty {
+    std::string name;
+    PropertyKind kind = PropertyKind::Float;
+    std::array<float, 16> value{};  // float: [0]; colour/vector: [0..3]; matrix: column-major
+    std::string texturePath;        // texture properties
+};
+
+struct CapturedVertex {
+    Vec3 position;
+    Vec2 uv;
+    ColorF color;
+};
+
+enum class DrawKind { GuiTexture, GuiLabel, Mesh, Immediate };
+
+struct DrawRecord {
+    DrawKind kind = DrawKind::GuiTexture;
+    std::string target;  // "screen", or "render-texture:<id>"
+
+    // GUI draws
+    std::string texturePath;  // resource path, "builtin:white", or "runtime:<id>"
+    RectF screenRect;
+    RectF uv{0, 0, 1, 1};
+    ColorF tint{1, 1, 1, 1};
+    std::string text;
+    TextStyle style;
+
+    // mesh and immediate draws
+    std::string shaderPath;
+    std::vector<CapturedProperty> properties;  // the material's values at the draw
+    std::string meshName;
+    MeshTopology topology = MeshTopology::Triangles;
+    int vertexCount = 0;
+    Mat4 model;
+    Immediate::Primitive primitive = Immediate::Primitive::Quads;
+    std::vector<CapturedVertex> vertices;  // immediate draws
+
+    // Not sent to the GPU: the shader is unusable, or it declared its output
+    // scaled by a colour property whose alpha is 0.
+    bool skipped = false;
+
+    const CapturedProperty* Property(const std::string& name) const;
+};
+
+namespace Capture {
+// While enabled, each frame's draws are recorded; LastFrame() is the frame
+// finished most recently.
+void SetEnabled(bool enabled);
+bool Enabled();
+const std::vector<DrawRecord>& LastFrame();
+const std::vector<DrawRecord>& CurrentFrame();
+// The platform calls these around a frame.
+void BeginFrame();
+void EndFrame();
+void Record(DrawRecord record);
+std::string ToJson(const std::vector<DrawRecord>& frame);
+}  // namespace Capture
+
+namespace Stats {
+int ShaderLoads(const std::string& shaderPath);
+int MaterialCreations(const std::string& shaderPath);
+int MeshBuilds(const std::string& meshName);
+int TextureLoads(const std::string& texturePath);
+void CountShaderLoad(const std::string& shaderPath);
+void CountMaterialCreation(const std::string& shaderPath);
+void CountMeshBuild(const std::string& meshName);
+void CountTextureLoad(const std::string& texturePath);
+void Reset();
+}  // namespace Stats
+
+}  // namespace Platform

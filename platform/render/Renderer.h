@@ -1,0 +1,38 @@
+#pragma once
+// The GL renderer shared by every backend. It owns the screen framebuffer
+// (the phone screen, drawn offscreen and presented by the backend) and every
+// GPU object that textures, meshes, shaders and materials hold.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../core/Types.h"
+
+namespace Platform {
+namespace Render {
+
+// Needs a current GL context. Creates the screen framebuffer of that size.
+bool Init(int screenWidth, int screenHeight, std::string& error);
+void Shutdown();
+bool Initialized();
+
+unsigned ScreenFramebuffer();
+int ScreenWidth();
+int ScreenHeight();
+
+// Binds the screen framebuffer, clears it, resets the GUI tint to white and
+// starts the frame capture; EndFrame finishes the capture.
+void BeginFrame(const ColorF& clear);
+void EndFrame();
+
+// The screen framebuffer as RGBA bytes, top row first.
+std::vector<uint8_t> ReadScreenPixels();
+
+// Frees every GPU object, as if the context had been lost: all handles then
+// test false until they are made again. The screen framebuffer is remade.
+void LoseContext();
+// Bumped by LoseContext; GPU objects made under an older one are gone.
+int Generation();
+
+}  // namespace Render
+}  // namespace Platform

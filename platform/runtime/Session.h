@@ -1,0 +1,67 @@
+#pragma once
+// A running platform instance: GL context, screen framebuffer, scene, audio
+// mixer and frame loop. The app runs one; tests run a headless one in-process.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../core/Capture.h"
+#include "../core/Gui.h"
+#include "../core/Scene.h"
+
+namespace Platform {
+
+struct ScriptedEvent {
+    double time = 0;  // simulated seconds
+    EventType type = EventType::MouseDown;
+    Vec2 position;    // screen pixels
+};
+
+// Reads "TIME down|move|up X Y" lines; '#' starts a comment. Gives nothing
+// and sets `error` ("FILE:LINE: ...") on a malformed line.
+std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& text, const std::string& fileName,
+                                                            std::string& error);
+
+class Session {
+public:
+    // A headless session: EGL surfaceless context and an offscreen screen of
+    // width x height pixels; audio advances with simulated time, no device.
+    static std::unique_ptr<Session> CreateHeadless(int width, int height, std::string& error);
+    ~Session();
+
+    // Loads a scene by name now (not at the end of a frame). False, with the
+    // current scene kept, on an unknown name or a bad scene file.
+    bool LoadScene(const std::string& name);
+    const std::string& SceneName() const;
+    // The first object of the active scene whose screen type is `typeName`.
+    Behaviour* FindObject(const std::string& typeName) const;
+
+    // Queues a pointer event for the next frame.
+    void QueueEvent(EventType type, Vec2 position);
+    // One frame of `dt` seconds: events, Start, Update, GUI events, repaint,
+    // then any requested scene change.
+    void Step(float dt);
+    void Run(double seconds, int fps, const std::vector<ScriptedEvent>& script = {});
+
+    // Draws one frame outside any scene: `paint` runs during a repaint event
+    // on the screen framebuffer (cleared to `clear` first).
+    void RenderFrame(const std::function<void()>& paint, ColorF clear = {0, 0, 0, 1});
+
+    // The screen framebuffer as RGBA bytes, top row first.
+    std::vector<uint8_t> ReadPixels() const;
+    bool SaveScreenshot(const std::string& pngFile, std::string& error) const;
+    int Width() const;
+    int Height() const;
+    // Simulates losing the GL context: every GPU resource becomes destroyed.
+    void LoseContext();
+
+    struct Impl;
+
+private:
+    explicit Session(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the app. Arguments go to the app (see --help).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$root/build} "$root/scripts/setup.sh" -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=OFF
+exec "${BUILD_DIR:-$root/build}/app/calculator" "$@"
