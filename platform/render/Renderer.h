@@ -31,6 +31,12 @@ std::vector<uint8_t> ReadScreenPixels();
 // Frees every GPU object, as if the context had been lost: all handles then
 // test false until they are made again. The screen framebuffer is remade.
 void LoseContext();
+// With submission off, draws do all their CPU work (state, uniforms, capture)
+// but issue no GL draw calls or uploads: benchmarks measure the CPU cost apart
+// from the driver this way.
+void SetSubmission(bool enabled);
+bool SubmissionEnabled();
+
 // Bumped by LoseContext; GPU objects made under an older one are gone.
 int Generation();
 
