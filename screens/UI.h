@@ -1,0 +1,42 @@
+#pragma once
+// Screen-space helpers shared by the screens: the reference canvas that every
+// texture rectangle and hit area is given in, its mapping to screen pixels,
+// and plain texture and label drawing at canvas rectangles.
+#include <string>
+
+#include "platform/core/Gui.h"
+#include "platform/core/Texture.h"
+#include "platform/core/Types.h"
+
+namespace Calculator {
+
+// True when `point` lies strictly inside `rect`: a point on an edge is
+// outside, and a rectangle without area contains nothing.
+bool StrictlyInside(const Platform::Vec2& point, const Platform::RectF& rect);
+
+class UI {
+public:
+    UI() {}
+
+    // The reference canvas, stretched over the whole screen separately in x
+    // and y. Read at every mapping, so a change takes effect at once.
+    static float Width;
+    static float Height;
+
+    // Canvas units to screen pixels; the screen size is read at each call.
+    static Platform::RectF Coord(const Platform::RectF& canvasRect);
+    static Platform::Vec2 Coord(const Platform::Vec2& canvasPosition);
+    static Platform::RectF GetControlRectangle(const Platform::RectF& canvasRect);
+    // Screen pixels to canvas units.
+    static Platform::Vec2 GetControlPosition(const Platform::Vec2& screenPosition);
+
+    // True for a pointer release strictly inside the canvas rectangle,
+    // wherever the press began.
+    static bool ControlTest(const Platform::RectF& canvasRect);
+
+    // Stretched over the canvas rectangle under the GUI's current tint.
+    static void DrawTexture(const Platform::RectF& canvasRect, const Platform::Texture& texture);
+    static void Label(const Platform::RectF& canvasRect, const std::string& text, const Platform::TextStyle& style);
+};
+
+}  // namespace Calculator
