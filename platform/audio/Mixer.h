@@ -8,12 +8,23 @@ namespace Mixer {
 
 constexpr int kSampleRate = 48000;
 constexpr int kChannels = 2;
+// Output frames kept for analysis: the largest spectrum reads 2 x 8192.
+constexpr int kHistoryFrames = 16384;
 
-// Fills `frames` interleaved stereo samples and advances every source.
+// Fills `frames` interleaved stereo samples, each clamped to [-1, 1], and
+// advances every source.
 void Render(float* out, int frames);
 // Headless runs have no device: mix exactly `seconds` of audio now (the
-// fractional sample carried over), so a scripted run is deterministic.
+// fractional sample carried over), so a scripted run is deterministic. The
+// output only reaches the analysis history.
 void AdvanceSimulated(double seconds);
+
+// The most recent `frames` (at most kHistoryFrames) output samples of
+// `channel`, oldest first; silence before anything was rendered.
+void CopyHistory(int channel, float* out, int frames);
+// Forgets the output history and the simulated-time remainder, so a new
+// session starts from silence.
+void ClearHistory();
 
 }  // namespace Mixer
 }  // namespace Platform

@@ -1,0 +1,154 @@
+// Decoding OGG Vorbis clips and bringing them to the mixer's format.
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "../core/Log.h"
+#include "../core/Resources.h"
+#include "ClipData.h"
+#include "Mixer.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+namespace Platform {
+namespace {
+
+std::string DescribeVorbisError(int code) {
+    switch (code) {
+        case VORBIS_file_open_failure: return "the file cannot be opened";
+        case VORBIS_outofmem: return "out of memory while decoding";
+        case VORBIS_unexpected_eof: return "the file is truncated";
+        case VORBIS_feature_not_supported: return "the stream uses an unsupported Vorbis feature";
+        case VORBIS_too_many_channels: return "the stream has too many channels";
+        case VORBIS_invalid_setup:
+        case VORBIS_invalid_stream: return "the Vorbis stream is corrupt";
+        case VORBIS_missing_capture_pattern:
+        case VORBIS_invalid_first_page: return "not an OGG Vorbis file";
+        default: return "the OGG Vorbis stream cannot be decoded (error " + std::to_string(code) + ")";
+    }
+}
+
+// Linear interpolation from `sampleRate` to the mixer's rate; mono is copied
+// to both channels and channels past the second are dropped.
+std::vector<float> ToMixFormat(const std::vector<float>& interleaved, int channels, int sampleRate) {
+    const long inFrames = static_cast<long>(interleaved.size()) / channels;
+    const double step = static_cast<double>(sampleRate) / Mixer::kSampleRate;
+    const long outFrames = std::max(1L, std::lround(inFrames / step));
+    const int rightChannel = channels > 1 ? 1 : 0;
+    auto sample = [&](long frame, int channel) { return interleaved[frame * channels + channel]; };
+
+    std::vector<float> stereo(static_cast<size_t>(outFrames) * 2);
+    for (long i = 0; i < outFrames; ++i) {
+        const double position = i * step;
+        const long frame = std::min(static_cast<long>(position), inFrames - 1);
+        const long next = std::min(frame + 1, inFrames - 1);
+        const float t = static_cast<float>(position - frame);
+        for (int out = 0; out < 2; ++out) {
+            const int channel = out == 0 ? 0 : rightChannel;
+            const float a = sample(frame, channel), b = sample(next, channel);
+            stereo[static_cast<size_t>(i) * 2 + out] = a + (b - a) * t;
+        }
+    }
+    return stereo;
+}
+
+std::shared_ptr<AudioClip::Impl> MakeClip(const std::string& path, const std::vector<float>& interleaved,
+                                          int channels, int sampleRate) {
+    auto clip = std::make_shared<AudioClip::Impl>();
+    clip->path = path;
+    clip->channels = channels;
+    clip->sampleRate = sampleRate;
+    clip->frameCount = static_cast<long>(interleaved.size()) / channels;
+    clip->stereo = ToMixFormat(interleaved, channels, sampleRate);
+    return clip;
+}
+
+// Decodes the whole file; on failure gives nothing and the reason in `error`.
+std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& resourcePath, const std::string& file,
+                                              std::string& error) {
+    int code = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_filename(file.c_str(), &code, nullptr);
+    if (!vorbis) {
+        error = DescribeVorbisError(code);
+        return nullptr;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    constexpr int kChunkFrames = 4096;
+    std::vector<float> interleaved;
+    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * info.channels);
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, chunk.data(),
+                                                                    static_cast<int>(chunk.size()));
+        if (frames <= 0) break;
+        interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+    }
+    const int endCode = stb_vorbis_get_error(vorbis);
+    stb_vorbis_close(vorbis);
+    if (endCode != VORBIS__no_error && endCode != VORBIS_need_more_data) {
+        error = DescribeVorbisError(endCode);
+        return nullptr;
+    }
+    if (interleaved.empty() || info.channels < 1 || info.sample_rate == 0) {
+        error = "the file holds no audio";
+        return nullptr;
+    }
+    return MakeClip(resourcePath, interleaved, info.channels, static_cast<int>(info.sample_rate));
+}
+
+std::mutex cacheMutex;
+std::map<std::string, std::shared_ptr<AudioClip::Impl>>& Cache() {
+    static auto* cache = new std::map<std::string, std::shared_ptr<AudioClip::Impl>>;
+    return *cache;
+}
+
+const std::string kNoPath;
+
+}  // namespace
+
+AudioClip AudioClip::Load(const std::string& resourcePath) {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto cached = Cache().find(resourcePath);
+    if (cached != Cache().end()) return AudioClip(cached->second);
+
+    std::string error;
+    const std::optional<std::string> file = Resources::Resolve(resourcePath, ".ogg", &error);
+    std::shared_ptr<Impl> clip;
+    if (file) clip = DecodeVorbis(resourcePath, *file, error);
+    if (!clip) {
+        Log::Error("Audio clip \"" + resourcePath + "\"" + (file ? " (" + *file + ")" : "") + ": " + error);
+        return AudioClip();
+    }
+    Cache()[resourcePath] = clip;
+    return AudioClip(clip);
+}
+
+AudioClip AudioClip::FromSamples(std::vector<float> interleaved, int channels, int sampleRate,
+                                 const std::string& name) {
+    std::string problem;
+    if (channels < 1)
+        problem = "channels is " + std::to_string(channels) + ", needs at least 1";
+    else if (sampleRate <= 0)
+        problem = "sampleRate is " + std::to_string(sampleRate) + ", needs to be positive";
+    else if (interleaved.empty())
+        problem = "no samples";
+    else if (interleaved.size() % static_cast<size_t>(channels) != 0)
+        problem = std::to_string(interleaved.size()) + " samples do not make whole frames of " +
+                  std::to_string(channels) + " channels";
+    if (!problem.empty()) {
+        Log::Error("Audio clip \"" + name + "\" from samples: " + problem);
+        return AudioClip();
+    }
+    return AudioClip(MakeClip(name, interleaved, channels, sampleRate));
+}
+
+AudioClip::operator bool() const { return impl_ && impl_->MixFrames() > 0; }
+const std::string& AudioClip::Path() const { return impl_ ? impl_->path : kNoPath; }
+int AudioClip::Channels() const { return impl_ ? impl_->channels : 0; }
+int AudioClip::SampleRate() const { return impl_ ? impl_->sampleRate : 0; }
+long AudioClip::FrameCount() const { return impl_ ? impl_->frameCount : 0; }
+float AudioClip::LengthSeconds() const {
+    return impl_ ? static_cast<float>(static_cast<double>(impl_->frameCount) / impl_->sampleRate) : 0.0f;
+}
+
+}  // namespace Platform
