@@ -10,8 +10,8 @@ int Height();  // pixels
 
 namespace Time {
 float DeltaTime();   // this frame's duration in seconds
-double SinceStart(); // simulated seconds since the app started
-long FrameCount();
+double SinceStart(); // seconds from the first frame's start to this frame's start
+long FrameCount();   // frames begun, this one included
 }  // namespace Time
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "../core/Scene.h"
 
 namespace Platform {
+
+class Backend;
 
 struct ScriptedEvent {
     double time = 0;  // simulated seconds
@@ -29,7 +32,18 @@ public:
     // A headless session: EGL surfaceless context and an offscreen screen of
     // width x height pixels; audio advances with simulated time, no device.
     static std::unique_ptr<Session> CreateHeadless(int width, int height, std::string& error);
+    // A session on any backend (the app's window); nothing, with why, when
+    // the backend has no GL context to give.
+    static std::unique_ptr<Session> Create(std::unique_ptr<Backend> backend, int width, int height,
+                                           std::string& error);
     ~Session();
+
+    // Plays the mixer on the backend's audio device. Until it succeeds the
+    // mixer follows the frames' simulated time instead.
+    bool OpenAudio(std::string& error);
+    // Queues the backend's pending input for the next frame; false once the
+    // user has asked to quit.
+    bool PollInput();
 
     // Loads a scene by name now (not at the end of a frame). False, with the
     // current scene kept, on an unknown name or a bad scene file.
@@ -40,9 +54,13 @@ public:
 
     // Queues a pointer event for the next frame.
     void QueueEvent(EventType type, Vec2 position);
-    // One frame of `dt` seconds: events, Start, Update, GUI events, repaint,
-    // then any requested scene change.
+    // One frame of `dt` seconds: Start of new objects, Update, the queued
+    // pointer events, layout, repaint, presenting, then any requested scene
+    // change (its objects start on the next frame).
     void Step(float dt);
+    // round(seconds x fps) frames (at least one) of exactly 1/fps s; each
+    // scripted event is queued for the first frame starting at or after its
+    // time, counted from this call.
     void Run(double seconds, int fps, const std::vector<ScriptedEvent>& script = {});
 
     // Draws one frame outside any scene: `paint` runs during a repaint event

@@ -1,0 +1,50 @@
+#pragma once
+// The runtime's side of Scene.h: the registered screen types, the scene list
+// and the scene change that SceneManager::LoadScene requests.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Scene.h"
+
+namespace Platform {
+
+namespace ScreenTypes {
+struct TypeInfo {
+    Factory factory;
+    std::vector<FieldSetter> fields;
+    const FieldSetter* FindField(const std::string& name) const;
+};
+// nullptr for a type nobody registered.
+const TypeInfo* Find(const std::string& typeName);
+std::vector<std::string> RegisteredNames();
+}  // namespace ScreenTypes
+
+// Parses a whole JSON file; nothing, with the file and parser's position in
+// `error`, when it cannot be read or parsed.
+std::optional<nlohmann::json> ReadJsonFile(const std::string& file, std::string& error);
+
+struct SceneEntry {
+    std::string name;
+    std::string file;  // under Scenes/ in the assets folder
+};
+
+namespace SceneList {
+constexpr const char* kResourcePath = "Scenes/SceneList";
+// Reads assets/Scenes/SceneList.json; nothing, with what was wrong, when it
+// is missing or malformed.
+std::optional<std::vector<SceneEntry>> Read(std::string& error);
+const SceneEntry* Find(const std::vector<SceneEntry>& scenes, const std::string& name);
+// "unknown scene 'X' (the scene list has 'A', 'B')"
+std::string UnknownSceneError(const std::string& name, const std::vector<SceneEntry>& scenes);
+}  // namespace SceneList
+
+namespace SceneManager {
+// The scene asked for during this frame, cleared by taking it.
+std::optional<std::string> TakeRequestedScene();
+void SetActiveSceneName(const std::string& name);
+}  // namespace SceneManager
+
+}  // namespace Platform

@@ -1,0 +1,178 @@
+#include "SceneLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "../core/Resources.h"
+#include "../core/SceneRegistry.h"
+
+namespace Platform {
+namespace {
+
+using Json = nlohmann::json;
+
+// Reports problems prefixed with where they are: "FILE: object 0 'Name' (TYPE): ...".
+class ErrorList {
+public:
+    ErrorList(std::vector<std::string>& errors, std::string where) : errors_(errors), where_(std::move(where)) {}
+    ErrorList Within(const std::string& place) const { return ErrorList(errors_, where_ + ": " + place); }
+    void Add(const std::string& problem) const { errors_.push_back(where_ + ": " + problem); }
+
+private:
+    std::vector<std::string>& errors_;
+    std::string where_;
+};
+
+// Keys outside `allowed` are reported: they are most likely misspelt.
+void CheckKeys(const Json& object, std::initializer_list<const char*> allowed, const ErrorList& errors) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = false;
+        for (const char* key : allowed) known = known || it.key() == key;
+        if (!known) errors.Add("unknown key '" + it.key() + "'");
+    }
+}
+
+std::string KindName(const Json& value) { return value.type_name(); }
+
+// The "audio" block: {"clip": path, "volume": 1, "playOnAwake": true, "loop": false}.
+std::unique_ptr<AudioSource> ReadAudioSource(const Json& block, const ErrorList& errors) {
+    if (!block.is_object()) {
+        errors.Add("expected an object {\"clip\": ..., \"volume\": ..., \"playOnAwake\": ..., \"loop\": ...}, got " +
+                   KindName(block));
+        return nullptr;
+    }
+    CheckKeys(block, {"clip", "volume", "playOnAwake", "loop"}, errors);
+    auto source = std::make_unique<AudioSource>();
+    if (!block.contains("clip") || !block["clip"].is_string()) {
+        errors.Add("missing key 'clip' (an audio resource path string)");
+    } else {
+        // A clip that fails to load is reported by the loader; the source then stays silent.
+        source->clip = AudioClip::Load(block["clip"].get<std::string>());
+    }
+    const auto read = [&](const char* key, auto& out) {
+        if (!block.contains(key)) return;
+        const std::string problem = ScreenTypes::ReadField(block[key], out);
+        if (!problem.empty()) errors.Within(std::string("'") + key + "'").Add(problem);
+    };
+    read("volume", source->volume);
+    read("playOnAwake", source->playOnAwake);
+    read("loop", source->loop);
+    return source;
+}
+
+std::optional<SceneObject> ReadObject(const Json& entry, const ErrorList& errors) {
+    if (!entry.is_object()) {
+        errors.Add("expected an object, got " + KindName(entry));
+        return std::nullopt;
+    }
+    CheckKeys(entry, {"name", "type", "fields", "audio"}, errors);
+    SceneObject object;
+    if (!entry.contains("name") || !entry["name"].is_string())
+        errors.Add("missing key 'name' (a string)");
+    else
+        object.name = entry["name"].get<std::string>();
+    if (!entry.contains("type") || !entry["type"].is_string()) {
+        errors.Add("missing key 'type' (a screen type name)");
+        return std::nullopt;
+    }
+    object.typeName = entry["type"].get<std::string>();
+    const ScreenTypes::TypeInfo* type = ScreenTypes::Find(object.typeName);
+    if (!type) {
+        std::string known;
+        for (const std::string& name : ScreenTypes::RegisteredNames()) known += (known.empty() ? "" : ", ") + name;
+        errors.Add("unknown type '" + object.typeName + "' (registered: " + (known.empty() ? "none" : known) + ")");
+        return std::nullopt;
+    }
+    object.behaviour = type->factory();
+    if (entry.contains("fields")) {
+        const Json& fields = entry["fields"];
+        if (!fields.is_object()) {
+            errors.Add("'fields': expected an object of field values, got " + KindName(fields));
+        } else {
+            for (auto it = fields.begin(); it != fields.end(); ++it) {
+                const ErrorList fieldErrors = errors.Within("field '" + it.key() + "'");
+                const ScreenTypes::FieldSetter* field = type->FindField(it.key());
+                if (!field) {
+                    fieldErrors.Add("unknown field of " + object.typeName);
+                    continue;
+                }
+                const std::string problem = field->apply(*object.behaviour, it.value());
+                if (!problem.empty()) fieldErrors.Add("(" + field->typeName + ") " + problem);
+            }
+        }
+    }
+    if (entry.contains("audio")) {
+        object.audioSource = ReadAudioSource(entry["audio"], errors.Within("'audio'"));
+        if (object.audioSource) object.behaviour->AttachAudioSource(object.audioSource.get());
+    }
+    return object;
+}
+
+std::optional<LoadedScene> ReadScene(const Json& root, const ErrorList& errors) {
+    if (!root.is_object()) {
+        errors.Add("expected an object {\"name\": ..., \"objects\": [...]}, got " + KindName(root));
+        return std::nullopt;
+    }
+    CheckKeys(root, {"name", "objects"}, errors);
+    LoadedScene scene;
+    if (!root.contains("name") || !root["name"].is_string())
+        errors.Add("missing key 'name' (the scene's name)");
+    else
+        scene.name = root["name"].get<std::string>();
+    if (!root.contains("objects") || !root["objects"].is_array()) {
+        errors.Add("missing key 'objects' (an array of scene objects)");
+        return std::nullopt;
+    }
+    const Json& objects = root["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        std::string place = "object " + std::to_string(i);
+        if (objects[i].is_object() && objects[i].contains("name") && objects[i]["name"].is_string())
+            place += " '" + objects[i]["name"].get<std::string>() + "'";
+        if (objects[i].is_object() && objects[i].contains("type") && objects[i]["type"].is_string())
+            place += " (" + objects[i]["type"].get<std::string>() + ")";
+        if (auto object = ReadObject(objects[i], errors.Within(place))) scene.objects.push_back(std::move(*object));
+    }
+    return scene;
+}
+
+}  // namespace
+
+std::optional<LoadedScene> LoadSceneFile(const std::string& filePath, std::vector<std::string>& errors) {
+    const std::size_t errorsBefore = errors.size();
+    std::string error;
+    const auto root = ReadJsonFile(filePath, error);
+    if (!root) {
+        errors.push_back(error);
+        return std::nullopt;
+    }
+    auto scene = ReadScene(*root, ErrorList(errors, filePath));
+    if (errors.size() != errorsBefore) return std::nullopt;
+    return scene;
+}
+
+std::optional<LoadedScene> LoadSceneByName(const std::string& name, std::vector<std::string>& errors) {
+    std::string error;
+    const auto scenes = SceneList::Read(error);
+    if (!scenes) {
+        errors.push_back(error);
+        return std::nullopt;
+    }
+    const SceneEntry* entry = SceneList::Find(*scenes, name);
+    if (!entry) {
+        errors.push_back(SceneList::UnknownSceneError(name, *scenes));
+        return std::nullopt;
+    }
+    const auto file = Resources::Resolve("Scenes/" + entry->file, "", &error);
+    if (!file) {
+        errors.push_back("scene '" + name + "': " + error);
+        return std::nullopt;
+    }
+    auto scene = LoadSceneFile(*file, errors);
+    if (scene && scene->name != name) {
+        errors.push_back(*file + ": the file names its scene '" + scene->name + "' but the scene list calls it '" +
+                         name + "'");
+        return std::nullopt;
+    }
+    return scene;
+}
+
+}  // namespace Platform

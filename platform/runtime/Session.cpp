@@ -1,0 +1,188 @@
+#include "Session.h"
+
+#include <cmath>
+
+#include <stb/stb_image_write.h>
+
+#include "../audio/Mixer.h"
+#include "../backends/Backend.h"
+#include "../core/FrameState.h"
+#include "../core/Log.h"
+#include "../core/SceneRegistry.h"
+#include "../render/Renderer.h"
+#include "SceneLoader.h"
+
+namespace Platform {
+namespace {
+
+constexpr ColorF kFrameClearColor{0, 0, 0, 1};
+// Scripted times are decimal text; this absorbs the rounding of frame starts.
+constexpr double kScheduleTolerance = 1e-9;
+constexpr int kBytesPerPixel = 4;
+
+}  // namespace
+
+struct Session::Impl {
+    std::unique_ptr<Backend> backend;
+    int width = 0;
+    int height = 0;
+    bool audioOnDevice = false;
+    LoadedScene scene;
+    std::vector<InputEvent> queuedEvents;
+
+    void SendToEveryObject(const Event& event) {
+        FrameState::SetCurrentEvent(event);
+        for (SceneObject& object : scene.objects) object.behaviour->OnGUI();
+    }
+
+    void Activate(LoadedScene next) {
+        scene = LoadedScene{};  // the old objects go before the new ones start
+        scene = std::move(next);
+        SceneManager::SetActiveSceneName(scene.name);
+        for (SceneObject& object : scene.objects)
+            if (object.audioSource && object.audioSource->playOnAwake) object.audioSource->Play();
+    }
+};
+
+std::unique_ptr<Session> Session::CreateHeadless(int width, int height, std::string& error) {
+    return Create(CreateHeadlessBackend(), width, height, error);
+}
+
+std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int width, int height,
+                                         std::string& error) {
+    if (!backend) {
+        error = "no backend to run on";
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0) {
+        error = "the screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive";
+        return nullptr;
+    }
+    std::string reason;
+    if (!backend->CreateContext(width, height, reason)) {
+        error = std::string(backend->Name()) + " backend: cannot create a GL context: " + reason;
+        return nullptr;
+    }
+    if (!Render::Init(width, height, reason)) {
+        error = std::string(backend->Name()) + " backend: cannot set up the renderer: " + reason;
+        return nullptr;
+    }
+    FrameState::SetScreenSize(width, height);
+    FrameState::Reset();
+    SceneManager::TakeRequestedScene();  // a request left over from an earlier session
+    SceneManager::SetActiveSceneName("");
+    auto impl = std::make_unique<Impl>();
+    impl->backend = std::move(backend);
+    impl->width = width;
+    impl->height = height;
+    return std::unique_ptr<Session>(new Session(std::move(impl)));
+}
+
+Session::Session(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Session::~Session() {
+    if (impl_->audioOnDevice) impl_->backend->CloseAudio();
+    impl_->scene = LoadedScene{};
+    SceneManager::SetActiveSceneName("");
+    Render::Shutdown();
+}
+
+bool Session::OpenAudio(std::string& error) {
+    if (!impl_->audioOnDevice) impl_->audioOnDevice = impl_->backend->OpenAudio(Mixer::kSampleRate, Mixer::Render, error);
+    return impl_->audioOnDevice;
+}
+
+bool Session::PollInput() { return impl_->backend->PollEvents(impl_->queuedEvents); }
+
+bool Session::LoadScene(const std::string& name) {
+    std::vector<std::string> errors;
+    auto scene = LoadSceneByName(name, errors);
+    if (!scene) {
+        for (const std::string& error : errors) Log::Error(error);
+        Log::Error("scene '" + name + "' was not loaded" +
+                   (impl_->scene.name.empty() ? std::string() : "; staying in '" + impl_->scene.name + "'"));
+        return false;
+    }
+    impl_->Activate(std::move(*scene));
+    return true;
+}
+
+const std::string& Session::SceneName() const { return impl_->scene.name; }
+
+Behaviour* Session::FindObject(const std::string& typeName) const {
+    for (const SceneObject& object : impl_->scene.objects)
+        if (object.typeName == typeName) return object.behaviour.get();
+    return nullptr;
+}
+
+void Session::QueueEvent(EventType type, Vec2 position) { impl_->queuedEvents.push_back({type, position}); }
+
+void Session::Step(float dt) {
+    FrameState::BeginFrame(dt);
+    if (!impl_->audioOnDevice) Mixer::AdvanceSimulated(dt);
+
+    std::vector<SceneObject>& objects = impl_->scene.objects;
+    for (SceneObject& object : objects) {
+        if (object.started) continue;
+        object.started = true;
+        object.behaviour->Start();
+    }
+    for (SceneObject& object : objects) object.behaviour->Update();
+
+    std::vector<InputEvent> events;
+    events.swap(impl_->queuedEvents);
+    for (const InputEvent& input : events) impl_->SendToEveryObject({input.type, input.position});
+
+    impl_->SendToEveryObject({EventType::Layout, {}});
+    Render::BeginFrame(kFrameClearColor);
+    impl_->SendToEveryObject({EventType::Repaint, {}});
+    Render::EndFrame();
+    impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
+
+    if (auto requested = SceneManager::TakeRequestedScene()) LoadScene(*requested);
+}
+
+void Session::Run(double seconds, int fps, const std::vector<ScriptedEvent>& script) {
+    if (fps <= 0) return;
+    const long frames = std::max(1L, std::lround(seconds * fps));
+    const float frameTime = static_cast<float>(1.0 / fps);
+    std::size_t nextEvent = 0;
+    for (long frame = 0; frame < frames; ++frame) {
+        const double frameStart = static_cast<double>(frame) / fps;
+        while (nextEvent < script.size() && script[nextEvent].time <= frameStart + kScheduleTolerance) {
+            QueueEvent(script[nextEvent].type, script[nextEvent].position);
+            ++nextEvent;
+        }
+        Step(frameTime);
+    }
+}
+
+void Session::RenderFrame(const std::function<void()>& paint, ColorF clear) {
+    FrameState::SetCurrentEvent({EventType::Repaint, {}});
+    Render::BeginFrame(clear);
+    paint();
+    Render::EndFrame();
+}
+
+std::vector<uint8_t> Session::ReadPixels() const { return Render::ReadScreenPixels(); }
+
+bool Session::SaveScreenshot(const std::string& pngFile, std::string& error) const {
+    const std::vector<uint8_t> pixels = ReadPixels();
+    if (pixels.size() != static_cast<std::size_t>(impl_->width) * impl_->height * kBytesPerPixel) {
+        error = "cannot write screenshot '" + pngFile + "': the screen could not be read";
+        return false;
+    }
+    if (!stbi_write_png(pngFile.c_str(), impl_->width, impl_->height, kBytesPerPixel, pixels.data(),
+                        impl_->width * kBytesPerPixel)) {
+        error = "cannot write screenshot '" + pngFile + "'";
+        return false;
+    }
+    return true;
+}
+
+int Session::Width() const { return impl_->width; }
+int Session::Height() const { return impl_->height; }
+
+void Session::LoseContext() { Render::LoseContext(); }
+
+}  // namespace Platform
