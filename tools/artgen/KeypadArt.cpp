@@ -1,0 +1,145 @@
+#include <cctype>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "Artwork.h"
+#include "KeypadLayout.h"
+#include "Shapes.h"
+
+namespace Artgen {
+
+namespace {
+
+const Color ScreenColor = Hex(0x14171F);
+const Color DisplayColor = Hex(0x0A0C11);
+const Color DisplayFrameColor = Hex(0x2C3242);
+const Color DisplayMarkColor = Hex(0x2A6B4C);
+const Color LegendColor = Hex(0xF4F6FA);
+const Color PurpleHighlight = Hex(0xB08CFF, 0.45f);
+const Color GreenHighlight = Hex(0xA6FFC9, 0.45f);
+
+constexpr float KeyCornerRadius = 40.0f;  // pixels
+constexpr float DisplayCornerRadius = 36.0f;
+constexpr float DisplayFrameHalfWidth = 1.5f;
+
+// The display text's rectangle inside the panel, in screen pixels at the
+// picture's size: tall enough for a font of an eighth of the screen width.
+constexpr float NumberHeight = 200.0f;
+constexpr float NumberLeftPadding = 40.0f;
+constexpr float NumberRightPadding = 48.0f;
+constexpr float NumberBottomPadding = 36.0f;
+
+// How each family of keys looks: face colour and legend size in pixels per em.
+// Symbols sit centred on the face; letters and digits share one baseline.
+struct FamilyLook {
+    Color face;
+    float legendSize;
+    bool centreInk;
+};
+
+const FamilyLook& LookOf(KeyFamily family) {
+    static const FamilyLook looks[] = {
+        {Hex(0x262B37), 100.0f, false},  // Digit
+        {Hex(0x454C5F), 92.0f, false},   // Function
+        {Hex(0x1F9D5F), 124.0f, true},   // Operator
+    };
+    return looks[static_cast<int>(family)];
+}
+
+void DrawLegend(Canvas& canvas, const Font& font, const Key& key, Box face) {
+    const FamilyLook& look = LookOf(key.family);
+    const Point centre{(face.left + face.right) * 0.5f, (face.top + face.bottom) * 0.5f};
+    Point pen = PenForCentredInk(font, key.legend, look.legendSize, centre);
+    if (!look.centreInk) {
+        // Baseline placed so that a digit's height is centred; a point then sits low, as in text.
+        const Box digitInk = font.InkBounds(U"0", look.legendSize);
+        pen.y = centre.y - (digitInk.top + digitInk.bottom) * 0.5f;
+    }
+    font.Draw(canvas, key.legend, pen, look.legendSize, LegendColor);
+}
+
+void DrawDisplay(Canvas& canvas) {
+    const Box panel = ToPicturePixels(DisplayRect());
+    canvas.Fill(RoundedRect(panel, DisplayCornerRadius), DisplayColor);
+    canvas.Fill(Outline(RoundedRect(panel, DisplayCornerRadius), DisplayFrameHalfWidth), DisplayFrameColor);
+    const Box mark{panel.left + 40.0f, panel.top + 36.0f, panel.left + 120.0f, panel.top + 76.0f};
+    canvas.Fill(PulseWave(mark, 2.5f), DisplayMarkColor);
+}
+
+Canvas DrawHighlight(Color color) {
+    const Box face = ToPicturePixels(KeyRectAt(0, 0, 1));
+    Canvas canvas(static_cast<int>(std::lround(face.right - face.left)),
+                  static_cast<int>(std::lround(face.bottom - face.top)));
+    const Box whole{0.0f, 0.0f, static_cast<float>(canvas.Width()), static_cast<float>(canvas.Height())};
+    canvas.Fill(RoundedRect(whole, KeyCornerRadius), color);
+    return canvas;
+}
+
+nlohmann::ordered_json ToJson(float x, float y, float width, float height) {
+    return nlohmann::ordered_json::array({x, y, width, height});
+}
+
+// Puts every array of numbers on one line, so a rectangle reads as one.
+std::string InlineNumberArrays(const std::string& json) {
+    std::string out;
+    bool inNumberArray = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '[') {
+            const size_t close = json.find(']', i);
+            inNumberArray = json.find_first_of("[{\"", i + 1) > close;
+        } else if (c == ']') {
+            inNumberArray = false;
+        }
+        if (inNumberArray && std::isspace(static_cast<unsigned char>(c))) {
+            if (!out.empty() && out.back() == ',') {
+                out += ' ';
+            }
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+Canvas DrawKeypad(const Fonts& fonts) {
+    Canvas canvas(PictureWidth, PictureHeight);
+    canvas.Clear(ScreenColor);
+    DrawDisplay(canvas);
+    for (const Key& key : Keys()) {
+        const Box face = ToPicturePixels(KeyRect(key));
+        canvas.Fill(RoundedRect(face, KeyCornerRadius), LookOf(key.family).face);
+        DrawLegend(canvas, fonts.regular, key, face);
+    }
+    return canvas;
+}
+
+Canvas DrawPurpleHighlight() { return DrawHighlight(PurpleHighlight); }
+Canvas DrawGreenHighlight() { return DrawHighlight(GreenHighlight); }
+
+std::string GameSceneJson() {
+    const Box panel = ToPicturePixels(DisplayRect());
+    const float numberTop = std::round(panel.bottom - NumberBottomPadding - NumberHeight);
+    const float numberLeft = std::round(panel.left + NumberLeftPadding);
+    const float numberRight = std::round(panel.right - NumberRightPadding);
+
+    nlohmann::ordered_json fields;
+    fields["BackgroundTexture"] = "UI/Texture/KeypadTexture";
+    fields["AlphaPurpleTexture"] = "UI/Texture/AlphaPurpleTexture";
+    fields["AlphaGreenTexture"] = "UI/Texture/AlphaGreenTexture";
+    fields["NumberRectangle"] = ToJson(numberLeft, numberTop, numberRight - numberLeft, NumberHeight);
+    for (const Key& key : Keys()) {
+        const CanvasRect tile = KeyRect(key);
+        fields[key.sceneField] = ToJson(tile.x, tile.y, tile.width, tile.height);
+    }
+    const nlohmann::ordered_json scene = {
+        {"name", "Game Scene"},
+        {"objects", nlohmann::ordered_json::array({{{"name", "Calculator"}, {"type", "CALCULATOR"}, {"fields", fields}}})},
+    };
+    return InlineNumberArrays(scene.dump(2)) + "\n";
+}
+
+}  // namespace Artgen

@@ -1,0 +1,57 @@
+// artgen: draws the keypad, its key highlights, the intro's logo and arrow,
+// and writes the calculator scene whose tiles match the keypad picture.
+//
+//   cmake --build build --target artgen && build/tools/artgen/artgen assets
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Artwork.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Check(bool written, const fs::path& path) {
+    if (!written) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    std::printf("wrote %s\n", path.c_str());
+}
+
+void WritePicture(const Artgen::Canvas& canvas, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    Check(canvas.WritePng(path.string()), path);
+}
+
+void WriteText(const std::string& text, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    Check(static_cast<bool>(file), path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <assets folder>\n", argv[0]);
+        return EXIT_FAILURE;
+    }
+    const fs::path assets = argv[1];
+    const fs::path fontFolder = assets / "Platform" / "Font";
+    const Artgen::Fonts fonts{Artgen::Font((fontFolder / "Roboto-Regular.ttf").string()),
+                              Artgen::Font((fontFolder / "Roboto-Medium.ttf").string())};
+
+    WritePicture(Artgen::DrawKeypad(fonts), assets / "UI/Texture/KeypadTexture.png");
+    WritePicture(Artgen::DrawPurpleHighlight(), assets / "UI/Texture/AlphaPurpleTexture.png");
+    WritePicture(Artgen::DrawGreenHighlight(), assets / "UI/Texture/AlphaGreenTexture.png");
+    WriteText(Artgen::GameSceneJson(), assets / "Scenes/Game.json");
+    WritePicture(Artgen::DrawLogo(fonts), assets / "Intro/Texture/PulseLogoTexture.png");
+    WritePicture(Artgen::DrawArrow(), assets / "Intro/Texture/ArrowTexture.png");
+    WritePicture(Artgen::DrawArrowTip(), assets / "Intro/Texture/ArrowPointTexture.png");
+    return EXIT_SUCCESS;
+}
