@@ -1,0 +1,26 @@
+// Immediate-mode fills in the drawing space, coloured per vertex. Vertices are
+// placed by RotationMatrix and x times Aspect, not by the immediate matrix
+// stack. Fills mix windings, so nothing is culled.
+#blend One OneMinusSrcAlpha
+#cull off
+#depth off
+#vertex
+uniform float Aspect;
+uniform mat4 RotationMatrix;
+in vec3 aPosition;
+in vec4 aColor;
+out vec4 vColor;
+void main() {
+    // Fills that take no matrix never set one, and an unset uniform is all
+    // zeros: draw those unrotated.
+    mat4 rotation = RotationMatrix[3][3] == 0.0 ? mat4(1.0) : RotationMatrix;
+    vec4 placed = rotation * vec4(aPosition, 1.0);
+    gl_Position = vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
+    vColor = aColor;
+}
+#fragment
+in vec4 vColor;
+out vec4 FragColor;
+void main() {
+    FragColor = vec4(vColor.rgb * vColor.a, vColor.a);
+}

@@ -1,0 +1,114 @@
+// The drawing core: slots, the shared steps of the shape draw sequence,
+// clearing, caller meshes and the texture builders.
+#include "drawing/GFX.h"
+
+#include <algorithm>
+
+#include "drawing/GfxShapes.h"
+#include "platform/core/Screen.h"
+
+namespace Velko {
+
+Platform::Material GFX::Material;
+Platform::Material GFX::ClearMaterial;
+Platform::Material GFX::CircleMaterial;
+Platform::Material GFX::CircleBarMaterial;
+Platform::Material GFX::CircleFillMaterial;
+Platform::Material GFX::PolygonMaterial;
+
+Mesh GFX::CircleMesh;
+Mesh GFX::CircleBarMesh;
+Mesh GFX::CircleFillMesh;
+
+namespace {
+constexpr const char* kClearShaderPath = "Gfx/Shader/ClearShader";
+constexpr const char* kPolygonShaderPath = "Gfx/Shader/PolygonShader";
+
+constexpr ColorF kOpaqueWhite{1, 1, 1, 1};
+const Mat4 kIdentity = Mat4::Identity();
+
+// One texel per colour of [first, last), at most `size`; the rest stay white.
+template <class Iterator>
+Texture CreateTextureFromColors(Iterator first, Iterator last, int size) {
+    Texture texture = Texture::Create(size, 1, Platform::TextureFormat::ARGB32);
+    std::vector<ColorF> texels(static_cast<size_t>(std::max(size, 0)), kOpaqueWhite);
+    for (auto texel = texels.begin(); texel != texels.end() && first != last; ++texel, ++first) *texel = *first;
+    texture.SetPixels(texels);
+    texture.Apply();
+    return texture;
+}
+}  // namespace
+
+namespace GfxShapes {
+
+const PropertyIds& Ids() {
+    static const PropertyIds ids;
+    return ids;
+}
+
+float AliasDistance() {
+    const int shorterSide = std::min(Platform::Screen::Width(), Platform::Screen::Height());
+    return (1.0f / static_cast<float>(shorterSide)) * 3.0f;
+}
+
+float Aspect() {
+    return static_cast<float>(Platform::Screen::Height()) / static_cast<float>(Platform::Screen::Width());
+}
+
+Platform::Vec4 AsVector(const Vec3& position) { return {position.x, position.y, position.z, 0}; }
+
+Platform::Material& MaterialFor(Platform::Material& slot, const char* shaderPath) {
+    if (!slot) slot = Platform::Material(Platform::Shader::Find(shaderPath));
+    return slot;
+}
+
+void DrawUnitMesh(Platform::Material& material, Mesh& slot, Mesh (*build)()) {
+    material.SetPass(0);
+    if (!slot) slot = build();
+    Platform::Graphics::DrawMeshNow(slot, kIdentity);
+}
+
+}  // namespace GfxShapes
+
+void GFX::ClearScreen(const ColorF& color) {
+    namespace Immediate = Platform::Immediate;
+    Platform::Material& material = GfxShapes::MaterialFor(ClearMaterial, kClearShaderPath);
+    material.SetMatrix(GfxShapes::Ids().matrix, kIdentity);
+    material.SetColor(GfxShapes::Ids().color, color);
+    material.SetPass(0);
+    Immediate::PushMatrix();
+    Immediate::LoadOrtho();
+    Immediate::Begin(Immediate::Primitive::Quads);
+    Immediate::Vertex(-1, 1, 0);
+    Immediate::Vertex(1, 1, 0);
+    Immediate::Vertex(1, -1, 0);
+    Immediate::Vertex(-1, -1, 0);
+    Immediate::End();
+    Immediate::PopMatrix();
+}
+
+void GFX::ClearScreen(const RenderTexture& renderTexture, const ColorF& color) {
+    const RenderTexture previous = RenderTexture::Active();
+    RenderTexture::SetActive(renderTexture);
+    ClearScreen(color);
+    RenderTexture::SetActive(previous);
+}
+
+void GFX::DrawMesh(const Mesh& mesh, const ColorF& color, const Mat4& matrix) {
+    Platform::Material& material = GfxShapes::MaterialFor(PolygonMaterial, kPolygonShaderPath);
+    material.SetFloat(GfxShapes::Ids().aspect, GfxShapes::Aspect());
+    material.SetColor(GfxShapes::Ids().color, color);
+    material.SetMatrix(GfxShapes::Ids().rotationMatrix, matrix);
+    material.SetPass(0);
+    Platform::Graphics::DrawMeshNow(mesh, kIdentity);
+}
+
+Texture GFX::CreateTextureFromArray(const std::vector<ColorF>& array, int size) {
+    return CreateTextureFromColors(array.begin(), array.end(), size);
+}
+
+Texture GFX::CreateTextureFromList(const std::list<ColorF>& list, int size) {
+    return CreateTextureFromColors(list.begin(), list.end(), size);
+}
+
+}  // namespace Velko

@@ -1,0 +1,72 @@
+#pragma once
+// Vector drawing library: anti-aliased shapes drawn by shaders on small unit
+// meshes that are built once. Every position and size is in the drawing space:
+// origin at the centre of the target, y up, one unit half the target's height.
+#include <list>
+#include <vector>
+
+#include "platform/core/Graphics.h"
+#include "platform/core/Material.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/Texture.h"
+#include "platform/core/Types.h"
+
+namespace Velko {
+
+using Platform::ColorF;
+using Platform::Mat4;
+using Platform::Mesh;
+using Platform::RenderTexture;
+using Platform::Texture;
+using Platform::Vec3;
+
+class GFX {
+public:
+    GFX() {}
+
+    // Fills the whole current render target (or the screen) with `color`.
+    static void ClearScreen(const ColorF& color);
+    // Fills `renderTexture`, then makes the previously current target current again.
+    static void ClearScreen(const RenderTexture& renderTexture, const ColorF& color);
+
+    // Draws the caller's mesh in `color`; `matrix` reaches the shader as "RotationMatrix".
+    static void DrawMesh(const Mesh& mesh, const ColorF& color, const Mat4& matrix);
+
+    // A `size` x 1 texture whose texels are taken in order from the colours
+    // given; texels beyond the end of the input stay opaque white.
+    static Texture CreateTextureFromArray(const std::vector<ColorF>& array, int size);
+    static Texture CreateTextureFromList(const std::list<ColorF>& list, int size);
+
+    // Anti-aliased outline of the circle of radius `size` around `position`.
+    static void DrawCircle(const Vec3& position, const ColorF& color, float size);
+    static void DrawCircle(const Vec3& position, const ColorF& color, float size, const Mat4& matrix);
+
+    // A disc of radius `size`, then its outline over the rim for a soft edge.
+    static void DrawCircleFill(const Vec3& position, const ColorF& color, float size);
+    static void DrawCircleFill(const Vec3& position, const ColorF& color, float size, const Mat4& matrix);
+
+    // The ring between radii `sizeStart` and `sizeEnd`, outlined on both edges.
+    static void DrawCircleBar(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd);
+
+private:
+    // Tests inspect the slots and the unit-mesh builders through this.
+    friend struct GfxProbe;
+
+    static Mesh CreateCircleMesh();
+    static Mesh CreateCircleFillMesh();
+    static Mesh CreateCircleBarMesh();
+
+    // Filled on first use; a destroyed handle tests false and is filled again.
+    static Platform::Material Material;
+    static Platform::Material ClearMaterial;
+    static Platform::Material CircleMaterial;
+    static Platform::Material CircleBarMaterial;
+    static Platform::Material CircleFillMaterial;
+    static Platform::Material PolygonMaterial;
+
+    static Mesh CircleMesh;
+    static Mesh CircleBarMesh;
+    static Mesh CircleFillMesh;
+};
+
+}  // namespace Velko

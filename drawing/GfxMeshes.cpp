@@ -1,0 +1,116 @@
+// The unit meshes of the circle shapes, built once on the processor; the
+// shaders place, size and soften them per call.
+#include <array>
+#include <cmath>
+
+#include "drawing/GFX.h"
+
+namespace Velko {
+
+namespace {
+using Platform::Vec2;
+
+// A turn cut into 255 equal steps; sample 255 lands back on sample 0.
+constexpr int kCircleSteps = 255;
+constexpr int kCircleSamples = kCircleSteps + 1;
+constexpr float kTurn = 6.2831855f;  // 2 pi in single precision
+
+// The outline's soft band: one exact loop, then 16 copies spread outwards
+// and 16 inwards along the normal, in sixteenths of the alias distance.
+constexpr int kSpreadLayers = 16;
+constexpr int kOutlineLoops = 1 + 2 * kSpreadLayers;
+constexpr float kSpreadStep = 0.0625f;
+
+using CircleSamples = std::array<Vec3, kCircleSamples>;
+
+// Unit directions at the sample angles, measured from +y towards +x.
+CircleSamples UnitCircleSamples() {
+    CircleSamples samples;
+    for (int k = 0; k < kCircleSamples; ++k) {
+        const float angle = (static_cast<float>(k) * kTurn) / static_cast<float>(kCircleSteps);
+        samples[static_cast<size_t>(k)] = {std::sin(angle), std::cos(angle), 0};
+    }
+    return samples;
+}
+
+struct OutlineLoop {
+    bool offsetAlongNormal;
+    float spread;  // uv.x: signed fraction of the alias distance
+};
+
+OutlineLoop OutlineLoopAt(int loop) {
+    if (loop == 0) return {false, 0};
+    const int layer = (loop - 1) % kSpreadLayers;
+    const float sign = loop <= kSpreadLayers ? 1.0f : -1.0f;
+    return {true, static_cast<float>(layer) * (sign * kSpreadStep)};
+}
+}  // namespace
+
+Mesh GFX::CreateCircleMesh() {
+    const CircleSamples samples = UnitCircleSamples();
+    constexpr size_t kVertexCount = static_cast<size_t>(kOutlineLoops) * kCircleSteps * 2;
+    std::vector<Vec3> positions, normals;
+    std::vector<Vec2> uvs;
+    std::vector<int> indices;
+    positions.reserve(kVertexCount);
+    normals.reserve(kVertexCount);
+    uvs.reserve(kVertexCount);
+    indices.reserve(kVertexCount);
+    for (int loop = 0; loop < kOutlineLoops; ++loop) {
+        const OutlineLoop shape = OutlineLoopAt(loop);
+        for (int segment = 0; segment < kCircleSteps; ++segment) {
+            for (int end = 0; end < 2; ++end) {
+                const Vec3& direction = samples[static_cast<size_t>(segment + end)];
+                indices.push_back(static_cast<int>(positions.size()));
+                positions.push_back(direction);
+                normals.push_back(shape.offsetAlongNormal ? direction : Vec3{});
+                uvs.push_back({shape.spread, 0});
+            }
+        }
+    }
+    Mesh mesh = Mesh::Create("CircleMesh");
+    mesh.SetVertices(std::move(positions));
+    mesh.SetNormals(std::move(normals));
+    mesh.SetUVs(std::move(uvs));
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines);
+    return mesh;
+}
+
+Mesh GFX::CreateCircleFillMesh() {
+    const CircleSamples samples = UnitCircleSamples();
+    std::vector<Vec3> positions{Vec3{}};
+    positions.insert(positions.end(), samples.begin(), samples.end());
+    std::vector<int> indices;
+    indices.reserve(static_cast<size_t>(kCircleSteps) * 3);
+    for (int t = 1; t <= kCircleSteps; ++t) indices.insert(indices.end(), {0, t, t + 1});
+    Mesh mesh = Mesh::Create("CircleFillMesh");
+    mesh.SetVertices(std::move(positions));
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Triangles);
+    return mesh;
+}
+
+Mesh GFX::CreateCircleBarMesh() {
+    const CircleSamples samples = UnitCircleSamples();
+    // uv.x tells the shader the edge: 0 = inner radius, 1 = outer radius.
+    const Vec2 inner{0, 0}, outer{1, 0};
+    std::vector<Vec3> positions;
+    std::vector<Vec2> uvs;
+    positions.reserve(kCircleSamples * 2);
+    uvs.reserve(kCircleSamples * 2);
+    for (const Vec3& direction : samples) {
+        positions.insert(positions.end(), {direction, direction});
+        uvs.insert(uvs.end(), {inner, outer});
+    }
+    std::vector<int> indices;
+    indices.reserve(static_cast<size_t>(kCircleSteps) * 4);
+    for (int j = 0; j < kCircleSteps; ++j) {
+        indices.insert(indices.end(), {2 * j, 2 * j + 1, 2 * j + 3, 2 * j + 2});
+    }
+    Mesh mesh = Mesh::Create("CircleBarMesh");
+    mesh.SetVertices(std::move(positions));
+    mesh.SetUVs(std::move(uvs));
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Quads);
+    return mesh;
+}
+
+}  // namespace Velko
