@@ -1,9 +1,13 @@
 #include "screens/Registration.h"
 
 #include "screens/CALCULATOR.h"
+#include "screens/INTRO.h"
 
 namespace Calculator {
 
-void RegisterScreenTypes() { RegisterCalculatorScreen(); }
+void RegisterScreenTypes() {
+    RegisterIntroScreen();
+    RegisterCalculatorScreen();
+}
 
 }  // namespace Calculator

@@ -1,0 +1,38 @@
+// The intro's sun: a burst of rays around "Center", mapped like the drawing
+// space (x scaled by the screen's height / width) so the rays keep their
+// angles on any screen. Rays are a pale rose that fades towards their tips;
+// "Spin" turns the burst and "Glow" scales its opacity.
+#blend SrcAlpha OneMinusSrcAlpha
+#cull off
+#depth off
+#alpha_from Color
+#vertex
+in vec3 aPosition;
+in vec4 aColor;
+uniform vec4 Center;
+uniform float Spin;
+uniform vec2 ScreenSize;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    float c = cos(Spin);
+    float s = sin(Spin);
+    vec2 p = vec2(c * aPosition.x + s * aPosition.y, -s * aPosition.x + c * aPosition.y);
+    vec2 world = Center.xy + p;
+    gl_Position = vec4(world.x * (ScreenSize.y / ScreenSize.x), world.y, 0.0, 1.0);
+    vColor = aColor;
+    vDistance = length(aPosition.xy) / 1.5;
+}
+#fragment
+in vec4 vColor;
+in float vDistance;
+uniform vec4 Color;
+uniform float Glow;
+out vec4 FragColor;
+const vec3 kRose = vec3(1.0, 0.80, 0.80);
+const float kCentreOpacity = 0.35;
+void main() {
+    float fade = kCentreOpacity * (1.0 - smoothstep(0.05, 1.0, vDistance));
+    vec4 ray = Color * vColor;
+    FragColor = vec4(ray.rgb * kRose, ray.a * fade * clamp(Glow, 0.0, 1.0));
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The intro screen: a white background fading in, a red disc pulsing with the
+// music's loudness and shedding rings at each peak, the logo, and an arrow
+// whose tip flashes. A tap on the arrow or the end of the music fades screen
+// and music out and changes to the calculator scene.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/Material.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Texture.h"
+#include "platform/core/Types.h"
+
+namespace Calculator {
+
+using Platform::ColorF;
+using Platform::RectF;
+using Platform::Vec2;
+
+class INTRO : public Platform::Behaviour {
+public:
+    // One ring shed by the disc: it grows, thickens and fades, and is never removed.
+    class CIRCLE {
+    public:
+        CIRCLE(Vec2 center, float size) : Center(center), Size(size) {}
+        Vec2 Center;
+        float Size;
+        float Wide = 0.005f;
+        float Color = 0.5f;
+    };
+
+    Platform::Texture TolvanLogoTexture;
+    Platform::Texture BraskLogoTexture;
+    Platform::Texture EagleTexture;
+    Platform::Texture LineTexture;
+    RectF TolvanRectangle{0, 0, 100, 100};
+    float EagleSpeed = 100;
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+private:
+    friend struct IntroProbe;
+
+    void Paint();
+    void CreateSunMesh();
+    void RenderSunMesh();
+    void RenderSunBackdrop();
+
+    float EaglePosition = 0;
+    std::vector<CIRCLE> CircleList;
+    float AudioAmplitude = 0;
+    float AudioDecrementSpeed = 0.5f;
+    bool DecrementFlag = false;
+    float OldCircleSize = 0;
+    float CircleSize = 0;
+    float CircleIncrement = 0.2f;
+    float Alpha = 0;
+    float ColorSpeed = 1;
+    bool FlashUpFlag = true;
+    Platform::Texture ArrowTexture;
+    Platform::Texture ArrowPointTexture;
+
+public:
+    RectF ArrowRectangle{0, 0, 100, 100};
+    float ArrowAlpha = 1;
+    float ArrowFlashSpeed = 10;
+
+private:
+    Platform::Mesh SunMesh;
+    Platform::Material SunMaterial;
+    float Time = 0;
+
+public:
+    RectF TimeRectangle{0, 0, 100, 100};
+    Vec2 SunCenter{0, 0};
+    int SunCount = 12;
+
+private:
+    static constexpr int kSpectrumSize = 256;
+    std::array<float, kSpectrumSize> Spectrum{};
+};
+
+void RegisterIntroScreen();
+
+}  // namespace Calculator
