@@ -16,8 +16,8 @@ bool StrictlyInside(const Platform::Vec2& point, const Platform::RectF& rect) {
     return point.x > rect.x && point.x < rect.x + rect.width && point.y > rect.y && point.y < rect.y + rect.height;
 }
 
-// Multiplying before dividing keeps the canvas edges exactly on the screen
-// edges: (Width * sw) / Width is sw.
+// Multiplied first and divided second, so a canvas edge at Width or Height
+// lands on the screen edge for any whole-pixel screen size.
 Platform::RectF UI::Coord(const Platform::RectF& canvasRect) {
     const float sw = ScreenWidth(), sh = ScreenHeight();
     return {canvasRect.x * sw / Width, canvasRect.y * sh / Height, canvasRect.width * sw / Width,
