@@ -6,16 +6,19 @@
 namespace Platform {
 
 struct AppOptions {
+    bool showHelp = false;
     bool headless = false;
     int width = 1080;
     int height = 1920;
     std::string scene;     // first scene of the scene list when empty
-    double seconds = -1;   // headless: simulated seconds to run (default: until quit, max 60)
-    int fps = 60;
+    // Headless: simulated seconds (1 when unset); window: wall-clock seconds
+    // until it quits by itself (unset: until closed).
+    double seconds = -1;
+    int fps = 60;          // headless frames per second
     std::string eventsFile;
     std::string screenshotFile;
     std::string captureFile;
-    std::string assetsDirectory;  // next to the executable when empty
+    std::string assetsDirectory;  // Resources' default root when empty
 };
 
 // Gives the options, or nothing with a message naming the bad argument.

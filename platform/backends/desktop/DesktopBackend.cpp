@@ -1,0 +1,282 @@
+// The window on a desktop: SDL2 for the window, GL context, input and sound.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "../../core/Log.h"
+#include "../../render/GL.h"
+#include "../Backend.h"
+
+namespace Platform {
+namespace {
+
+constexpr const char* kWindowTitle = "Pulse Calculator";
+constexpr float kWindowShareOfDisplay = 0.9f;
+constexpr Uint32 kFramePeriodMs = 1000 / 60;  // when the swap does not wait for vsync
+constexpr int kAudioBufferFrames = 1024;
+constexpr SDL_FingerID kNoFinger = -1;
+
+// Where the phone screen sits in the window's drawable, keeping its aspect
+// ratio; the rest is black bars.
+struct Letterbox {
+    float x = 0, y = 0;  // drawable pixels from the top-left corner
+    float scale = 1;     // drawable pixels per screen pixel
+};
+
+Letterbox FitScreen(int drawableWidth, int drawableHeight, int screenWidth, int screenHeight) {
+    Letterbox box;
+    box.scale = std::min(static_cast<float>(drawableWidth) / screenWidth,
+                         static_cast<float>(drawableHeight) / screenHeight);
+    box.x = (drawableWidth - screenWidth * box.scale) / 2;
+    box.y = (drawableHeight - screenHeight * box.scale) / 2;
+    return box;
+}
+
+bool NoDisplayServer() {
+#if defined(__linux__)
+    const auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return !value || !*value;
+    };
+    return unset("DISPLAY") && unset("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
+
+class DesktopBackend final : public Backend {
+public:
+    ~DesktopBackend() override {
+        CloseAudio();
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_Quit();
+    }
+
+    const char* Name() const override { return "desktop"; }
+
+    bool CreateContext(int screenWidth, int screenHeight, std::string& error) override {
+        screenWidth_ = screenWidth;
+        screenHeight_ = screenHeight;
+        if (NoDisplayServer()) {
+            error = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return false;
+        }
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("there is no display: SDL cannot start video: ") + SDL_GetError();
+            return false;
+        }
+        videoStarted_ = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            error = std::string("there is no display: SDL fell back to the '") + (driver ? driver : "none") +
+                    "' video driver, which shows nothing";
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        int windowWidth = 0, windowHeight = 0;
+        InitialWindowSize(windowWidth, windowHeight);
+        window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                   windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            error = std::string("cannot create a GL 3.3 core context: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("no vsync; frames are paced by the clock");
+        lastPresent_ = SDL_GetTicks();
+        return true;
+    }
+
+    bool PollEvents(std::vector<InputEvent>& out) override {
+        SDL_Event event;
+        bool keepRunning = true;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    keepRunning = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+                    break;
+                case SDL_KEYDOWN:
+                    if (event.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    // Touches also arrive as emulated mouse events; the finger events carry them.
+                    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                    mousePressed_ = true;
+                    out.push_back({EventType::MouseDown, FromWindowPoint(event.button.x, event.button.y)});
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (event.motion.which == SDL_TOUCH_MOUSEID || !mousePressed_) break;
+                    out.push_back({EventType::MouseDrag, FromWindowPoint(event.motion.x, event.motion.y)});
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                        !mousePressed_)
+                        break;
+                    mousePressed_ = false;
+                    out.push_back({EventType::MouseUp, FromWindowPoint(event.button.x, event.button.y)});
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP:
+                    HandleFinger(event.tfinger, out);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return keepRunning;
+    }
+
+    void Present(unsigned screenFramebuffer, int screenWidth, int screenHeight) override {
+        int drawableWidth = 0, drawableHeight = 0;
+        SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+        const Letterbox box = FitScreen(drawableWidth, drawableHeight, screenWidth, screenHeight);
+        const GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+        // The bars are symmetric, so the top offset serves as the bottom one in GL's y-up window.
+        const GLint left = static_cast<GLint>(box.x + 0.5f), bottom = static_cast<GLint>(box.y + 0.5f);
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, left, bottom, drawableWidth - left, drawableHeight - bottom,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        SDL_GL_SwapWindow(window_);
+        // Leave the renderer's framebuffer and scissor as it set them.
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+        if (scissorWasOn) glEnable(GL_SCISSOR_TEST);
+        PaceFrame();
+    }
+
+    bool RealTime() const override { return true; }
+
+    bool OpenAudio(int sampleRate, AudioPull pull, std::string& error) override {
+        pull_ = std::move(pull);
+        std::string realDeviceError;
+        if (OpenAudioDevice(sampleRate, realDeviceError)) return true;
+        // No sound card (or no sound server): play into SDL's silent driver so
+        // that audio still advances with the wall clock.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string dummyError;
+        if (OpenAudioDevice(sampleRate, dummyError)) {
+            Log::Info("no sound device (" + realDeviceError + "); audio plays silently");
+            return true;
+        }
+        error = "no sound device (" + realDeviceError + "), and the silent driver failed too (" + dummyError + ")";
+        return false;
+    }
+
+    void CloseAudio() override {
+        if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+        audioDevice_ = 0;
+    }
+
+private:
+    void InitialWindowSize(int& width, int& height) const {
+        SDL_Rect usable{0, 0, screenWidth_, screenHeight_};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        const float scale = std::min(kWindowShareOfDisplay * usable.h / screenHeight_,
+                                     kWindowShareOfDisplay * usable.w / screenWidth_);
+        width = std::max(1, static_cast<int>(screenWidth_ * scale));
+        height = std::max(1, static_cast<int>(screenHeight_ * scale));
+    }
+
+    // Window coordinates (which differ from drawable pixels on HiDPI
+    // displays) to screen pixels, through the letterbox.
+    Vec2 FromDrawablePoint(float x, float y) const {
+        int drawableWidth = 0, drawableHeight = 0;
+        SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+        const Letterbox box = FitScreen(drawableWidth, drawableHeight, screenWidth_, screenHeight_);
+        return {(x - box.x) / box.scale, (y - box.y) / box.scale};
+    }
+
+    Vec2 FromWindowPoint(int x, int y) const {
+        int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+        return FromDrawablePoint(static_cast<float>(x) * drawableWidth / std::max(1, windowWidth),
+                                 static_cast<float>(y) * drawableHeight / std::max(1, windowHeight));
+    }
+
+    // One finger at a time acts as the pointer; others are ignored.
+    void HandleFinger(const SDL_TouchFingerEvent& finger, std::vector<InputEvent>& out) {
+        int drawableWidth = 0, drawableHeight = 0;
+        SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+        const Vec2 position = FromDrawablePoint(finger.x * drawableWidth, finger.y * drawableHeight);
+        if (finger.type == SDL_FINGERDOWN && activeFinger_ == kNoFinger) {
+            activeFinger_ = finger.fingerId;
+            out.push_back({EventType::MouseDown, position});
+        } else if (finger.fingerId == activeFinger_ && finger.type == SDL_FINGERMOTION) {
+            out.push_back({EventType::MouseDrag, position});
+        } else if (finger.fingerId == activeFinger_ && finger.type == SDL_FINGERUP) {
+            activeFinger_ = kNoFinger;
+            out.push_back({EventType::MouseUp, position});
+        }
+    }
+
+    // Sleeps out the rest of the frame when the swap returned early, so the
+    // loop never spins without vsync.
+    void PaceFrame() {
+        const Uint32 spent = SDL_GetTicks() - lastPresent_;
+        if (spent < kFramePeriodMs) SDL_Delay(kFramePeriodMs - spent);
+        lastPresent_ = SDL_GetTicks();
+    }
+
+    bool OpenAudioDevice(int sampleRate, std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_AudioSpec wanted{};
+        wanted.freq = sampleRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 2;
+        wanted.samples = kAudioBufferFrames;
+        wanted.callback = [](void* self, Uint8* stream, int bytes) {
+            constexpr int kBytesPerFrame = 2 * sizeof(float);
+            static_cast<DesktopBackend*>(self)->pull_(reinterpret_cast<float*>(stream), bytes / kBytesPerFrame);
+        };
+        wanted.userdata = this;
+        SDL_AudioSpec obtained{};
+        audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (audioDevice_ == 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_PauseAudioDevice(audioDevice_, 0);
+        return true;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoStarted_ = false;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    bool mousePressed_ = false;
+    SDL_FingerID activeFinger_ = kNoFinger;
+    Uint32 lastPresent_ = 0;
+    AudioPull pull_;
+    SDL_AudioDeviceID audioDevice_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateDesktopBackend() { return std::make_unique<DesktopBackend>(); }
+
+}  // namespace Platform
