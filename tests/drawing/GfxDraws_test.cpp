@@ -1,0 +1,291 @@
+// What each drawing operation hands the platform: the properties, their order
+// and values, the draws per call, and when materials and meshes are made.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GfxProbe.h"
+#include "GfxRender.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace {
+using Platform::ColorF;
+using Platform::DrawRecord;
+using Platform::Mat4;
+using Platform::PropertyKind;
+using Platform::Vec3;
+using Velko::GFX;
+using Velko::GfxProbe;
+
+struct ExpectedProperty {
+    std::string name;
+    PropertyKind kind;
+    std::vector<float> value;  // as many components as the kind has
+};
+
+std::vector<float> Components(const ColorF& c) { return {c.r, c.g, c.b, c.a}; }
+std::vector<float> Components(const Mat4& m) { return {m.m.begin(), m.m.end()}; }
+
+void ExpectProperties(const DrawRecord& draw, const std::vector<ExpectedProperty>& expected) {
+    ASSERT_EQ(draw.properties.size(), expected.size()) << draw.shaderPath;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Platform::CapturedProperty& actual = draw.properties[i];
+        SCOPED_TRACE(draw.shaderPath + " property " + std::to_string(i) + " " + expected[i].name);
+        EXPECT_EQ(actual.name, expected[i].name);
+        EXPECT_EQ(actual.kind, expected[i].kind);
+        for (size_t c = 0; c < expected[i].value.size(); ++c) EXPECT_FLOAT_EQ(actual.value[c], expected[i].value[c]);
+    }
+}
+
+void ExpectMeshDraw(const DrawRecord& draw, const std::string& shaderPath, const std::string& meshName) {
+    EXPECT_EQ(draw.kind, Platform::DrawKind::Mesh);
+    EXPECT_EQ(draw.shaderPath, shaderPath);
+    EXPECT_EQ(draw.meshName, meshName);
+    EXPECT_EQ(draw.model, Mat4::Identity()) << "unit meshes are drawn with the identity model matrix";
+    EXPECT_FALSE(draw.skipped);
+}
+
+// The two screen measures every shape sends, on a portrait and a landscape phone.
+struct ScreenCase {
+    int width, height;
+    float aliasDistance, aspect;
+};
+const ScreenCase kScreens[] = {
+    {1080, 1920, 0.0027777776f, 1.7777778f},
+    {1920, 1080, 0.0027777776f, 0.5625f},
+};
+
+const Vec3 kCentre{0.1f, -0.2f, 0.3f};
+const ColorF kRed{0.9f, 0.1f, 0.2f, 0.8f};
+const Mat4 kTurned = Mat4::Translation(0.05f, 0.1f, 0) * Mat4::RotationZ(0.5f);
+
+std::vector<ExpectedProperty> OutlineProperties(float size, const ScreenCase& screen, const Mat4& matrix) {
+    return {{"Size", PropertyKind::Float, {size}},
+            {"Color", PropertyKind::Color, Components(kRed)},
+            {"Position", PropertyKind::Vector, {kCentre.x, kCentre.y, kCentre.z, 0}},
+            {"AliasDistance", PropertyKind::Float, {screen.aliasDistance}},
+            {"Aspect", PropertyKind::Float, {screen.aspect}},
+            {"Matrix", PropertyKind::Matrix, Components(matrix)}};
+}
+
+TEST(GfxDraws, CircleSendsSizeColourPositionAliasDistanceAspectMatrix) {
+    for (const ScreenCase& screen : kScreens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        const auto draws = GfxRender::CaptureDraws(screen.width, screen.height, [] {
+            GFX::DrawCircle(kCentre, kRed, 0.25f, kTurned);
+            GFX::DrawCircle(kCentre, kRed, 0.125f);
+        });
+        ASSERT_EQ(draws.size(), 2u);
+        ExpectMeshDraw(draws[0], "Gfx/Shader/CircleShader", "CircleMesh");
+        EXPECT_EQ(draws[0].vertexCount, 16830);
+        ExpectProperties(draws[0], OutlineProperties(0.25f, screen, kTurned));
+        ExpectProperties(draws[1], OutlineProperties(0.125f, screen, Mat4::Identity()));
+    }
+}
+
+TEST(GfxDraws, CircleFillDrawsTheDiscWithoutAliasDistanceThenItsOutline) {
+    for (const ScreenCase& screen : kScreens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        const auto draws = GfxRender::CaptureDraws(screen.width, screen.height,
+                                                   [] { GFX::DrawCircleFill(kCentre, kRed, 0.3f, kTurned); });
+        ASSERT_EQ(draws.size(), 2u);
+        ExpectMeshDraw(draws[0], "Gfx/Shader/CircleFillShader", "CircleFillMesh");
+        EXPECT_EQ(draws[0].vertexCount, 257);
+        ExpectProperties(draws[0], {{"Size", PropertyKind::Float, {0.3f}},
+                                    {"Color", PropertyKind::Color, Components(kRed)},
+                                    {"Position", PropertyKind::Vector, {kCentre.x, kCentre.y, kCentre.z, 0}},
+                                    {"Aspect", PropertyKind::Float, {screen.aspect}},
+                                    {"Matrix", PropertyKind::Matrix, Components(kTurned)}});
+        ExpectMeshDraw(draws[1], "Gfx/Shader/CircleShader", "CircleMesh");
+        ExpectProperties(draws[1], OutlineProperties(0.3f, screen, kTurned));
+    }
+}
+
+TEST(GfxDraws, CircleBarDrawsTheBarThenTheInnerAndTheOuterOutline) {
+    for (const ScreenCase& screen : kScreens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        const auto draws = GfxRender::CaptureDraws(screen.width, screen.height,
+                                                   [] { GFX::DrawCircleBar(kCentre, kRed, 0.2f, 0.3f); });
+        ASSERT_EQ(draws.size(), 3u);
+        ExpectMeshDraw(draws[0], "Gfx/Shader/CircleBarShader", "CircleBarMesh");
+        EXPECT_EQ(draws[0].vertexCount, 512);
+        ExpectProperties(draws[0], {{"SizeStart", PropertyKind::Float, {0.2f}},
+                                    {"SizeEnd", PropertyKind::Float, {0.3f}},
+                                    {"Color", PropertyKind::Color, Components(kRed)},
+                                    {"Position", PropertyKind::Vector, {kCentre.x, kCentre.y, kCentre.z, 0}},
+                                    {"AliasDistance", PropertyKind::Float, {screen.aliasDistance}},
+                                    {"Aspect", PropertyKind::Float, {screen.aspect}}});
+        ExpectMeshDraw(draws[1], "Gfx/Shader/CircleShader", "CircleMesh");
+        ExpectProperties(draws[1], OutlineProperties(0.2f, screen, Mat4::Identity()));
+        ExpectMeshDraw(draws[2], "Gfx/Shader/CircleShader", "CircleMesh");
+        ExpectProperties(draws[2], OutlineProperties(0.3f, screen, Mat4::Identity()));
+    }
+}
+
+TEST(GfxDraws, DrawMeshSendsAspectColourAndTheMatrixAsRotationMatrix) {
+    Velko::Mesh triangle = Velko::Mesh::Create("TestTriangle");
+    triangle.SetVertices({{0, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}});
+    triangle.SetIndices({0, 1, 2}, Platform::MeshTopology::Triangles);
+    const auto draws = GfxRender::CaptureDraws(1080, 1920, [&] { GFX::DrawMesh(triangle, kRed, kTurned); });
+    ASSERT_EQ(draws.size(), 1u);
+    ExpectMeshDraw(draws[0], "Gfx/Shader/PolygonShader", "TestTriangle");
+    ExpectProperties(draws[0], {{"Aspect", PropertyKind::Float, {1.7777778f}},
+                                {"Color", PropertyKind::Color, Components(kRed)},
+                                {"RotationMatrix", PropertyKind::Matrix, Components(kTurned)}});
+}
+
+TEST(GfxDraws, ClearScreenSendsTheNormalisedFrameAsOneQuad) {
+    const auto draws = GfxRender::CaptureDraws(1080, 1920, [] { GFX::ClearScreen(kRed); });
+    ASSERT_EQ(draws.size(), 1u);
+    const DrawRecord& clear = draws[0];
+    EXPECT_EQ(clear.kind, Platform::DrawKind::Immediate);
+    EXPECT_EQ(clear.shaderPath, "Gfx/Shader/ClearShader");
+    EXPECT_EQ(clear.primitive, Platform::Immediate::Primitive::Quads);
+    EXPECT_FALSE(clear.skipped);
+    ExpectProperties(clear, {{"Matrix", PropertyKind::Matrix, Components(Mat4::Identity())},
+                             {"Color", PropertyKind::Color, Components(kRed)}});
+    const std::vector<Vec3> corners{{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}};
+    ASSERT_EQ(clear.vertices.size(), corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) EXPECT_EQ(clear.vertices[i].position, corners[i]) << "corner " << i;
+}
+
+TEST(GfxDraws, ZeroAlphaDrawsAreSkippedByThePlatform) {
+    const ColorF clearRed{1, 0, 0, 0};
+    const auto draws = GfxRender::CaptureDraws(540, 960, [&] {
+        GFX::DrawCircleFill({}, clearRed, 0.3f);
+        GFX::DrawCircleBar({}, clearRed, 0.2f, 0.3f);
+    });
+    ASSERT_EQ(draws.size(), 5u);
+    for (const DrawRecord& draw : draws) EXPECT_TRUE(draw.skipped) << draw.shaderPath;
+}
+
+// A shape drawn first in a fresh process: what it creates.
+struct FirstDrawCase {
+    const char* name;
+    std::function<void()> paint;
+    GfxProbe::Slots filled;
+    std::vector<std::string> shaders;
+    std::vector<std::string> meshes;
+};
+
+std::vector<FirstDrawCase> FirstDrawCases() {
+    static Velko::Mesh triangle = [] {
+        Velko::Mesh mesh = Velko::Mesh::Create("TestTriangle");
+        mesh.SetVertices({{0, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}});
+        mesh.SetIndices({0, 1, 2}, Platform::MeshTopology::Triangles);
+        return mesh;
+    }();
+    //                            mat    clear  circle bar    fill   poly   cMesh  bMesh  fMesh
+    return {
+        {"DrawCircle", [] { GFX::DrawCircle({}, kRed, 0.2f); },
+         {false, false, true, false, false, false, true, false, false},
+         {"Gfx/Shader/CircleShader"}, {"CircleMesh"}},
+        {"DrawCircleFill", [] { GFX::DrawCircleFill({}, kRed, 0.2f); },
+         {false, false, true, false, true, false, true, false, true},
+         {"Gfx/Shader/CircleFillShader", "Gfx/Shader/CircleShader"}, {"CircleFillMesh", "CircleMesh"}},
+        {"DrawCircleBar", [] { GFX::DrawCircleBar({}, kRed, 0.2f, 0.3f); },
+         {false, false, true, true, false, false, true, true, false},
+         {"Gfx/Shader/CircleBarShader", "Gfx/Shader/CircleShader"}, {"CircleBarMesh", "CircleMesh"}},
+        {"ClearScreen", [] { GFX::ClearScreen(kRed); },
+         {false, true, false, false, false, false, false, false, false},
+         {"Gfx/Shader/ClearShader"}, {}},
+        {"DrawMesh", [] { GFX::DrawMesh(triangle, kRed, Mat4::Identity()); },
+         {false, false, false, false, false, true, false, false, false},
+         {"Gfx/Shader/PolygonShader"}, {}},
+    };
+}
+
+// Starts from nothing: every GPU object gone, every slot empty, counters at 0.
+void StartAfresh() {
+    TestSupport::HeadlessSession(540, 960).LoseContext();
+    GfxProbe::EmptySlots();
+    Platform::Stats::Reset();
+}
+
+TEST(GfxDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {
+    for (const FirstDrawCase& shape : FirstDrawCases()) {
+        SCOPED_TRACE(shape.name);
+        StartAfresh();
+        GfxRender::Render(540, 960, shape.paint);
+        EXPECT_EQ(GfxProbe::Filled(), shape.filled);
+        GfxRender::Render(540, 960, [&] {
+            shape.paint();
+            shape.paint();
+        });
+        for (const std::string& shader : shape.shaders) {
+            EXPECT_EQ(Platform::Stats::ShaderLoads(shader), 1) << shader;
+            EXPECT_EQ(Platform::Stats::MaterialCreations(shader), 1) << shader;
+        }
+        for (const std::string& mesh : shape.meshes) EXPECT_EQ(Platform::Stats::MeshBuilds(mesh), 1) << mesh;
+    }
+}
+
+TEST(GfxDraws, ALostContextEmptiesTheSlotsAndTheNextDrawFillsThemAgain) {
+    GfxRender::Render(540, 960, [] { GFX::DrawCircleBar({}, kRed, 0.2f, 0.3f); });
+    Platform::Stats::Reset();
+    TestSupport::HeadlessSession(540, 960).LoseContext();
+    const GfxProbe::Slots nothing{false, false, false, false, false, false, false, false, false};
+    EXPECT_EQ(GfxProbe::Filled(), nothing);
+
+    const GfxRender::Frame frame = GfxRender::Render(540, 960, [] { GFX::DrawCircleBar({}, {1, 1, 1, 1}, 0.2f, 0.3f); });
+    for (const char* shader : {"Gfx/Shader/CircleBarShader", "Gfx/Shader/CircleShader"}) {
+        EXPECT_EQ(Platform::Stats::ShaderLoads(shader), 1) << shader;
+        EXPECT_EQ(Platform::Stats::MaterialCreations(shader), 1) << shader;
+    }
+    EXPECT_EQ(Platform::Stats::MeshBuilds("CircleBarMesh"), 1);
+    EXPECT_EQ(Platform::Stats::MeshBuilds("CircleMesh"), 1);
+    // And it draws: the middle of the ring, straight above the centre, is white.
+    const int ringY = static_cast<int>(frame.PixelY(0.25));
+    EXPECT_TRUE(TestSupport::Near(frame.At(frame.width / 2, ringY), {255, 255, 255, 255}, 1));
+}
+
+TEST(GfxDraws, AMissingShaderIsReportedByPathAndDrawsNothing) {
+    const std::string assets = Platform::Resources::Root();
+    std::vector<std::string> errors;
+    Platform::Log::SetSink([&](bool isError, const std::string& message) {
+        if (isError) errors.push_back(message);
+    });
+    StartAfresh();
+    Platform::Resources::SetRoot(testing::TempDir());
+    std::vector<DrawRecord> draws = GfxRender::CaptureDraws(540, 960, [] { GFX::DrawCircleFill({}, kRed, 0.3f); });
+    Platform::Resources::SetRoot(assets);
+    Platform::Log::SetSink(nullptr);
+
+    ASSERT_EQ(draws.size(), 2u);
+    for (const DrawRecord& draw : draws) EXPECT_TRUE(draw.skipped) << draw.shaderPath;
+    auto mentions = [&](const std::string& path) {
+        for (const std::string& error : errors)
+            if (error.find(path) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(mentions("Gfx/Shader/CircleFillShader"));
+    EXPECT_TRUE(mentions("Gfx/Shader/CircleShader"));
+
+    // With the assets back the same slots recover at the next use.
+    StartAfresh();
+    draws = GfxRender::CaptureDraws(540, 960, [] { GFX::DrawCircleFill({}, kRed, 0.3f); });
+    ASSERT_EQ(draws.size(), 2u);
+    for (const DrawRecord& draw : draws) EXPECT_FALSE(draw.skipped) << draw.shaderPath;
+}
+
+TEST(GfxTextures, TexelsComeFromTheColoursInOrderAndTheRestStayOpaqueWhite) {
+    TestSupport::HeadlessSession(540, 960);
+    const std::vector<ColorF> colours{{1, 0, 0, 1}, {0, 0.2f, 1, 0.6f}};
+    const std::list<ColorF> listed(colours.begin(), colours.end());
+    // 0xAABBGGRR, as the texture keeps them.
+    const std::vector<uint32_t> expected{0xFF0000FFu, 0x99FF3300u, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    for (const Velko::Texture& texture :
+         {GFX::CreateTextureFromArray(colours, 4), GFX::CreateTextureFromList(listed, 4)}) {
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture.Width(), 4);
+        EXPECT_EQ(texture.Height(), 1);
+        EXPECT_EQ(texture.GetPixels32(), expected);
+    }
+    // A longer input fills `size` texels and stops.
+    EXPECT_EQ(GFX::CreateTextureFromArray(colours, 1).GetPixels32(), std::vector<uint32_t>{0xFF0000FFu});
+}
+
+}  // namespace
