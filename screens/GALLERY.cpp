@@ -1,0 +1,101 @@
+#include "screens/GALLERY.h"
+
+#include <cmath>
+#include <vector>
+
+#include "drawing/GFX.h"
+#include "platform/core/Gui.h"
+#include "platform/core/Screen.h"
+
+namespace Calculator {
+
+namespace {
+using Platform::ColorF;
+using Platform::Mat4;
+using Platform::Vec3;
+using Velko::GFX;
+
+constexpr float kTurn = 6.2831855f;
+constexpr ColorF kBackground{0.06f, 0.07f, 0.11f, 1};
+
+// Top: a sun with its rings. Middle: three translucent discs overlapping.
+// Bottom: a turning star in a ring of fading dots.
+constexpr Vec3 kSunCentre{0, 0.55f, 0};
+constexpr Vec3 kTrioCentre{0, -0.02f, 0};
+constexpr Vec3 kStarCentre{0, -0.58f, 0};
+
+constexpr int kStarPoints = 5;
+constexpr float kStarInnerRadius = 0.42f;
+constexpr int kSpinnerDots = 12;
+// Turns per second of the star and of the dot ring.
+constexpr float kStarSpeed = 0.05f;
+constexpr float kSpinnerSpeed = 0.25f;
+
+Platform::Mesh CreateStarMesh() {
+    const ColorF centreColour{1, 1, 0.85f, 1}, tipColour{1, 0.55f, 0.1f, 1}, notchColour{0.95f, 0.3f, 0.15f, 1};
+    std::vector<Vec3> positions{Vec3{}};
+    std::vector<ColorF> colours{centreColour};
+    std::vector<int> indices;
+    const int rimCount = 2 * kStarPoints;
+    for (int i = 0; i < rimCount; ++i) {
+        const bool tip = i % 2 == 0;
+        const float radius = tip ? 1.0f : kStarInnerRadius;
+        const float angle = static_cast<float>(i) * kTurn / static_cast<float>(rimCount);
+        positions.push_back({radius * std::sin(angle), radius * std::cos(angle), 0});
+        colours.push_back(tip ? tipColour : notchColour);
+        indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % rimCount});
+    }
+    Platform::Mesh mesh = Platform::Mesh::Create("GalleryStarMesh");
+    mesh.SetVertices(std::move(positions));
+    mesh.SetColors(std::move(colours));
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Triangles);
+    return mesh;
+}
+
+Vec3 Offset(const Vec3& centre, float angle, float radius) {
+    return {centre.x + radius * std::sin(angle), centre.y + radius * std::cos(angle), centre.z};
+}
+
+void DrawSun() {
+    GFX::DrawCircleFill(kSunCentre, {1, 0.62f, 0.16f, 1}, 0.2f);
+    GFX::DrawCircleBar(kSunCentre, {1, 0.45f, 0.2f, 0.85f}, 0.24f, 0.27f);
+    GFX::DrawCircleBar(kSunCentre, {1, 0.35f, 0.3f, 0.5f}, 0.31f, 0.325f);
+    GFX::DrawCircle(kSunCentre, {1, 0.8f, 0.6f, 0.35f}, 0.37f);
+}
+
+void DrawTrio() {
+    const ColorF colours[] = {{0.95f, 0.2f, 0.35f, 0.65f}, {0.2f, 0.85f, 0.5f, 0.65f}, {0.25f, 0.5f, 1, 0.65f}};
+    for (int i = 0; i < 3; ++i) {
+        const float angle = static_cast<float>(i) * kTurn / 3.0f;
+        GFX::DrawCircleFill(Offset(kTrioCentre, angle, 0.1f), colours[i], 0.15f);
+    }
+    GFX::DrawCircle(kTrioCentre, {1, 1, 1, 0.9f}, 0.3f);
+}
+
+void DrawStar(const Platform::Mesh& star, float seconds) {
+    const Mat4 placement = Mat4::Translation(kStarCentre.x, kStarCentre.y, kStarCentre.z) *
+                           Mat4::RotationZ(-kTurn * kStarSpeed * seconds) * Mat4::Scale(0.2f, 0.2f, 1);
+    GFX::DrawCircleFill(kStarCentre, {0.16f, 0.18f, 0.3f, 1}, 0.25f);
+    GFX::DrawMesh(star, {1, 1, 1, 1}, placement);
+    const float spin = kTurn * kSpinnerSpeed * seconds;
+    for (int i = 0; i < kSpinnerDots; ++i) {
+        const float fraction = static_cast<float>(i) / kSpinnerDots;
+        GFX::DrawCircleFill(Offset(kStarCentre, spin + fraction * kTurn, 0.32f), {0.55f, 0.8f, 1, 1 - fraction},
+                            0.022f);
+    }
+}
+}  // namespace
+
+void GALLERY::OnGUI() {
+    if (Platform::Gui::CurrentEvent().type != Platform::EventType::Repaint) return;
+    if (!StarMesh) StarMesh = CreateStarMesh();
+    const float seconds = static_cast<float>(Platform::Time::SinceStart());
+    GFX::ClearScreen(kBackground);
+    DrawSun();
+    DrawTrio();
+    DrawStar(StarMesh, seconds);
+}
+
+void RegisterGalleryScreen() { Platform::ScreenTypes::Register<GALLERY>("GALLERY", {}); }
+
+}  // namespace Calculator
