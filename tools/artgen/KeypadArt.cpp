@@ -16,8 +16,8 @@ const Color DisplayColor = Hex(0x0A0C11);
 const Color DisplayFrameColor = Hex(0x2C3242);
 const Color DisplayMarkColor = Hex(0x2A6B4C);
 const Color LegendColor = Hex(0xF4F6FA);
-const Color PurpleHighlight = Hex(0xB08CFF, 0.45f);
-const Color GreenHighlight = Hex(0xA6FFC9, 0.45f);
+const Color PurpleHighlight = Hex(0xB08CFF, 0.55f);
+const Color GreenHighlight = Hex(0xA6FFC9, 0.55f);
 
 constexpr float KeyCornerRadius = 40.0f;  // pixels
 constexpr float DisplayCornerRadius = 36.0f;
@@ -67,6 +67,8 @@ void DrawDisplay(Canvas& canvas) {
     canvas.Fill(PulseWave(mark, 2.5f), DisplayMarkColor);
 }
 
+Shape SingleKeyFace(Box face) { return RoundedRect(face, KeyCornerRadius); }
+
 Canvas DrawHighlight(Color color) {
     const Box face = ToPicturePixels(KeyRectAt(0, 0, 1));
     Canvas canvas(static_cast<int>(std::lround(face.right - face.left)),
@@ -108,10 +110,13 @@ std::string InlineNumberArrays(const std::string& json) {
 Canvas DrawKeypad(const Fonts& fonts) {
     Canvas canvas(PictureWidth, PictureHeight);
     canvas.Clear(ScreenColor);
+    const Box singleFace = ToPicturePixels(KeyRectAt(0, 0, 1));
     DrawDisplay(canvas);
     for (const Key& key : Keys()) {
         const Box face = ToPicturePixels(KeyRect(key));
-        canvas.Fill(RoundedRect(face, KeyCornerRadius), LookOf(key.family).face);
+        // Every face is the single key's face stretched to the key, just as the
+        // highlight texture is stretched over it, so that the two always agree.
+        canvas.Fill(Stretched(SingleKeyFace(singleFace), singleFace, face), LookOf(key.family).face);
         DrawLegend(canvas, fonts.regular, key, face);
     }
     return canvas;

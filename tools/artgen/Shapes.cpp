@@ -79,4 +79,12 @@ Shape Polygon(std::vector<Point> corners) {
             }};
 }
 
+Shape Stretched(const Shape& shape, Box from, Box to) {
+    const float scaleX = (from.right - from.left) / (to.right - to.left);
+    const float scaleY = (from.bottom - from.top) / (to.bottom - to.top);
+    return {to, [inner = shape.distance, from, to, scaleX, scaleY](Point p) {
+                return inner({from.left + (p.x - to.left) * scaleX, from.top + (p.y - to.top) * scaleY});
+            }};
+}
+
 }  // namespace Artgen

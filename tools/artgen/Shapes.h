@@ -13,5 +13,9 @@ Shape Outline(const Shape& shape, float halfWidth);
 // Segments through the points with round caps and joins.
 Shape Polyline(std::vector<Point> points, float halfWidth);
 Shape Polygon(std::vector<Point> corners);
+// The shape drawn inside `from`, stretched to fill `to`. Distances stay in the
+// unstretched shape's pixels, which blurs a stretched edge as a texture
+// stretched by the same amount would be blurred.
+Shape Stretched(const Shape& shape, Box from, Box to);
 
 }  // namespace Artgen
