@@ -1,0 +1,315 @@
+// The keypad screen: which key a press holds, that a release anywhere runs
+// it, and what a person sees painted (background, display text, highlight).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "CalculatorProbe.h"
+#include "platform/core/Capture.h"
+#include "platform/core/Screen.h"
+#include "screens/Registration.h"
+#include "support/TestSupport.h"
+
+namespace Calculator {
+namespace {
+
+using BUTTONSTATE = CalculatorProbe::BUTTONSTATE;
+using Platform::EventType;
+using Platform::RectF;
+using Platform::Vec2;
+
+TEST(CalculatorKeypad, ReleaseAnywhereRunsTheHeldKey) {
+    Platform::FrameState::SetScreenSize(1080, 1920);
+    CALCULATOR calculator;
+    LayOutGrid(calculator);
+    SendEvent(calculator, EventType::MouseDown, ScreenCentre(*TileOf(calculator, "5")));
+    EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::Button5);
+    SendEvent(calculator, EventType::MouseDrag, {5, 5});
+    SendEvent(calculator, EventType::Layout, {5, 5});
+    EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::Button5);
+    EXPECT_EQ(CalculatorProbe::Number(calculator), "0");
+    SendEvent(calculator, EventType::MouseUp, {5, 5});  // off the keypad
+    EXPECT_EQ(CalculatorProbe::Number(calculator), "5");
+    EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::None);
+}
+
+TEST(CalculatorKeypad, PressOutsideEveryTileDoesNothing) {
+    Platform::FrameState::SetScreenSize(1080, 1920);
+    CALCULATOR calculator;
+    LayOutGrid(calculator);
+    SendEvent(calculator, EventType::MouseDown, ScreenCentre(*TileOf(calculator, "7")));
+    SendEvent(calculator, EventType::MouseUp, ScreenCentre(*TileOf(calculator, "7")));
+    // Between two tiles of the grid, then above the keypad.
+    const RectF seven = *TileOf(calculator, "7");
+    for (Vec2 canvasPoint : {Vec2{seven.x + seven.width + 10, seven.y + 50}, Vec2{500, 100}}) {
+        SendEvent(calculator, EventType::MouseDown, UI::Coord(canvasPoint));
+        EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::None);
+        SendEvent(calculator, EventType::MouseUp, ScreenCentre(*TileOf(calculator, "8")));
+        EXPECT_EQ(CalculatorProbe::Number(calculator), "7");
+        EXPECT_TRUE(CalculatorProbe::ClearFlag(calculator) == false && CalculatorProbe::NullFlag(calculator) == false);
+    }
+}
+
+TEST(CalculatorKeypad, LaterTileWinsWhereTilesOverlap) {
+    Platform::FrameState::SetScreenSize(1000, 1500);  // canvas units are pixels here
+    CALCULATOR calculator;
+    LayOutGrid(calculator);
+    calculator.TileSubRectangle = {700, 1000, 200, 200};
+    calculator.TileAddRectangle = {700, 1100, 200, 200};
+    SendEvent(calculator, EventType::MouseDown, {800, 1150});
+    EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::ButtonAdd);
+    SendEvent(calculator, EventType::MouseUp, {800, 1150});
+    SendEvent(calculator, EventType::MouseDown, {800, 1050});
+    EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::ButtonSub);
+}
+
+TEST(CalculatorKeypad, DefaultTilesAllShareOneSquare) {
+    Platform::FrameState::SetScreenSize(1000, 1500);
+    const struct {
+        Vec2 press;
+        BUTTONSTATE held;
+    } cases[] = {
+        {{50, 50}, BUTTONSTATE::ButtonEqual},  // every tile contains it: the last one wins
+        {{99.9f, 0.1f}, BUTTONSTATE::ButtonEqual},
+        {{100, 50}, BUTTONSTATE::None},  // on the right edge
+        {{50, 0}, BUTTONSTATE::None},    // on the top edge
+        {{0, 0}, BUTTONSTATE::None},
+    };
+    for (const auto& c : cases) {
+        CALCULATOR calculator;
+        SendEvent(calculator, EventType::MouseDown, c.press);
+        EXPECT_EQ(CalculatorProbe::ButtonState(calculator), c.held) << c.press.x << "," << c.press.y;
+    }
+}
+
+TEST(CalculatorKeypad, FontSizeIsAnEighthOfTheWidthAtStart) {
+    const struct {
+        int width, fontSize;
+    } cases[] = {{1080, 135}, {720, 90}, {1000, 125}, {1079, 134}};
+    for (const auto& c : cases) {
+        Platform::FrameState::SetScreenSize(c.width, 1920);
+        CALCULATOR calculator;
+        EXPECT_FALSE(CalculatorProbe::GuiStyle(calculator).has_value());
+        calculator.Start();
+        ASSERT_TRUE(CalculatorProbe::GuiStyle(calculator).has_value());
+        EXPECT_EQ(CalculatorProbe::GuiStyle(calculator)->fontSize, c.fontSize) << c.width;
+        EXPECT_EQ(CalculatorProbe::GuiStyle(calculator)->alignment, Platform::TextAnchor::MiddleRight);
+        Platform::FrameState::SetScreenSize(c.width / 2, 1920);  // fixed once started
+        EXPECT_EQ(CalculatorProbe::GuiStyle(calculator)->fontSize, c.fontSize);
+    }
+}
+
+// Solid fixture textures so that every painted pixel tells what covers it.
+Platform::Texture SolidTexture(Platform::ColorF colour) {
+    Platform::Texture texture = Platform::Texture::Create(4, 4);
+    texture.SetPixels(std::vector<Platform::ColorF>(16, colour));
+    texture.Apply();
+    return texture;
+}
+
+constexpr Platform::ColorF kBackground{0.2f, 0.2f, 0.6f, 1};
+constexpr Platform::ColorF kPurple{0.6f, 0, 0.8f, 0.5f};
+constexpr Platform::ColorF kGreen{0, 1, 0, 0.5f};
+constexpr RectF kDisplay{60, 80, 900, 200};  // screen pixels
+
+TestSupport::Rgba Bytes(Platform::ColorF c) {
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+            static_cast<int>(c.b * 255 + 0.5f), static_cast<int>(c.a * 255 + 0.5f)};
+}
+// A half-transparent highlight over the background.
+TestSupport::Rgba Over(Platform::ColorF top, Platform::ColorF bottom) {
+    return Bytes({top.r * top.a + bottom.r * (1 - top.a), top.g * top.a + bottom.g * (1 - top.a),
+                  top.b * top.a + bottom.b * (1 - top.a), 1});
+}
+
+struct InkBox {
+    long count = 0;
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
+// Pixels that differ clearly from the background, outside `exclude`.
+InkBox FindInk(const std::vector<uint8_t>& pixels, int width, int height, const RectF& exclude) {
+    InkBox box;
+    const TestSupport::Rgba background = Bytes(kBackground);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (x >= exclude.x && x < exclude.x + exclude.width && y >= exclude.y && y < exclude.y + exclude.height)
+                continue;
+            if (TestSupport::Near(TestSupport::PixelAt(pixels, width, x, y), background, 24)) continue;
+            ++box.count;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+class CalculatorPainting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session = &TestSupport::HeadlessSession(1080, 1920);
+        Platform::FrameState::SetScreenSize(session->Width(), session->Height());
+        LayOutGrid(calculator);
+        calculator.BackgroundTexture = SolidTexture(kBackground);
+        calculator.AlphaPurpleTexture = SolidTexture(kPurple);
+        calculator.AlphaGreenTexture = SolidTexture(kGreen);
+        calculator.NumberRectangle = kDisplay;
+        calculator.Start();
+    }
+
+    void Paint() {
+        Platform::Capture::SetEnabled(true);
+        session->RenderFrame([&] { calculator.OnGUI(); }, {1, 0, 1, 1});
+        Platform::Capture::SetEnabled(false);
+        pixels = session->ReadPixels();
+    }
+
+    TestSupport::Rgba Pixel(float x, float y) const {
+        return TestSupport::PixelAt(pixels, session->Width(), static_cast<int>(x), static_cast<int>(y));
+    }
+
+    Platform::Session* session = nullptr;
+    CALCULATOR calculator;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(CalculatorPainting, BackgroundThenDisplayTextThenHeldKey) {
+    const RectF five = UI::Coord(*TileOf(calculator, "5"));
+    SendEvent(calculator, EventType::MouseDown, ScreenCentre(*TileOf(calculator, "5")));
+    Paint();
+
+    const auto& frame = Platform::Capture::LastFrame();
+    ASSERT_EQ(frame.size(), 3u);
+    EXPECT_EQ(frame[0].kind, Platform::DrawKind::GuiTexture);
+    EXPECT_EQ(frame[0].screenRect, (RectF{0, 0, 1080, 1920}));
+    EXPECT_EQ(frame[1].kind, Platform::DrawKind::GuiLabel);
+    EXPECT_EQ(frame[1].text, "0");
+    EXPECT_EQ(frame[1].screenRect, kDisplay);
+    EXPECT_EQ(frame[1].style.fontSize, 135);
+    EXPECT_EQ(frame[1].style.alignment, Platform::TextAnchor::MiddleRight);
+    EXPECT_EQ(frame[2].kind, Platform::DrawKind::GuiTexture);
+    EXPECT_EQ(frame[2].screenRect, five);
+
+    // The background covers the whole screen (the clear colour shows nowhere).
+    EXPECT_EQ(TestSupport::CountNear(pixels, {255, 0, 255, 255}, 8), 0);
+    EXPECT_TRUE(TestSupport::Near(Pixel(2, 1917), Bytes(kBackground), 3));
+    // The purple highlight lies over the 5 and nowhere else.
+    const TestSupport::Rgba highlight = Over(kPurple, kBackground);
+    EXPECT_TRUE(TestSupport::Near(Pixel(five.x + 2, five.y + 2), highlight, 3));
+    EXPECT_TRUE(TestSupport::Near(Pixel(five.x + five.width - 2, five.y + five.height - 2), highlight, 3));
+    EXPECT_TRUE(TestSupport::Near(Pixel(five.x - 2, five.y + 20), Bytes(kBackground), 3));
+    EXPECT_TRUE(TestSupport::Near(Pixel(five.x + five.width + 2, five.y + 20), Bytes(kBackground), 3));
+    EXPECT_NEAR(static_cast<double>(TestSupport::CountNear(pixels, highlight, 3)), five.width * five.height,
+                2 * (five.width + five.height));
+
+    // The "0" is white, inside the display, at its right end, centred in height.
+    const InkBox ink = FindInk(pixels, session->Width(), session->Height(), five);
+    EXPECT_GT(ink.count, 500);
+    EXPECT_GE(ink.left, kDisplay.x);
+    EXPECT_LE(ink.right, kDisplay.x + kDisplay.width);
+    EXPECT_GE(ink.top, kDisplay.y);
+    EXPECT_LE(ink.bottom, kDisplay.y + kDisplay.height);
+    EXPECT_GT(ink.right, kDisplay.x + kDisplay.width - 30);
+    EXPECT_LT(ink.right - ink.left, 135);  // one digit
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, kDisplay.y + kDisplay.height / 2, 15);
+    EXPECT_GT(TestSupport::CountNear(pixels, {255, 255, 255, 255}, 24), 200);
+}
+
+TEST_F(CalculatorPainting, OperatorKeysLightUpGreenAndReleaseClearsTheHighlight) {
+    const RectF plus = UI::Coord(*TileOf(calculator, "+"));
+    const Vec2 centre = ScreenCentre(*TileOf(calculator, "+"));
+    SendEvent(calculator, EventType::MouseDown, centre);
+    Paint();
+    EXPECT_TRUE(TestSupport::Near(Pixel(centre.x, centre.y), Over(kGreen, kBackground), 3));
+    EXPECT_TRUE(TestSupport::Near(Pixel(plus.x - 2, centre.y), Bytes(kBackground), 3));
+
+    SendEvent(calculator, EventType::MouseUp, centre);
+    Paint();
+    EXPECT_EQ(Platform::Capture::LastFrame().size(), 2u);
+    EXPECT_TRUE(TestSupport::Near(Pixel(centre.x, centre.y), Bytes(kBackground), 3));
+}
+
+TEST_F(CalculatorPainting, SignAndPercentKeysLightUpWhileHeld) {
+    for (const char* legend : {"±", "%"}) {
+        const Vec2 centre = ScreenCentre(*TileOf(calculator, legend));
+        SendEvent(calculator, EventType::MouseDown, centre);
+        Paint();
+        EXPECT_TRUE(TestSupport::Near(Pixel(centre.x, centre.y), Over(kPurple, kBackground), 3)) << legend;
+        SendEvent(calculator, EventType::MouseUp, centre);
+    }
+}
+
+// A display text wider than its rectangle is clipped to it, its right end
+// (the digits just typed) in view.
+TEST_F(CalculatorPainting, LongTextIsClippedWithItsRightEndVisible) {
+    const std::string digits = "12345678901234567890123456789";
+    CalculatorProbe::SetNumber(calculator, digits);
+    Paint();
+    ASSERT_EQ(Platform::Capture::LastFrame().size(), 2u);
+    EXPECT_EQ(Platform::Capture::LastFrame()[1].text, digits);
+    const InkBox ink = FindInk(pixels, session->Width(), session->Height(), {});
+    EXPECT_GE(ink.left, kDisplay.x);
+    EXPECT_LT(ink.left, kDisplay.x + 40);  // the text fills the whole width
+    EXPECT_LE(ink.right, kDisplay.x + kDisplay.width);
+    EXPECT_GT(ink.right, kDisplay.x + kDisplay.width - 30);
+    EXPECT_GE(ink.top, kDisplay.y);
+    EXPECT_LE(ink.bottom, kDisplay.y + kDisplay.height);
+}
+
+// The calculator scene as shipped: press 7 on the real keypad, and after the
+// release the display shows 7 in its own pixel rectangle.
+TEST(CalculatorScene, KeypadPictureTakesAPressAndShowsTheDigit) {
+    Platform::Session& session = TestSupport::HeadlessSession(1080, 1920);
+    Platform::FrameState::SetScreenSize(session.Width(), session.Height());
+    RegisterScreenTypes();
+    ASSERT_TRUE(session.LoadScene("Game Scene"));
+    auto* calculator = dynamic_cast<CALCULATOR*>(session.FindObject("CALCULATOR"));
+    ASSERT_NE(calculator, nullptr);
+    ASSERT_TRUE(calculator->BackgroundTexture && calculator->AlphaPurpleTexture && calculator->AlphaGreenTexture);
+
+    const Vec2 seven = ScreenCentre(calculator->Tile7Rectangle);
+    session.QueueEvent(EventType::MouseDown, seven);
+    Platform::Capture::SetEnabled(true);
+    session.Step(1.0f / 60);
+    const auto held = Platform::Capture::LastFrame();
+    const auto heldPixels = session.ReadPixels();
+    session.QueueEvent(EventType::MouseUp, {seven.x + 300, seven.y + 300});
+    session.Step(1.0f / 60);
+    Platform::Capture::SetEnabled(false);
+    const auto released = Platform::Capture::LastFrame();
+    const auto releasedPixels = session.ReadPixels();
+
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[2].texturePath, "UI/Texture/AlphaPurpleTexture");
+    EXPECT_EQ(held[2].screenRect, UI::Coord(calculator->Tile7Rectangle));
+    ASSERT_EQ(released.size(), 2u);
+    EXPECT_EQ(released[1].text, "7");
+    EXPECT_EQ(released[1].screenRect, calculator->NumberRectangle);
+
+    // The highlight changes the key's face while held, and it is gone after.
+    const int w = session.Width();
+    const auto heldCentre = TestSupport::PixelAt(heldPixels, w, static_cast<int>(seven.x) - 60, static_cast<int>(seven.y));
+    const auto releasedCentre =
+        TestSupport::PixelAt(releasedPixels, w, static_cast<int>(seven.x) - 60, static_cast<int>(seven.y));
+    EXPECT_FALSE(TestSupport::Near(heldCentre, releasedCentre, 6));
+    // Above the keys, only the display's text changed from "0" to "7", inside its rectangle.
+    const RectF display = calculator->NumberRectangle;
+    long changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < static_cast<int>(UI::Coord(calculator->TileCRectangle).y); ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto p = TestSupport::PixelAt(releasedPixels, w, x, y);
+            const auto before = TestSupport::PixelAt(heldPixels, w, x, y);
+            if (TestSupport::Near(p, before, 24)) continue;  // unchanged between "0" and "7"
+            const bool inside = x >= display.x && x <= display.x + display.width && y >= display.y &&
+                                y <= display.y + display.height;
+            (inside ? changedInside : changedOutside)++;
+        }
+    EXPECT_GT(changedInside, 300);
+    EXPECT_EQ(changedOutside, 0);
+    std::string error;
+    EXPECT_TRUE(session.SaveScreenshot(testing::TempDir() + "calculator_seven.png", error)) << error;
+}
+
+}  // namespace
+}  // namespace Calculator
