@@ -7,6 +7,15 @@
 
 namespace Artgen {
 
+// Resource paths, as the scenes name them; the files add ".png" under assets/.
+constexpr const char* KeypadTexturePath = "UI/Texture/KeypadTexture";
+constexpr const char* PurpleHighlightPath = "UI/Texture/AlphaPurpleTexture";
+constexpr const char* GreenHighlightPath = "UI/Texture/AlphaGreenTexture";
+constexpr const char* LogoTexturePath = "Intro/Texture/PulseLogoTexture";
+constexpr const char* ArrowTexturePath = "Intro/Texture/ArrowTexture";
+constexpr const char* ArrowTipTexturePath = "Intro/Texture/ArrowPointTexture";
+constexpr const char* GameScenePath = "Scenes/Game.json";
+
 struct Fonts {
     Font regular;
     Font medium;

@@ -17,6 +17,11 @@ constexpr float MarkToNameGap = 40.0f;
 constexpr float NameSize = 150.0f;
 constexpr float SubtitleSize = 42.0f;
 constexpr float NameToSubtitleGap = 24.0f;
+// The heartbeat line across the mark's disc, as fractions of its radius.
+constexpr float MarkWaveHalfWidth = 0.68f;
+constexpr float MarkWaveAbove = 0.5f;
+constexpr float MarkWaveBelow = 0.42f;
+constexpr float MarkWaveStroke = 7.0f;  // half width in pixels
 const Color MarkColor = Hex(0xE53935);
 const Color MarkWaveColor = Hex(0xFFFFFF);
 const Color NameColor = Hex(0x1D2230);
@@ -75,9 +80,9 @@ Canvas DrawLogo(const Fonts& fonts) {
 
     const Point markCentre{left + MarkRadius, LogoHeight * 0.5f};
     canvas.Fill(Circle(markCentre, MarkRadius), MarkColor);
-    const Box waveBox{markCentre.x - MarkRadius * 0.68f, markCentre.y - MarkRadius * 0.5f,
-                      markCentre.x + MarkRadius * 0.68f, markCentre.y + MarkRadius * 0.42f};
-    canvas.Fill(PulseWave(waveBox, 7.0f), MarkWaveColor);
+    const Box waveBox{markCentre.x - MarkRadius * MarkWaveHalfWidth, markCentre.y - MarkRadius * MarkWaveAbove,
+                      markCentre.x + MarkRadius * MarkWaveHalfWidth, markCentre.y + MarkRadius * MarkWaveBelow};
+    canvas.Fill(PulseWave(waveBox, MarkWaveStroke), MarkWaveColor);
 
     fonts.medium.Draw(canvas, Name, {textLeft - nameInk.left, textTop - nameInk.top}, NameSize, NameColor);
     const float subtitleTop = textTop + (nameInk.bottom - nameInk.top) + NameToSubtitleGap;

@@ -22,6 +22,9 @@ const Color GreenHighlight = Hex(0xA6FFC9, 0.55f);
 constexpr float KeyCornerRadius = 40.0f;  // pixels
 constexpr float DisplayCornerRadius = 36.0f;
 constexpr float DisplayFrameHalfWidth = 1.5f;
+// The app's mark, small and dim in the display's top-left corner.
+constexpr Box DisplayMarkOffsets{40.0f, 36.0f, 120.0f, 76.0f};  // from the panel's top-left
+constexpr float DisplayMarkHalfWidth = 2.5f;
 
 // The display text's rectangle inside the panel, in screen pixels at the
 // picture's size: tall enough for a font of an eighth of the screen width.
@@ -63,8 +66,9 @@ void DrawDisplay(Canvas& canvas) {
     const Box panel = ToPicturePixels(DisplayRect());
     canvas.Fill(RoundedRect(panel, DisplayCornerRadius), DisplayColor);
     canvas.Fill(Outline(RoundedRect(panel, DisplayCornerRadius), DisplayFrameHalfWidth), DisplayFrameColor);
-    const Box mark{panel.left + 40.0f, panel.top + 36.0f, panel.left + 120.0f, panel.top + 76.0f};
-    canvas.Fill(PulseWave(mark, 2.5f), DisplayMarkColor);
+    const Box mark{panel.left + DisplayMarkOffsets.left, panel.top + DisplayMarkOffsets.top,
+                   panel.left + DisplayMarkOffsets.right, panel.top + DisplayMarkOffsets.bottom};
+    canvas.Fill(PulseWave(mark, DisplayMarkHalfWidth), DisplayMarkColor);
 }
 
 Shape SingleKeyFace(Box face) { return RoundedRect(face, KeyCornerRadius); }
@@ -74,7 +78,7 @@ Canvas DrawHighlight(Color color) {
     Canvas canvas(static_cast<int>(std::lround(face.right - face.left)),
                   static_cast<int>(std::lround(face.bottom - face.top)));
     const Box whole{0.0f, 0.0f, static_cast<float>(canvas.Width()), static_cast<float>(canvas.Height())};
-    canvas.Fill(RoundedRect(whole, KeyCornerRadius), color);
+    canvas.Fill(SingleKeyFace(whole), color);
     return canvas;
 }
 
@@ -132,9 +136,9 @@ std::string GameSceneJson() {
     const float numberRight = std::round(panel.right - NumberRightPadding);
 
     nlohmann::ordered_json fields;
-    fields["BackgroundTexture"] = "UI/Texture/KeypadTexture";
-    fields["AlphaPurpleTexture"] = "UI/Texture/AlphaPurpleTexture";
-    fields["AlphaGreenTexture"] = "UI/Texture/AlphaGreenTexture";
+    fields["BackgroundTexture"] = KeypadTexturePath;
+    fields["AlphaPurpleTexture"] = PurpleHighlightPath;
+    fields["AlphaGreenTexture"] = GreenHighlightPath;
     fields["NumberRectangle"] = ToJson(numberLeft, numberTop, numberRight - numberLeft, NumberHeight);
     for (const Key& key : Keys()) {
         const CanvasRect tile = KeyRect(key);

@@ -46,12 +46,13 @@ int main(int argc, char** argv) {
     const Artgen::Fonts fonts{Artgen::Font((fontFolder / "Roboto-Regular.ttf").string()),
                               Artgen::Font((fontFolder / "Roboto-Medium.ttf").string())};
 
-    WritePicture(Artgen::DrawKeypad(fonts), assets / "UI/Texture/KeypadTexture.png");
-    WritePicture(Artgen::DrawPurpleHighlight(), assets / "UI/Texture/AlphaPurpleTexture.png");
-    WritePicture(Artgen::DrawGreenHighlight(), assets / "UI/Texture/AlphaGreenTexture.png");
-    WriteText(Artgen::GameSceneJson(), assets / "Scenes/Game.json");
-    WritePicture(Artgen::DrawLogo(fonts), assets / "Intro/Texture/PulseLogoTexture.png");
-    WritePicture(Artgen::DrawArrow(), assets / "Intro/Texture/ArrowTexture.png");
-    WritePicture(Artgen::DrawArrowTip(), assets / "Intro/Texture/ArrowPointTexture.png");
+    const auto picture = [&](const char* resource) { return assets / (std::string(resource) + ".png"); };
+    WritePicture(Artgen::DrawKeypad(fonts), picture(Artgen::KeypadTexturePath));
+    WritePicture(Artgen::DrawPurpleHighlight(), picture(Artgen::PurpleHighlightPath));
+    WritePicture(Artgen::DrawGreenHighlight(), picture(Artgen::GreenHighlightPath));
+    WriteText(Artgen::GameSceneJson(), assets / Artgen::GameScenePath);
+    WritePicture(Artgen::DrawLogo(fonts), picture(Artgen::LogoTexturePath));
+    WritePicture(Artgen::DrawArrow(), picture(Artgen::ArrowTexturePath));
+    WritePicture(Artgen::DrawArrowTip(), picture(Artgen::ArrowTipTexturePath));
     return EXIT_SUCCESS;
 }
