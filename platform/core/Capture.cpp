@@ -1,0 +1,181 @@
+#include "platform/core/Capture.h"
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform {
+namespace {
+
+bool enabled = false;
+std::vector<DrawRecord> currentFrame;
+std::vector<DrawRecord> lastFrame;
+
+const char* KindName(DrawKind kind) {
+    switch (kind) {
+        case DrawKind::GuiTexture: return "gui-texture";
+        case DrawKind::GuiLabel: return "gui-label";
+        case DrawKind::Mesh: return "mesh";
+        case DrawKind::Immediate: return "immediate";
+    }
+    return "";
+}
+
+const char* PropertyKindName(PropertyKind kind) {
+    switch (kind) {
+        case PropertyKind::Float: return "float";
+        case PropertyKind::Color: return "color";
+        case PropertyKind::Vector: return "vector";
+        case PropertyKind::Matrix: return "matrix";
+        case PropertyKind::Texture: return "texture";
+    }
+    return "";
+}
+
+const char* TopologyName(MeshTopology topology) {
+    switch (topology) {
+        case MeshTopology::Lines: return "lines";
+        case MeshTopology::Quads: return "quads";
+        case MeshTopology::Triangles: return "triangles";
+    }
+    return "";
+}
+
+const char* PrimitiveName(Immediate::Primitive primitive) {
+    switch (primitive) {
+        case Immediate::Primitive::Lines: return "lines";
+        case Immediate::Primitive::Quads: return "quads";
+        case Immediate::Primitive::Triangles: return "triangles";
+    }
+    return "";
+}
+
+const char* AnchorName(TextAnchor anchor) {
+    static const char* const kNames[] = {"upper-left",  "upper-center",  "upper-right",
+                                         "middle-left", "middle-center", "middle-right",
+                                         "lower-left",  "lower-center",  "lower-right"};
+    return kNames[static_cast<int>(anchor)];
+}
+
+nlohmann::json Json(const RectF& r) { return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}; }
+nlohmann::json Json(const ColorF& c) { return {c.r, c.g, c.b, c.a}; }
+nlohmann::json Json(const Vec3& v) { return {v.x, v.y, v.z}; }
+nlohmann::json Json(const Vec2& v) { return {v.x, v.y}; }
+
+nlohmann::json Json(const CapturedProperty& property) {
+    nlohmann::json out{{"name", property.name}, {"kind", PropertyKindName(property.kind)}};
+    switch (property.kind) {
+        case PropertyKind::Float: out["value"] = property.value[0]; break;
+        case PropertyKind::Color:
+        case PropertyKind::Vector:
+            out["value"] = {property.value[0], property.value[1], property.value[2], property.value[3]};
+            break;
+        case PropertyKind::Matrix: out["value"] = property.value; break;
+        case PropertyKind::Texture: out["texture"] = property.texturePath; break;
+    }
+    return out;
+}
+
+// Only the fields that mean something for the record's kind.
+nlohmann::json Json(const DrawRecord& record) {
+    nlohmann::json out{{"kind", KindName(record.kind)}, {"target", record.target}};
+    if (record.skipped) out["skipped"] = true;
+    switch (record.kind) {
+        case DrawKind::GuiLabel:
+            out["text"] = record.text;
+            out["style"] = {{"alignment", AnchorName(record.style.alignment)},
+                            {"fontSize", record.style.fontSize},
+                            {"textColor", Json(record.style.textColor)},
+                            {"clipping", record.style.clipping}};
+            [[fallthrough]];
+        case DrawKind::GuiTexture:
+            out["texture"] = record.texturePath;
+            out["screenRect"] = Json(record.screenRect);
+            if (record.kind == DrawKind::GuiTexture) out["uv"] = Json(record.uv);
+            out["tint"] = Json(record.tint);
+            break;
+        case DrawKind::Mesh:
+        case DrawKind::Immediate: {
+            out["shader"] = record.shaderPath;
+            nlohmann::json properties = nlohmann::json::array();
+            for (const CapturedProperty& property : record.properties) properties.push_back(Json(property));
+            out["properties"] = std::move(properties);
+            out["model"] = record.model.m;
+            out["vertexCount"] = record.vertexCount;
+            if (record.kind == DrawKind::Mesh) {
+                out["mesh"] = record.meshName;
+                out["topology"] = TopologyName(record.topology);
+            } else {
+                out["primitive"] = PrimitiveName(record.primitive);
+                nlohmann::json vertices = nlohmann::json::array();
+                for (const CapturedVertex& vertex : record.vertices)
+                    vertices.push_back({{"position", Json(vertex.position)},
+                                        {"uv", Json(vertex.uv)},
+                                        {"color", Json(vertex.color)}});
+                out["vertices"] = std::move(vertices);
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+struct Counters {
+    std::map<std::string, int, std::less<>> shaderLoads, materialCreations, meshBuilds, textureLoads;
+};
+
+Counters& AllCounters() {
+    static Counters counters;
+    return counters;
+}
+
+int Count(const std::map<std::string, int, std::less<>>& counts, const std::string& key) {
+    const auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+const CapturedProperty* DrawRecord::Property(const std::string& name) const {
+    for (const CapturedProperty& property : properties)
+        if (property.name == name) return &property;
+    return nullptr;
+}
+
+void Capture::SetEnabled(bool on) { enabled = on; }
+
+bool Capture::Enabled() { return enabled; }
+
+const std::vector<DrawRecord>& Capture::LastFrame() { return lastFrame; }
+
+const std::vector<DrawRecord>& Capture::CurrentFrame() { return currentFrame; }
+
+void Capture::BeginFrame() { currentFrame.clear(); }
+
+void Capture::EndFrame() {
+    if (!enabled) return;
+    lastFrame.swap(currentFrame);
+    currentFrame.clear();
+}
+
+void Capture::Record(DrawRecord record) {
+    if (enabled) currentFrame.push_back(std::move(record));
+}
+
+std::string Capture::ToJson(const std::vector<DrawRecord>& frame) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const DrawRecord& record : frame) out.push_back(Json(record));
+    return out.dump(2);
+}
+
+int Stats::ShaderLoads(const std::string& shaderPath) { return Count(AllCounters().shaderLoads, shaderPath); }
+int Stats::MaterialCreations(const std::string& shaderPath) { return Count(AllCounters().materialCreations, shaderPath); }
+int Stats::MeshBuilds(const std::string& meshName) { return Count(AllCounters().meshBuilds, meshName); }
+int Stats::TextureLoads(const std::string& texturePath) { return Count(AllCounters().textureLoads, texturePath); }
+void Stats::CountShaderLoad(const std::string& shaderPath) { ++AllCounters().shaderLoads[shaderPath]; }
+void Stats::CountMaterialCreation(const std::string& shaderPath) { ++AllCounters().materialCreations[shaderPath]; }
+void Stats::CountMeshBuild(const std::string& meshName) { ++AllCounters().meshBuilds[meshName]; }
+void Stats::CountTextureLoad(const std::string& texturePath) { ++AllCounters().textureLoads[texturePath]; }
+void Stats::Reset() { AllCounters() = Counters(); }
+
+}  // namespace Platform

@@ -1,0 +1,147 @@
+#include "platform/core/Graphics.h"
+
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/GpuCommands.h"
+#include "platform/render/GpuObjects.h"
+#include "platform/render/Pipeline.h"
+#include "platform/render/RenderTarget.h"
+
+namespace Platform {
+
+void Graphics::DrawMeshNow(const Mesh& mesh, const Mat4& model) {
+    static Mesh::Impl noMesh;
+    Pipeline::DrawMesh(mesh.impl() ? *mesh.impl() : noMesh, model);
+}
+
+// Immediate mode -----------------------------------------------------------
+
+namespace {
+
+struct ImmediateBatch {
+    bool open = false;
+    Immediate::Primitive primitive = Immediate::Primitive::Quads;
+    Vec2 uv;
+    ColorF color{1, 1, 1, 1};
+    std::vector<GpuVertex> vertices;  // kept between batches so steady drawing does not allocate
+};
+
+ImmediateBatch batch;
+
+}  // namespace
+
+void Immediate::PushMatrix() { Pipeline::PushMatrices(); }
+
+void Immediate::PopMatrix() { Pipeline::PopMatrices(); }
+
+void Immediate::LoadIdentity() { Pipeline::ModelView() = Mat4::Identity(); }
+
+void Immediate::LoadOrtho() {
+    Pipeline::ModelView() = Mat4::Identity();
+    Pipeline::Projection() = Mat4::Ortho(0, 1, 0, 1, -1, 1);
+}
+
+void Immediate::Begin(Primitive primitive) {
+    if (batch.open) Log::Error("Immediate::Begin: the previous Begin has no End; its vertices are dropped");
+    batch.open = true;
+    batch.primitive = primitive;
+    batch.vertices.clear();
+}
+
+void Immediate::TexCoord(float u, float v) { batch.uv = {u, v}; }
+
+void Immediate::Color(const ColorF& color) { batch.color = color; }
+
+void Immediate::Vertex(float x, float y, float z) {
+    if (!batch.open) {
+        Log::Error("Immediate::Vertex: called outside Begin/End; the vertex is dropped");
+        return;
+    }
+    batch.vertices.push_back(GpuVertex{{x, y, z}, {}, batch.uv, batch.color});
+}
+
+void Immediate::End() {
+    if (!batch.open) {
+        Log::Error("Immediate::End: called without Begin");
+        return;
+    }
+    batch.open = false;
+    Pipeline::DrawImmediate(batch.primitive, batch.vertices.data(), static_cast<int>(batch.vertices.size()));
+}
+
+// Render targets -------------------------------------------------------------
+
+namespace {
+int nextRenderTextureId = 1;
+}
+
+RenderTexture::Impl::~Impl() { Release(); }
+
+void RenderTexture::Impl::Release() {
+    if (Alive()) {
+        Gpu::Delete(Gpu::ObjectKind::Framebuffer, framebuffer);
+        Gpu::Delete(Gpu::ObjectKind::Renderbuffer, depthBuffer);
+        color.Destroy();
+    }
+    framebuffer = depthBuffer = 0;
+}
+
+RenderTexture RenderTexture::Create(int width, int height) {
+    const std::string label = "RenderTexture::Create(" + std::to_string(width) + ", " + std::to_string(height) + ")";
+    if (!Render::Initialized()) {
+        Log::Error(label + ": no GL context yet");
+        return RenderTexture();
+    }
+    if (width <= 0 || height <= 0) {
+        Log::Error(label + ": the size is not positive");
+        return RenderTexture();
+    }
+    FramebufferObjects objects;
+    std::string error;
+    if (!CreateFramebuffer(width, height, objects, error)) {
+        Log::Error(label + ": " + error);
+        return RenderTexture();
+    }
+    auto target = std::make_shared<Impl>();
+    target->id = nextRenderTextureId++;
+    target->width = width;
+    target->height = height;
+    target->generation = Render::Generation();
+    target->framebuffer = objects.framebuffer;
+    target->depthBuffer = objects.depthBuffer;
+    target->captureName = "render-texture:" + std::to_string(target->id);
+    auto color = std::make_shared<Texture::Impl>();
+    color->id = objects.colorTexture;
+    color->generation = target->generation;
+    color->width = width;
+    color->height = height;
+    color->captureName = target->captureName;
+    target->color = Texture(color);
+    return RenderTexture(target);
+}
+
+RenderTexture::operator bool() const { return impl_ && impl_->Alive(); }
+
+int RenderTexture::Width() const { return impl_ ? impl_->width : 0; }
+
+int RenderTexture::Height() const { return impl_ ? impl_->height : 0; }
+
+Texture RenderTexture::ColorTexture() const { return impl_ ? impl_->color : Texture(); }
+
+RenderTexture RenderTexture::Active() {
+    const auto& target = Pipeline::Target();
+    return target && target->Alive() ? RenderTexture(target) : RenderTexture();
+}
+
+void RenderTexture::SetActive(const RenderTexture& target) {
+    Pipeline::SetTarget(target.impl() && target.impl()->Alive() ? target.impl() : nullptr);
+}
+
+void RenderTexture::Destroy() {
+    if (!impl_) return;
+    if (Pipeline::Target() == impl_) Pipeline::SetTarget(nullptr);
+    impl_->Release();
+}
+
+}  // namespace Platform

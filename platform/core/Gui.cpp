@@ -1,0 +1,192 @@
+#include "platform/core/Gui.h"
+
+#include <vector>
+
+#include "platform/core/Capture.h"
+#include "platform/render/GpuObjects.h"
+#include "platform/render/Pipeline.h"
+#include "platform/render/TextAtlas.h"
+
+namespace Platform {
+namespace {
+
+const std::string kGuiShader = "Platform/Shader/GuiShader";
+const std::string kFontCaptureName = "builtin:font";
+
+ColorF tint{1, 1, 1, 1};
+std::vector<GpuVertex> guiVertices;  // reused by every GUI draw
+
+ColorF Multiply(const ColorF& a, const ColorF& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Shader::Impl* GuiShader() {
+    static Shader shader;
+    if (!shader) shader = Shader::Find(kGuiShader);
+    return shader ? shader.impl().get() : nullptr;
+}
+
+// Two triangles covering [x0, x1] x [y0, y1] (screen pixels, y down) with
+// texture coordinates u0..u1 left to right and vTop..vBottom top to bottom.
+void AppendQuad(float x0, float y0, float x1, float y1, float u0, float vTop, float u1, float vBottom,
+                const ColorF& color) {
+    const GpuVertex topLeft{{x0, y0, 0}, {}, {u0, vTop}, color};
+    const GpuVertex topRight{{x1, y0, 0}, {}, {u1, vTop}, color};
+    const GpuVertex bottomLeft{{x0, y1, 0}, {}, {u0, vBottom}, color};
+    const GpuVertex bottomRight{{x1, y1, 0}, {}, {u1, vBottom}, color};
+    for (const GpuVertex* vertex : {&topLeft, &bottomLeft, &bottomRight, &topLeft, &bottomRight, &topRight})
+        guiVertices.push_back(*vertex);
+}
+
+void RecordTextureDraw(const RectF& screenRect, const Texture& texture, const RectF& uv, bool skipped) {
+    DrawRecord record;
+    record.kind = DrawKind::GuiTexture;
+    record.target = Pipeline::TargetName();
+    if (texture.impl()) record.texturePath = texture.impl()->captureName;
+    record.screenRect = screenRect;
+    record.uv = uv;
+    record.tint = tint;
+    record.skipped = skipped;
+    Capture::Record(std::move(record));
+}
+
+// Vertical extent of a text block of `lines` lines.
+float BlockHeight(const Text::LineMetrics& metrics, int lines) {
+    return metrics.ascent - metrics.descent + static_cast<float>(lines - 1) * (metrics.ascent - metrics.descent + metrics.lineGap);
+}
+
+// Width of the line of `text` starting at `begin`, up to a newline or the end.
+float LineWidth(const Text::Atlas& atlas, const std::string& text, std::size_t begin) {
+    float width = 0;
+    uint32_t previous = 0;
+    for (std::size_t i = begin; i < text.size() && text[i] != '\n';) {
+        const uint32_t codepoint = Text::NextCodepoint(text, i);
+        if (!atlas.HasGlyph(codepoint)) continue;
+        if (previous) width += atlas.Kerning(previous, codepoint);
+        width += atlas.Advance(codepoint);
+        previous = codepoint;
+    }
+    return width;
+}
+
+enum class Horizontal { Left, Center, Right };
+enum class Vertical { Upper, Middle, Lower };
+
+Horizontal HorizontalOf(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft: return Horizontal::Left;
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter: return Horizontal::Center;
+        default: return Horizontal::Right;
+    }
+}
+
+Vertical VerticalOf(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight: return Vertical::Upper;
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::MiddleRight: return Vertical::Middle;
+        default: return Vertical::Lower;
+    }
+}
+
+// Glyph quads for `text` aligned in `rect`, appended to guiVertices.
+void LayOutText(const Text::Atlas& atlas, const RectF& rect, const std::string& text, TextAnchor anchor,
+                const ColorF& color) {
+    const Text::LineMetrics& metrics = atlas.Metrics();
+    int lines = 1;
+    for (char c : text) lines += c == '\n';
+    const float lineAdvance = metrics.ascent - metrics.descent + metrics.lineGap;
+    const float blockHeight = BlockHeight(metrics, lines);
+    float top = rect.y;
+    switch (VerticalOf(anchor)) {
+        case Vertical::Upper: break;
+        case Vertical::Middle: top += (rect.height - blockHeight) * 0.5f; break;
+        case Vertical::Lower: top += rect.height - blockHeight; break;
+    }
+    const Horizontal horizontal = HorizontalOf(anchor);
+    float baseline = top + metrics.ascent;
+    for (std::size_t lineStart = 0; lineStart <= text.size(); baseline += lineAdvance) {
+        float pen = rect.x;
+        if (horizontal != Horizontal::Left) {
+            const float slack = rect.width - LineWidth(atlas, text, lineStart);
+            pen += horizontal == Horizontal::Center ? slack * 0.5f : slack;
+        }
+        uint32_t previous = 0;
+        std::size_t i = lineStart;
+        while (i < text.size() && text[i] != '\n') {
+            const uint32_t codepoint = Text::NextCodepoint(text, i);
+            if (!atlas.HasGlyph(codepoint)) continue;
+            if (previous) pen += atlas.Kerning(previous, codepoint);
+            Text::GlyphQuad quad;
+            atlas.Quad(codepoint, pen, baseline, quad);
+            if (quad.x1 > quad.x0) AppendQuad(quad.x0, quad.y0, quad.x1, quad.y1, quad.u0, quad.v0, quad.u1, quad.v1, color);
+            previous = codepoint;
+        }
+        lineStart = i + 1;
+    }
+}
+
+}  // namespace
+
+void Gui::SetColor(const ColorF& newTint) { tint = newTint; }
+
+ColorF Gui::GetColor() { return tint; }
+
+void Gui::DrawTexture(const RectF& screenRect, const Texture& texture) {
+    DrawTextureWithTexCoords(screenRect, texture, RectF{0, 0, 1, 1});
+}
+
+void Gui::DrawTextureWithTexCoords(const RectF& screenRect, const Texture& texture, const RectF& uv) {
+    Shader::Impl* shader = GuiShader();
+    const bool drawable = shader && texture;
+    if (Capture::Enabled()) RecordTextureDraw(screenRect, texture, uv, !drawable);
+    if (!drawable) return;
+    guiVertices.clear();
+    AppendQuad(screenRect.x, screenRect.y, screenRect.x + screenRect.width, screenRect.y + screenRect.height, uv.x,
+               uv.y + uv.height, uv.x + uv.width, uv.y, tint);
+    Pipeline::DrawGuiTriangles(*shader, texture.impl()->id, guiVertices.data(), static_cast<int>(guiVertices.size()),
+                               nullptr);
+}
+
+void Gui::Label(const RectF& screenRect, const std::string& text, const TextStyle& style) {
+    const int pixelSize = style.fontSize > 0 ? style.fontSize : TextStyle::kDefaultFontSize;
+    Shader::Impl* shader = GuiShader();
+    const Text::Atlas* atlas = shader ? Text::AtlasFor(pixelSize) : nullptr;
+    if (Capture::Enabled()) {
+        DrawRecord record;
+        record.kind = DrawKind::GuiLabel;
+        record.target = Pipeline::TargetName();
+        record.texturePath = kFontCaptureName;
+        record.screenRect = screenRect;
+        record.tint = tint;
+        record.text = text;
+        record.style = style;
+        record.skipped = !atlas;
+        Capture::Record(std::move(record));
+    }
+    if (!atlas) return;
+    guiVertices.clear();
+    LayOutText(*atlas, screenRect, text, style.alignment, Multiply(style.textColor, tint));
+    const Pipeline::ClipRect clip{screenRect.x, screenRect.y, screenRect.width, screenRect.height};
+    Pipeline::DrawGuiTriangles(*shader, atlas->GetTexture().impl()->id, guiVertices.data(),
+                               static_cast<int>(guiVertices.size()), style.clipping ? &clip : nullptr);
+}
+
+Texture Gui::WhiteTexture() {
+    static Texture white;
+    if (white || !Render::Initialized()) return white;
+    auto texture = std::make_shared<Texture::Impl>();
+    texture->width = texture->height = 1;
+    texture->captureName = "builtin:white";
+    texture->texels = {0xFFFFFFFFu};
+    texture->Upload();
+    white = Texture(texture);
+    return white;
+}
+
+}  // namespace Platform

@@ -1,0 +1,293 @@
+#include "platform/core/Material.h"
+
+#include <map>
+#include <vector>
+
+#include "platform/core/Capture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/render/GpuCommands.h"
+#include "platform/render/GpuObjects.h"
+#include "platform/render/Pipeline.h"
+#include "platform/render/ShaderFile.h"
+
+namespace Platform {
+namespace {
+
+struct PropertyNames {
+    std::map<std::string, PropertyId, std::less<>> ids;
+    std::vector<std::string> names;
+};
+
+PropertyNames& Names() {
+    static PropertyNames names;
+    return names;
+}
+
+// Fixed attribute slots shared with the vertex layout every draw uses.
+const std::pair<GLuint, const char*> kAttributes[] = {
+    {0, "aPosition"}, {1, "aNormal"}, {2, "aTexCoord"}, {3, "aColor"}};
+
+struct ShaderCacheEntry {
+    std::shared_ptr<Shader::Impl> shader;
+    int failedGeneration = -1;  // a failure is reported once per context
+};
+
+std::map<std::string, ShaderCacheEntry>& ShaderCache() {
+    static std::map<std::string, ShaderCacheEntry> cache;
+    return cache;
+}
+
+std::string InfoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0) {
+        if (isProgram) glGetProgramInfoLog(object, length, nullptr, log.data());
+        else glGetShaderInfoLog(object, length, nullptr, log.data());
+    }
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    return log;
+}
+
+// Gives the compiled stage, or 0 with the compiler's log in `error`.
+GLuint CompileStage(GLenum stage, const std::string& body, int firstLine, std::string& error) {
+    const std::string source = CompilableSource(body, firstLine);
+    const char* text = source.c_str();
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE) return shader;
+    error = std::string(stage == GL_VERTEX_SHADER ? "the #vertex" : "the #fragment") + " section does not compile:\n" +
+            InfoLog(shader, false);
+    glDeleteShader(shader);
+    return 0;
+}
+
+bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& error) {
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, file.vertexSource, file.vertexFirstLine, error);
+    if (vertex == 0) return false;
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, file.fragmentSource, file.fragmentFirstLine, error);
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    GLuint program = Gpu::Create(Gpu::ObjectKind::Program);
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    for (const auto& [location, name] : kAttributes) glBindAttribLocation(program, location, name);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        error = "the program does not link:\n" + InfoLog(program, true);
+        Gpu::Delete(Gpu::ObjectKind::Program, program);
+        return false;
+    }
+    shader.program = program;
+    shader.generation = Render::Generation();
+    shader.state = file.state;
+    shader.alphaFrom = file.alphaFrom.empty() ? -1 : PropertyToId(file.alphaFrom);
+    shader.modelMatrix = glGetUniformLocation(program, "ModelMatrix");
+    shader.modelViewMatrix = glGetUniformLocation(program, "ModelViewMatrix");
+    shader.projectionMatrix = glGetUniformLocation(program, "ProjectionMatrix");
+    shader.screenSize = glGetUniformLocation(program, "ScreenSize");
+    return true;
+}
+
+// Loads, compiles and links; gives null after reporting what went wrong.
+std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
+    const std::string label = "Shader \"" + resourcePath + "\"";
+    if (!Render::Initialized()) {
+        Log::Error(label + ": cannot be loaded before the renderer has a GL context");
+        return nullptr;
+    }
+    Stats::CountShaderLoad(resourcePath);
+    std::string error;
+    const auto file = Resources::Resolve(resourcePath, ".glsl", &error);
+    if (!file) {
+        Log::Error(label + ": " + error);
+        return nullptr;
+    }
+    const auto text = Resources::ReadFile(*file);
+    if (!text) {
+        Log::Error(label + ": cannot read " + *file);
+        return nullptr;
+    }
+    const auto parsed = ParseShaderFile(*text, *file, error);
+    if (!parsed) {
+        Log::Error(label + ": " + error);
+        return nullptr;
+    }
+    auto shader = std::make_shared<Shader::Impl>();
+    shader->path = resourcePath;
+    if (!BuildProgram(*parsed, *shader, error)) {
+        Log::Error(label + " (" + *file + "): " + error);
+        return nullptr;
+    }
+    return shader;
+}
+
+const std::string kNoPath;
+
+}  // namespace
+
+PropertyId PropertyToId(std::string_view name) {
+    PropertyNames& names = Names();
+    const auto found = names.ids.find(name);
+    if (found != names.ids.end()) return found->second;
+    const auto id = static_cast<PropertyId>(names.names.size());
+    names.names.emplace_back(name);
+    names.ids.emplace(std::string(name), id);
+    return id;
+}
+
+const std::string& PropertyName(PropertyId id) {
+    const PropertyNames& names = Names();
+    if (id < 0 || static_cast<std::size_t>(id) >= names.names.size()) return kNoPath;
+    return names.names[static_cast<std::size_t>(id)];
+}
+
+// Shader ------------------------------------------------------------------
+
+Shader::Impl::~Impl() {
+    if (Alive()) Gpu::Delete(Gpu::ObjectKind::Program, program);
+}
+
+GLint Shader::Impl::Location(PropertyId id) {
+    if (id < 0) return -1;
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= uniformLocations.size()) uniformLocations.resize(index + 1, kUnqueriedLocation);
+    GLint& location = uniformLocations[index];
+    if (location == kUnqueriedLocation) location = glGetUniformLocation(program, PropertyName(id).c_str());
+    return location;
+}
+
+Shader Shader::Find(const std::string& resourcePath) {
+    ShaderCacheEntry& entry = ShaderCache()[resourcePath];
+    if (entry.shader && entry.shader->Alive()) return Shader(entry.shader);
+    if (entry.failedGeneration == Render::Generation()) return Shader();
+    entry.shader = LoadShader(resourcePath);
+    if (!entry.shader) {
+        entry.failedGeneration = Render::Generation();
+        return Shader();
+    }
+    return Shader(entry.shader);
+}
+
+Shader::operator bool() const { return impl_ && impl_->Alive(); }
+
+const std::string& Shader::Path() const { return impl_ ? impl_->path : kNoPath; }
+
+// Material ----------------------------------------------------------------
+
+const MaterialProperty* Material::Impl::Find(PropertyId id) const {
+    for (const MaterialProperty& property : properties)
+        if (property.id == id) return &property;
+    return nullptr;
+}
+
+namespace {
+
+// The slot for `id`, made on first use; later sets reuse it without allocating.
+MaterialProperty& Slot(Material::Impl& material, PropertyId id, PropertyKind kind) {
+    for (MaterialProperty& property : material.properties)
+        if (property.id == id) {
+            property.kind = kind;
+            return property;
+        }
+    material.properties.push_back(MaterialProperty{id, kind, {}, Texture()});
+    return material.properties.back();
+}
+
+}  // namespace
+
+Material::Material(const Shader& shader) : impl_(std::make_shared<Impl>()) {
+    impl_->shader = shader.impl();
+    impl_->shaderPath = shader.Path();
+    impl_->generation = Render::Generation();
+    Stats::CountMaterialCreation(impl_->shaderPath);
+}
+
+Material::operator bool() const { return impl_ && impl_->Alive(); }
+
+Shader Material::GetShader() const { return impl_ ? Shader(impl_->shader) : Shader(); }
+
+void Material::SetFloat(PropertyId id, float value) {
+    if (impl_) Slot(*impl_, id, PropertyKind::Float).value[0] = value;
+}
+
+void Material::SetColor(PropertyId id, const ColorF& value) {
+    if (!impl_) return;
+    auto& slot = Slot(*impl_, id, PropertyKind::Color).value;
+    slot[0] = value.r;
+    slot[1] = value.g;
+    slot[2] = value.b;
+    slot[3] = value.a;
+}
+
+void Material::SetVector(PropertyId id, const Vec4& value) {
+    if (!impl_) return;
+    auto& slot = Slot(*impl_, id, PropertyKind::Vector).value;
+    slot[0] = value.x;
+    slot[1] = value.y;
+    slot[2] = value.z;
+    slot[3] = value.w;
+}
+
+void Material::SetMatrix(PropertyId id, const Mat4& value) {
+    if (impl_) Slot(*impl_, id, PropertyKind::Matrix).value = value.m;
+}
+
+void Material::SetTexture(PropertyId id, const Texture& value) {
+    if (impl_) Slot(*impl_, id, PropertyKind::Texture).texture = value;
+}
+
+bool Material::HasProperty(PropertyId id) const { return impl_ && impl_->Find(id); }
+
+float Material::GetFloat(PropertyId id) const {
+    const MaterialProperty* property = impl_ ? impl_->Find(id) : nullptr;
+    return property ? property->value[0] : 0.0f;
+}
+
+ColorF Material::GetColor(PropertyId id) const {
+    const MaterialProperty* property = impl_ ? impl_->Find(id) : nullptr;
+    if (!property) return {};
+    return {property->value[0], property->value[1], property->value[2], property->value[3]};
+}
+
+Vec4 Material::GetVector(PropertyId id) const {
+    const MaterialProperty* property = impl_ ? impl_->Find(id) : nullptr;
+    if (!property) return {};
+    return {property->value[0], property->value[1], property->value[2], property->value[3]};
+}
+
+Mat4 Material::GetMatrix(PropertyId id) const {
+    const MaterialProperty* property = impl_ ? impl_->Find(id) : nullptr;
+    Mat4 matrix;
+    if (property) matrix.m = property->value;
+    return matrix;
+}
+
+bool Material::SetPass(int pass) {
+    if (!impl_ || !impl_->Alive()) return false;
+    if (pass != 0) {
+        Log::Error("Material of \"" + impl_->shaderPath + "\": pass " + std::to_string(pass) +
+                   " does not exist (shader files have one pass, 0)");
+        return false;
+    }
+    return Pipeline::SetPass(impl_);
+}
+
+void Material::Destroy() {
+    if (!impl_) return;
+    impl_->destroyed = true;
+    impl_->properties.clear();
+}
+
+}  // namespace Platform

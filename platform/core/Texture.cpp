@@ -1,0 +1,196 @@
+#include "platform/core/Texture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include <stb/stb_image.h>
+
+#include "platform/core/Capture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/render/GpuCommands.h"
+#include "platform/render/GpuObjects.h"
+
+namespace Platform {
+namespace {
+
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+// Larger than any phone screen needs, small enough for every GL 3.3 / GLES 3.0 driver.
+constexpr int kMaxTextureSide = 4096;
+
+struct TextureCacheEntry {
+    std::shared_ptr<Texture::Impl> texture;
+    int failedGeneration = -1;  // a failure is reported once per context
+};
+
+std::map<std::string, TextureCacheEntry>& TextureCache() {
+    static std::map<std::string, TextureCacheEntry> cache;
+    return cache;
+}
+
+int nextRuntimeId = 1;
+const std::string kNoPath;
+
+uint8_t ToByte(float channel) {
+    return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+uint32_t Pack(const ColorF& color) {
+    return static_cast<uint32_t>(ToByte(color.r)) | static_cast<uint32_t>(ToByte(color.g)) << 8 |
+           static_cast<uint32_t>(ToByte(color.b)) << 16 | static_cast<uint32_t>(ToByte(color.a)) << 24;
+}
+
+// Decodes the PNG into texels, bottom row first; null after reporting why not.
+std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
+    const std::string label = "Texture \"" + resourcePath + "\"";
+    if (!Render::Initialized()) {
+        Log::Error(label + ": cannot be loaded before the renderer has a GL context");
+        return nullptr;
+    }
+    Stats::CountTextureLoad(resourcePath);
+    std::string error;
+    const auto file = Resources::Resolve(resourcePath, ".png", &error);
+    if (!file) {
+        Log::Error(label + ": " + error);
+        return nullptr;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded = stbi_load(file->c_str(), &width, &height, &channels, 4);
+    if (!decoded) {
+        Log::Error(label + " (" + *file + "): not a readable PNG: " + stbi_failure_reason());
+        return nullptr;
+    }
+    if (width > kMaxTextureSide || height > kMaxTextureSide) {
+        stbi_image_free(decoded);
+        Log::Error(label + " (" + *file + "): " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is larger than " + std::to_string(kMaxTextureSide) + " pixels a side");
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture::Impl>();
+    texture->width = width;
+    texture->height = height;
+    texture->path = resourcePath;
+    texture->captureName = resourcePath;
+    texture->texels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto rowTexels = static_cast<std::size_t>(width);
+    for (int row = 0; row < height; ++row) {
+        const stbi_uc* source = decoded + static_cast<std::size_t>(height - 1 - row) * rowTexels * 4;
+        std::memcpy(texture->texels.data() + static_cast<std::size_t>(row) * rowTexels, source, rowTexels * 4);
+    }
+    stbi_image_free(decoded);
+    texture->Upload();
+    return texture;
+}
+
+}  // namespace
+
+Texture::Impl::~Impl() { Release(); }
+
+void Texture::Impl::Upload() {
+    if (!Render::Initialized()) return;
+    if (!Alive()) {
+        id = Gpu::Create(Gpu::ObjectKind::Texture);
+        generation = Render::Generation();
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    ApplySampling();
+}
+
+void Texture::Impl::ApplySampling() {
+    if (!Alive()) return;
+    const GLint filterMode = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrapMode = wrap == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    Gpu::InvalidateStateCache();
+}
+
+void Texture::Impl::Release() {
+    if (Alive()) Gpu::Delete(Gpu::ObjectKind::Texture, id);
+    id = 0;
+}
+
+Texture Texture::Load(const std::string& resourcePath) {
+    TextureCacheEntry& entry = TextureCache()[resourcePath];
+    if (entry.texture && entry.texture->Alive()) return Texture(entry.texture);
+    if (entry.failedGeneration == Render::Generation()) return Texture();
+    entry.texture = LoadTexture(resourcePath);
+    if (!entry.texture) {
+        entry.failedGeneration = Render::Generation();
+        return Texture();
+    }
+    return Texture(entry.texture);
+}
+
+Texture Texture::Create(int width, int height, TextureFormat) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+        Log::Error("Texture::Create: size " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is outside 1.." + std::to_string(kMaxTextureSide));
+        return Texture();
+    }
+    if (!Render::Initialized()) {
+        Log::Error("Texture::Create: no GL context yet");
+        return Texture();
+    }
+    auto texture = std::make_shared<Impl>();
+    texture->width = width;
+    texture->height = height;
+    texture->captureName = "runtime:" + std::to_string(nextRuntimeId++);
+    texture->texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kOpaqueWhite);
+    texture->Upload();
+    return Texture(texture);
+}
+
+Texture::operator bool() const { return impl_ && impl_->Alive(); }
+
+int Texture::Width() const { return impl_ ? impl_->width : 0; }
+
+int Texture::Height() const { return impl_ ? impl_->height : 0; }
+
+const std::string& Texture::Path() const { return impl_ ? impl_->path : kNoPath; }
+
+void Texture::SetPixels(const std::vector<ColorF>& colors) {
+    if (!impl_) return;
+    const std::size_t count = std::min(colors.size(), impl_->texels.size());
+    for (std::size_t i = 0; i < count; ++i) impl_->texels[i] = Pack(colors[i]);
+}
+
+void Texture::SetPixels32(const std::vector<uint32_t>& rgba) {
+    if (!impl_) return;
+    const std::size_t count = std::min(rgba.size(), impl_->texels.size());
+    std::copy(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(count), impl_->texels.begin());
+}
+
+void Texture::Apply() {
+    if (impl_ && impl_->Alive() && !impl_->texels.empty()) impl_->Upload();
+}
+
+std::vector<uint32_t> Texture::GetPixels32() const { return impl_ ? impl_->texels : std::vector<uint32_t>(); }
+
+void Texture::SetFilterMode(FilterMode mode) {
+    if (!impl_) return;
+    impl_->filter = mode;
+    impl_->ApplySampling();
+}
+
+void Texture::SetWrapMode(WrapMode mode) {
+    if (!impl_) return;
+    impl_->wrap = mode;
+    impl_->ApplySampling();
+}
+
+void Texture::Destroy() {
+    if (!impl_) return;
+    impl_->Release();
+    impl_->texels.clear();
+}
+
+}  // namespace Platform

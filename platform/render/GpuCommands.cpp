@@ -1,0 +1,240 @@
+#include "platform/render/GpuCommands.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace Platform {
+namespace Gpu {
+namespace {
+
+constexpr int kTextureUnits = 16;
+constexpr GLuint kUnknown = ~0u;
+
+struct StateCache {
+    GLuint program = kUnknown;
+    GLuint vertexArray = kUnknown;
+    GLuint framebuffer = kUnknown;
+    int viewportWidth = -1;
+    int viewportHeight = -1;
+    int activeUnit = -1;
+    std::array<GLuint, kTextureUnits> textures;
+    bool renderStateKnown = false;
+    RenderState renderState;
+    bool scissorKnown = false;
+    bool scissorOn = false;
+    std::array<int, 4> scissorBox{};
+
+    StateCache() { textures.fill(kUnknown); }
+};
+
+bool submitting = true;
+StateCache cache;
+
+// Static caches elsewhere may free GL objects while the process exits, after
+// this file's statics are gone, so the registry is never destroyed.
+std::vector<GLuint>& Registry(ObjectKind kind) {
+    static auto* registries = new std::array<std::vector<GLuint>, 6>();
+    return (*registries)[static_cast<int>(kind)];
+}
+
+void DeleteName(ObjectKind kind, GLuint name) {
+    switch (kind) {
+        case ObjectKind::Texture: glDeleteTextures(1, &name); break;
+        case ObjectKind::Buffer: glDeleteBuffers(1, &name); break;
+        case ObjectKind::VertexArray: glDeleteVertexArrays(1, &name); break;
+        case ObjectKind::Framebuffer: glDeleteFramebuffers(1, &name); break;
+        case ObjectKind::Renderbuffer: glDeleteRenderbuffers(1, &name); break;
+        case ObjectKind::Program: glDeleteProgram(name); break;
+    }
+}
+
+void ApplyBlend(const RenderState& state) {
+    if (state.blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(state.sourceFactor, state.destinationFactor);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void ApplyCull(CullMode cull) {
+    if (cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+}
+
+void ApplyDepth(DepthMode depth) {
+    if (depth == DepthMode::Off) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(depth == DepthMode::Less ? GL_LESS : GL_LEQUAL);
+    }
+}
+
+}  // namespace
+
+void SetSubmission(bool enabled) {
+    submitting = enabled;
+    // While off, the cache ran ahead of GL; start over so GL catches up.
+    InvalidateStateCache();
+}
+
+bool Submitting() { return submitting; }
+
+void InvalidateStateCache() { cache = StateCache(); }
+
+void UseProgram(GLuint program) {
+    if (cache.program == program) return;
+    cache.program = program;
+    if (submitting) glUseProgram(program);
+}
+
+void BindVertexArray(GLuint vertexArray) {
+    if (cache.vertexArray == vertexArray) return;
+    cache.vertexArray = vertexArray;
+    if (submitting) glBindVertexArray(vertexArray);
+}
+
+void BindTexture(int unit, GLuint texture) {
+    if (cache.textures[unit] == texture) return;
+    cache.textures[unit] = texture;
+    if (!submitting) return;
+    if (cache.activeUnit != unit) {
+        cache.activeUnit = unit;
+        glActiveTexture(GL_TEXTURE0 + unit);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void BindFramebuffer(GLuint framebuffer, int width, int height) {
+    if (cache.framebuffer == framebuffer && cache.viewportWidth == width && cache.viewportHeight == height) return;
+    cache.framebuffer = framebuffer;
+    cache.viewportWidth = width;
+    cache.viewportHeight = height;
+    if (!submitting) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+}
+
+void ApplyRenderState(const RenderState& state) {
+    if (cache.renderStateKnown && cache.renderState == state) return;
+    const RenderState previous = cache.renderState;
+    const bool known = cache.renderStateKnown;
+    cache.renderState = state;
+    cache.renderStateKnown = true;
+    if (!submitting) return;
+    if (!known || previous.blend != state.blend || previous.sourceFactor != state.sourceFactor ||
+        previous.destinationFactor != state.destinationFactor)
+        ApplyBlend(state);
+    if (!known || previous.cull != state.cull) ApplyCull(state.cull);
+    if (!known || previous.depth != state.depth) ApplyDepth(state.depth);
+}
+
+void DisableScissor() {
+    if (cache.scissorKnown && !cache.scissorOn) return;
+    cache.scissorKnown = true;
+    cache.scissorOn = false;
+    if (submitting) glDisable(GL_SCISSOR_TEST);
+}
+
+void EnableScissor(int x, int y, int width, int height) {
+    const std::array<int, 4> box{x, y, width, height};
+    if (cache.scissorKnown && cache.scissorOn && cache.scissorBox == box) return;
+    cache.scissorKnown = true;
+    cache.scissorOn = true;
+    cache.scissorBox = box;
+    if (!submitting) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+}
+
+void UniformFloat(GLint location, float value) {
+    if (submitting) glUniform1f(location, value);
+}
+
+void UniformInt(GLint location, int value) {
+    if (submitting) glUniform1i(location, value);
+}
+
+void UniformVec2(GLint location, float x, float y) {
+    if (submitting) glUniform2f(location, x, y);
+}
+
+void UniformVec4(GLint location, const float* values) {
+    if (submitting) glUniform4fv(location, 1, values);
+}
+
+void UniformMat4(GLint location, const float* columnMajor) {
+    if (submitting) glUniformMatrix4fv(location, 1, GL_FALSE, columnMajor);
+}
+
+bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* data, GLenum usage) {
+    if (!submitting) return false;
+    glBindBuffer(target, buffer);
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
+    return true;
+}
+
+void Clear(float r, float g, float b, float a) {
+    if (!submitting) return;
+    DisableScissor();
+    glClearColor(r, g, b, a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The depth mask belongs to the cached render state.
+    cache.renderStateKnown = false;
+}
+
+void DrawArrays(GLenum mode, int vertexCount) {
+    if (submitting) glDrawArrays(mode, 0, vertexCount);
+}
+
+void DrawElements(GLenum mode, int indexCount) {
+    if (submitting) glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+GLuint Create(ObjectKind kind) {
+    GLuint name = 0;
+    switch (kind) {
+        case ObjectKind::Texture: glGenTextures(1, &name); break;
+        case ObjectKind::Buffer: glGenBuffers(1, &name); break;
+        case ObjectKind::VertexArray: glGenVertexArrays(1, &name); break;
+        case ObjectKind::Framebuffer: glGenFramebuffers(1, &name); break;
+        case ObjectKind::Renderbuffer: glGenRenderbuffers(1, &name); break;
+        case ObjectKind::Program: name = glCreateProgram(); break;
+    }
+    if (name != 0) Registry(kind).push_back(name);
+    return name;
+}
+
+void Delete(ObjectKind kind, GLuint& name) {
+    if (name == 0) return;
+    auto& names = Registry(kind);
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) {
+        *found = names.back();
+        names.pop_back();
+        DeleteName(kind, name);
+    }
+    name = 0;
+    InvalidateStateCache();
+}
+
+void DeleteAll() {
+    for (ObjectKind kind : {ObjectKind::Program, ObjectKind::VertexArray, ObjectKind::Buffer, ObjectKind::Framebuffer,
+                            ObjectKind::Renderbuffer, ObjectKind::Texture}) {
+        for (GLuint name : Registry(kind)) DeleteName(kind, name);
+        Registry(kind).clear();
+    }
+    InvalidateStateCache();
+}
+
+}  // namespace Gpu
+}  // namespace Platform

@@ -1,0 +1,54 @@
+#pragma once
+// Every GL call a draw makes goes through here: state changes are cached so
+// redundant ones cost nothing, and with submission off (Render::SetSubmission)
+// each of these is a no-op after its bookkeeping, so benchmarks can time the
+// CPU side alone. GL objects are made and freed here too, and tracked, so a
+// lost context can free them all.
+#include <cstddef>
+
+#include "platform/render/GL.h"
+#include "platform/render/RenderState.h"
+
+namespace Platform {
+namespace Gpu {
+
+void SetSubmission(bool enabled);
+bool Submitting();
+
+// Forgets the cached GL state; the next call of each kind reaches GL. Code
+// that binds objects directly (resource uploads, read-back) calls this after.
+void InvalidateStateCache();
+
+void UseProgram(GLuint program);
+void BindVertexArray(GLuint vertexArray);
+void BindTexture(int unit, GLuint texture);
+// Binds the target and sets the viewport to its size.
+void BindFramebuffer(GLuint framebuffer, int width, int height);
+void ApplyRenderState(const RenderState& state);
+void DisableScissor();
+// In GL window coordinates (origin bottom-left).
+void EnableScissor(int x, int y, int width, int height);
+
+void UniformFloat(GLint location, float value);
+void UniformInt(GLint location, int value);
+void UniformVec2(GLint location, float x, float y);
+void UniformVec4(GLint location, const float* values);
+void UniformMat4(GLint location, const float* columnMajor);
+
+// Binds `buffer` to `target` and replaces its storage (orphaning the old one).
+// Gives whether the data reached GL (false while submission is off).
+bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* data, GLenum usage);
+// Clears colour and depth of the bound framebuffer.
+void Clear(float r, float g, float b, float a);
+void DrawArrays(GLenum mode, int vertexCount);
+void DrawElements(GLenum mode, int indexCount);
+
+enum class ObjectKind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer, Program };
+GLuint Create(ObjectKind kind);
+// Frees `name` (when non-zero) and sets it to 0.
+void Delete(ObjectKind kind, GLuint& name);
+// Frees every GL object made through Create, as a lost context would.
+void DeleteAll();
+
+}  // namespace Gpu
+}  // namespace Platform

@@ -1,0 +1,139 @@
+#pragma once
+// What the public handles (Texture, Mesh, Shader, Material, RenderTexture)
+// hold: their CPU data and GL objects. Shared by the core's implementation
+// files and the renderer; nothing outside the platform includes it.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Graphics.h"
+#include "platform/core/Material.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/Texture.h"
+#include "platform/render/GL.h"
+#include "platform/render/RenderState.h"
+#include "platform/render/Renderer.h"
+
+namespace Platform {
+
+// A GL object made under an older generation went with the context it lived in.
+inline bool IsCurrentGeneration(int generation) { return Render::Initialized() && generation == Render::Generation(); }
+
+inline int IndicesPerPrimitive(MeshTopology topology) {
+    switch (topology) {
+        case MeshTopology::Lines: return 2;
+        case MeshTopology::Quads: return 4;
+        case MeshTopology::Triangles: return 3;
+    }
+    return 3;
+}
+
+// One vertex as the GPU reads it, for meshes and streamed geometry alike.
+struct GpuVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    ColorF color;
+};
+
+struct Texture::Impl {
+    GLuint id = 0;
+    int generation = -1;
+    int width = 0;
+    int height = 0;
+    std::string path;         // resource path, "" for textures made at run time
+    std::string captureName;  // how frame captures name it
+    std::vector<uint32_t> texels;  // bottom row first, bytes R,G,B,A
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Clamp;
+
+    ~Impl();
+    bool Alive() const { return id != 0 && IsCurrentGeneration(generation); }
+    // Makes the GL texture when there is none yet and uploads the texels.
+    void Upload();
+    void ApplySampling();
+    void Release();
+};
+
+struct Shader::Impl {
+    std::string path;
+    GLuint program = 0;
+    int generation = -1;
+    RenderState state;
+    PropertyId alphaFrom = -1;  // colour property whose alpha scales the output, or -1
+    GLint modelMatrix = -1;
+    GLint modelViewMatrix = -1;
+    GLint projectionMatrix = -1;
+    GLint screenSize = -1;
+    std::vector<GLint> uniformLocations;  // by PropertyId; kUnqueriedLocation until first asked
+
+    static constexpr GLint kUnqueriedLocation = -2;
+
+    ~Impl();
+    bool Alive() const { return program != 0 && IsCurrentGeneration(generation); }
+    GLint Location(PropertyId id);
+};
+
+struct MaterialProperty {
+    PropertyId id = -1;
+    PropertyKind kind = PropertyKind::Float;
+    std::array<float, 16> value{};
+    Texture texture;
+};
+
+struct Material::Impl {
+    std::shared_ptr<Shader::Impl> shader;  // null when made from an empty shader
+    std::string shaderPath;
+    std::vector<MaterialProperty> properties;
+    int generation = -1;
+    bool destroyed = false;
+
+    bool Alive() const { return !destroyed && generation == Render::Generation(); }
+    const MaterialProperty* Find(PropertyId id) const;
+};
+
+struct Mesh::Impl {
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<ColorF> colors;
+    std::vector<int> indices;
+    MeshTopology topology = MeshTopology::Triangles;
+    int generation = -1;
+    bool destroyed = false;
+
+    // What the GPU gets: packed at the first draw after a change, sent when
+    // submission is on; kept so a change of the submission switch needs no repack.
+    bool packDirty = true;
+    bool uploadDirty = true;
+    bool packValid = false;  // false when the indices point outside the vertices
+    std::vector<GpuVertex> packedVertices;
+    std::vector<uint32_t> packedIndices;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+
+    ~Impl();
+    bool Alive() const { return !destroyed && generation == Render::Generation(); }
+    void ReleaseGpu();
+};
+
+struct RenderTexture::Impl {
+    int id = 0;
+    int width = 0;
+    int height = 0;
+    int generation = -1;
+    GLuint framebuffer = 0;
+    GLuint depthBuffer = 0;
+    Texture color;
+    std::string captureName;
+
+    ~Impl();
+    bool Alive() const { return framebuffer != 0 && IsCurrentGeneration(generation); }
+    void Release();
+};
+
+}  // namespace Platform

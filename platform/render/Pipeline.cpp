@@ -1,0 +1,395 @@
+#include "platform/render/Pipeline.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/Capture.h"
+#include "platform/core/Gui.h"
+#include "platform/core/Log.h"
+#include "platform/render/GpuCommands.h"
+
+namespace Platform {
+namespace Pipeline {
+namespace {
+
+constexpr int kMaxPassTextures = 8;
+constexpr std::size_t kMatrixStackDepth = 32;
+const std::string kScreenTargetName = "screen";
+const Mat4 kIdentity;
+
+struct Pass {
+    std::shared_ptr<Material::Impl> material;
+    bool usable = false;        // a live shader whose program is bound at the draws
+    bool alphaSkipped = false;  // the shader's declared alpha source is 0
+    std::array<GLuint, kMaxPassTextures> textures{};
+    int textureCount = 0;
+    std::vector<CapturedProperty> captured;  // filled only while capturing
+};
+
+struct StreamBuffer {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    int generation = -1;
+};
+
+struct MatrixPair {
+    Mat4 modelView;
+    Mat4 projection;
+};
+
+std::shared_ptr<RenderTexture::Impl> target;
+Pass pass;
+StreamBuffer stream;
+MatrixPair matrices;
+std::vector<MatrixPair> matrixStack;
+std::vector<GpuVertex> expanded;  // immediate quads turned into triangles
+
+void DescribeVertexLayout() {
+    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+}
+
+// Makes a vertex array reading `vertexBuffer` in the GpuVertex layout, with
+// `indexBuffer` (if any) as its element buffer.
+GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer) {
+    const GLuint vertexArray = Gpu::Create(Gpu::ObjectKind::VertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    DescribeVertexLayout();
+    if (indexBuffer != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBindVertexArray(0);
+    Gpu::InvalidateStateCache();
+    return vertexArray;
+}
+
+void EnsureStreamBuffer() {
+    if (stream.vertexArray != 0 && IsCurrentGeneration(stream.generation)) return;
+    stream.generation = Render::Generation();
+    stream.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    stream.vertexArray = MakeVertexArray(stream.vertexBuffer, 0);
+}
+
+void BindTarget() {
+    if (target && target->Alive())
+        Gpu::BindFramebuffer(target->framebuffer, target->width, target->height);
+    else
+        Gpu::BindFramebuffer(Render::ScreenFramebuffer(), Render::ScreenWidth(), Render::ScreenHeight());
+}
+
+// Binds what the current pass drew with at SetPass; other draws since may
+// have changed the program, textures and state.
+void BindPass(Shader::Impl& shader) {
+    BindTarget();
+    Gpu::ApplyRenderState(shader.state);
+    Gpu::DisableScissor();
+    Gpu::UseProgram(shader.program);
+    for (int unit = 0; unit < pass.textureCount; ++unit) Gpu::BindTexture(unit, pass.textures[unit]);
+}
+
+void SetBuiltinMatrices(Shader::Impl& shader, const Mat4& model, const Mat4& modelView, const Mat4& projection) {
+    if (shader.modelMatrix >= 0) Gpu::UniformMat4(shader.modelMatrix, model.m.data());
+    if (shader.modelViewMatrix >= 0) Gpu::UniformMat4(shader.modelViewMatrix, modelView.m.data());
+    if (shader.projectionMatrix >= 0) Gpu::UniformMat4(shader.projectionMatrix, projection.m.data());
+    if (shader.screenSize >= 0)
+        Gpu::UniformVec2(shader.screenSize, static_cast<float>(TargetWidth()), static_cast<float>(TargetHeight()));
+}
+
+bool PassDrawable() { return pass.material && pass.usable && !pass.alphaSkipped; }
+
+DrawRecord PassRecord(DrawKind kind) {
+    DrawRecord record;
+    record.kind = kind;
+    record.target = TargetName();
+    if (pass.material) record.shaderPath = pass.material->shaderPath;
+    record.properties = pass.captured;
+    record.skipped = !PassDrawable();
+    return record;
+}
+
+void CaptureProperties(const Material::Impl& material) {
+    pass.captured.clear();
+    for (const MaterialProperty& property : material.properties) {
+        CapturedProperty captured;
+        captured.name = PropertyName(property.id);
+        captured.kind = property.kind;
+        captured.value = property.value;
+        if (property.kind == PropertyKind::Texture && property.texture.impl())
+            captured.texturePath = property.texture.impl()->captureName;
+        pass.captured.push_back(std::move(captured));
+    }
+}
+
+GLuint TextureOrWhite(const Texture& texture) {
+    if (texture.impl() && texture.impl()->Alive()) return texture.impl()->id;
+    const Texture white = Gui::WhiteTexture();
+    return white.impl() ? white.impl()->id : 0;
+}
+
+void UploadProperties(Shader::Impl& shader, const Material::Impl& material) {
+    pass.textureCount = 0;
+    for (const MaterialProperty& property : material.properties) {
+        const GLint location = shader.Location(property.id);
+        if (location < 0) continue;
+        switch (property.kind) {
+            case PropertyKind::Float: Gpu::UniformFloat(location, property.value[0]); break;
+            case PropertyKind::Color:
+            case PropertyKind::Vector: Gpu::UniformVec4(location, property.value.data()); break;
+            case PropertyKind::Matrix: Gpu::UniformMat4(location, property.value.data()); break;
+            case PropertyKind::Texture:
+                if (pass.textureCount == kMaxPassTextures) break;
+                pass.textures[pass.textureCount] = TextureOrWhite(property.texture);
+                Gpu::UniformInt(location, pass.textureCount);
+                ++pass.textureCount;
+                break;
+        }
+    }
+}
+
+GLenum MeshMode(MeshTopology topology) { return topology == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES; }
+
+const char* TopologyName(MeshTopology topology) {
+    switch (topology) {
+        case MeshTopology::Lines: return "line";
+        case MeshTopology::Quads: return "quad";
+        case MeshTopology::Triangles: return "triangle";
+    }
+    return "";
+}
+
+// Interleaves the channels (missing ones get defaults) and turns quads into
+// triangles. Bad indices are reported once per change and the mesh is not drawn.
+void PackMesh(Mesh::Impl& mesh) {
+    mesh.packDirty = false;
+    mesh.uploadDirty = true;
+    const std::size_t count = mesh.positions.size();
+    mesh.packedVertices.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        GpuVertex& vertex = mesh.packedVertices[i];
+        vertex.position = mesh.positions[i];
+        vertex.normal = i < mesh.normals.size() ? mesh.normals[i] : Vec3{};
+        vertex.uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+        vertex.color = i < mesh.colors.size() ? mesh.colors[i] : ColorF{1, 1, 1, 1};
+    }
+
+    const std::string label = "Mesh \"" + mesh.name + "\": ";
+    mesh.packValid = true;
+    for (std::size_t i = 0; i < mesh.indices.size(); ++i) {
+        const int index = mesh.indices[i];
+        if (index < 0 || static_cast<std::size_t>(index) >= count) {
+            Log::Error(label + "index " + std::to_string(index) + " at position " + std::to_string(i) +
+                       " is outside its " + std::to_string(count) + " vertices; the mesh is not drawn");
+            mesh.packValid = false;
+            mesh.packedIndices.clear();
+            return;
+        }
+    }
+    const int perPrimitive = IndicesPerPrimitive(mesh.topology);
+    const std::size_t usable = mesh.indices.size() - mesh.indices.size() % perPrimitive;
+    if (usable != mesh.indices.size())
+        Log::Error(label + std::to_string(mesh.indices.size()) + " indices do not make whole " +
+                   TopologyName(mesh.topology) + "s; the last " + std::to_string(mesh.indices.size() - usable) +
+                   " are ignored");
+
+    mesh.packedIndices.clear();
+    if (mesh.topology == MeshTopology::Quads) {
+        for (std::size_t q = 0; q < usable; q += 4) {
+            const int* quad = &mesh.indices[q];
+            for (int corner : {0, 1, 2, 0, 2, 3}) mesh.packedIndices.push_back(static_cast<uint32_t>(quad[corner]));
+        }
+    } else {
+        mesh.packedIndices.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(usable));
+    }
+}
+
+void EnsureMeshBuffers(Mesh::Impl& mesh) {
+    if (mesh.vertexArray != 0) return;
+    mesh.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    mesh.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    mesh.vertexArray = MakeVertexArray(mesh.vertexBuffer, mesh.indexBuffer);
+    mesh.uploadDirty = true;
+}
+
+void UploadMesh(Mesh::Impl& mesh) {
+    Gpu::BindVertexArray(mesh.vertexArray);
+    if (!mesh.uploadDirty) return;
+    const bool sentVertices =
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer, mesh.packedVertices.size() * sizeof(GpuVertex),
+                          mesh.packedVertices.data(), GL_STATIC_DRAW);
+    const bool sentIndices =
+        Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer, mesh.packedIndices.size() * sizeof(uint32_t),
+                          mesh.packedIndices.data(), GL_STATIC_DRAW);
+    mesh.uploadDirty = !(sentVertices && sentIndices);
+}
+
+void StreamVertices(const GpuVertex* vertices, int count) {
+    EnsureStreamBuffer();
+    Gpu::BindVertexArray(stream.vertexArray);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer, static_cast<std::size_t>(count) * sizeof(GpuVertex),
+                      vertices, GL_STREAM_DRAW);
+}
+
+void RecordImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, int count) {
+    DrawRecord record = PassRecord(DrawKind::Immediate);
+    record.primitive = primitive;
+    record.vertexCount = count;
+    record.model = matrices.modelView;
+    record.vertices.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        record.vertices.push_back({vertices[i].position, vertices[i].uv, vertices[i].color});
+    Capture::Record(std::move(record));
+}
+
+}  // namespace
+
+void BeginFrame() {
+    target.reset();
+    pass.material.reset();
+    pass.usable = false;
+    pass.alphaSkipped = false;
+    pass.textureCount = 0;
+    pass.captured.clear();
+    matrices = MatrixPair();
+    matrixStack.clear();
+}
+
+void SetTarget(std::shared_ptr<RenderTexture::Impl> newTarget) { target = std::move(newTarget); }
+
+const std::shared_ptr<RenderTexture::Impl>& Target() { return target; }
+
+int TargetWidth() { return target && target->Alive() ? target->width : Render::ScreenWidth(); }
+
+int TargetHeight() { return target && target->Alive() ? target->height : Render::ScreenHeight(); }
+
+const std::string& TargetName() { return target && target->Alive() ? target->captureName : kScreenTargetName; }
+
+bool SetPass(const std::shared_ptr<Material::Impl>& material) {
+    pass.material = material;
+    pass.textureCount = 0;
+    Shader::Impl* shader = material->shader.get();
+    pass.usable = shader && shader->Alive();
+    pass.alphaSkipped = false;
+    if (Capture::Enabled()) CaptureProperties(*material);
+    if (!pass.usable) return false;
+
+    if (shader->alphaFrom >= 0) {
+        const MaterialProperty* alphaSource = material->Find(shader->alphaFrom);
+        pass.alphaSkipped = !alphaSource || !(alphaSource->value[3] > 0.0f);
+        if (pass.alphaSkipped) return true;
+    }
+    Gpu::UseProgram(shader->program);
+    UploadProperties(*shader, *material);
+    return true;
+}
+
+void DrawMesh(Mesh::Impl& mesh, const Mat4& model) {
+    const bool meshAlive = mesh.Alive();
+    if (meshAlive && mesh.packDirty) PackMesh(mesh);
+    const bool drawable = PassDrawable() && meshAlive && mesh.packValid && !mesh.packedIndices.empty();
+    if (Capture::Enabled()) {
+        DrawRecord record = PassRecord(DrawKind::Mesh);
+        record.meshName = mesh.name;
+        record.topology = mesh.topology;
+        record.vertexCount = static_cast<int>(mesh.positions.size());
+        record.model = model;
+        record.skipped = !drawable;
+        Capture::Record(std::move(record));
+    }
+    if (!drawable) return;
+
+    Shader::Impl& shader = *pass.material->shader;
+    BindPass(shader);
+    SetBuiltinMatrices(shader, model, kIdentity, kIdentity);
+    EnsureMeshBuffers(mesh);
+    UploadMesh(mesh);
+    Gpu::DrawElements(MeshMode(mesh.topology), static_cast<int>(mesh.packedIndices.size()));
+}
+
+Mat4& ModelView() { return matrices.modelView; }
+
+Mat4& Projection() { return matrices.projection; }
+
+void PushMatrices() {
+    if (matrixStack.size() == kMatrixStackDepth) {
+        Log::Error("Immediate::PushMatrix: the matrix stack is full (" + std::to_string(kMatrixStackDepth) +
+                   " levels); the push is ignored");
+        return;
+    }
+    matrixStack.push_back(matrices);
+}
+
+void PopMatrices() {
+    if (matrixStack.empty()) {
+        Log::Error("Immediate::PopMatrix: the matrix stack is empty; the pop is ignored");
+        return;
+    }
+    matrices = matrixStack.back();
+    matrixStack.pop_back();
+}
+
+void DrawImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, int count) {
+    if (Capture::Enabled()) RecordImmediate(primitive, vertices, count);
+    if (!PassDrawable() || count == 0) return;
+
+    const GpuVertex* submitted = vertices;
+    int submittedCount = count;
+    GLenum mode = GL_TRIANGLES;
+    switch (primitive) {
+        case Immediate::Primitive::Lines:
+            mode = GL_LINES;
+            submittedCount = count - count % 2;
+            break;
+        case Immediate::Primitive::Triangles: submittedCount = count - count % 3; break;
+        case Immediate::Primitive::Quads:
+            expanded.clear();
+            for (int q = 0; q + 4 <= count; q += 4)
+                for (int corner : {0, 1, 2, 0, 2, 3}) expanded.push_back(vertices[q + corner]);
+            submitted = expanded.data();
+            submittedCount = static_cast<int>(expanded.size());
+            break;
+    }
+    if (submittedCount == 0) return;
+
+    Shader::Impl& shader = *pass.material->shader;
+    BindPass(shader);
+    SetBuiltinMatrices(shader, kIdentity, matrices.modelView, matrices.projection);
+    StreamVertices(submitted, submittedCount);
+    Gpu::DrawArrays(mode, submittedCount);
+}
+
+void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
+                      const ClipRect* clip) {
+    if (count == 0) return;
+    const int width = TargetWidth();
+    const int height = TargetHeight();
+    BindTarget();
+    Gpu::ApplyRenderState(guiShader.state);
+    if (clip) {
+        // GL counts scissor rows from the bottom.
+        const int left = static_cast<int>(std::floor(clip->x));
+        const int top = static_cast<int>(std::floor(clip->y));
+        const int right = static_cast<int>(std::ceil(clip->x + clip->width));
+        const int bottom = static_cast<int>(std::ceil(clip->y + clip->height));
+        Gpu::EnableScissor(left, height - bottom, std::max(0, right - left), std::max(0, bottom - top));
+    } else {
+        Gpu::DisableScissor();
+    }
+    Gpu::UseProgram(guiShader.program);
+    Gpu::BindTexture(0, texture);
+    const Mat4 pixels = Mat4::Ortho(0, static_cast<float>(width), static_cast<float>(height), 0, -1, 1);
+    SetBuiltinMatrices(guiShader, kIdentity, kIdentity, pixels);
+    StreamVertices(vertices, count);
+    Gpu::DrawArrays(GL_TRIANGLES, count);
+}
+
+}  // namespace Pipeline
+}  // namespace Platform

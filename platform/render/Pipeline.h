@@ -1,0 +1,47 @@
+#pragma once
+// The draw path shared by meshes, immediate geometry and the GUI: the current
+// target, the current material pass, the immediate matrix stack and the
+// streaming vertex buffer. Draws are recorded in the frame capture here.
+#include <memory>
+#include <string>
+
+#include "platform/core/Graphics.h"
+#include "platform/render/GpuObjects.h"
+
+namespace Platform {
+namespace Pipeline {
+
+// A new frame: the screen is the target, no pass is current, matrices are identity.
+void BeginFrame();
+
+// Null is the screen framebuffer.
+void SetTarget(std::shared_ptr<RenderTexture::Impl> target);
+const std::shared_ptr<RenderTexture::Impl>& Target();
+int TargetWidth();
+int TargetHeight();
+// "screen" or "render-texture:<id>", as captures name targets.
+const std::string& TargetName();
+
+// Makes `material` the current pass; false when its shader is unusable.
+bool SetPass(const std::shared_ptr<Material::Impl>& material);
+
+void DrawMesh(Mesh::Impl& mesh, const Mat4& model);
+
+// The immediate matrix stack; Push and Pop save and restore both matrices.
+Mat4& ModelView();
+Mat4& Projection();
+void PushMatrices();
+void PopMatrices();
+void DrawImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, int count);
+
+// A clip rectangle in screen pixels of the target (origin top-left).
+struct ClipRect {
+    float x, y, width, height;
+};
+// Triangles in screen pixels of the target (origin top-left, y down), drawn
+// with the GUI shader (and the render state its file asks for), its texture on unit 0.
+void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
+                      const ClipRect* clip);
+
+}  // namespace Pipeline
+}  // namespace Platform

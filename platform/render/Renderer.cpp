@@ -1,0 +1,108 @@
+#include "platform/render/Renderer.h"
+
+#include <cstring>
+
+#include "platform/core/Capture.h"
+#include "platform/core/Gui.h"
+#include "platform/render/GpuCommands.h"
+#include "platform/render/Pipeline.h"
+#include "platform/render/RenderTarget.h"
+
+namespace Platform {
+namespace Render {
+namespace {
+
+bool initialized = false;
+int generation = 1;
+FramebufferObjects screen;
+int screenWidth = 0;
+int screenHeight = 0;
+
+}  // namespace
+
+bool Init(int width, int height, std::string& error) {
+    if (initialized) Shutdown();
+    if (width <= 0 || height <= 0) {
+        error = "screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive";
+        return false;
+    }
+    initialized = true;
+    screenWidth = width;
+    screenHeight = height;
+    Gpu::InvalidateStateCache();
+    if (!CreateFramebuffer(width, height, screen, error)) {
+        initialized = false;
+        return false;
+    }
+    Pipeline::BeginFrame();
+    return true;
+}
+
+void Shutdown() {
+    if (!initialized) return;
+    Gpu::DeleteAll();
+    screen = FramebufferObjects();
+    initialized = false;
+    // Handles still held elsewhere must not touch GL objects of this context.
+    ++generation;
+}
+
+bool Initialized() { return initialized; }
+
+unsigned ScreenFramebuffer() { return screen.framebuffer; }
+
+int ScreenWidth() { return screenWidth; }
+
+int ScreenHeight() { return screenHeight; }
+
+void BeginFrame(const ColorF& clear) {
+    Pipeline::BeginFrame();
+    Gpu::BindFramebuffer(screen.framebuffer, screenWidth, screenHeight);
+    Gpu::Clear(clear.r, clear.g, clear.b, clear.a);
+    Gui::SetColor({1, 1, 1, 1});
+    Capture::BeginFrame();
+}
+
+void EndFrame() {
+    Pipeline::SetTarget(nullptr);
+    Capture::EndFrame();
+}
+
+std::vector<uint8_t> ReadScreenPixels() {
+    std::vector<uint8_t> pixels;
+    if (!initialized) return pixels;
+    const std::size_t rowBytes = static_cast<std::size_t>(screenWidth) * 4;
+    pixels.resize(rowBytes * static_cast<std::size_t>(screenHeight));
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screenWidth, screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    Gpu::InvalidateStateCache();
+    // GL gives the bottom row first.
+    std::vector<uint8_t> row(rowBytes);
+    for (int top = 0, bottom = screenHeight - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = pixels.data() + static_cast<std::size_t>(top) * rowBytes;
+        uint8_t* b = pixels.data() + static_cast<std::size_t>(bottom) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+    return pixels;
+}
+
+void LoseContext() {
+    if (!initialized) return;
+    Gpu::DeleteAll();
+    ++generation;
+    Pipeline::BeginFrame();
+    std::string error;
+    CreateFramebuffer(screenWidth, screenHeight, screen, error);
+}
+
+void SetSubmission(bool enabled) { Gpu::SetSubmission(enabled); }
+
+bool SubmissionEnabled() { return Gpu::Submitting(); }
+
+int Generation() { return generation; }
+
+}  // namespace Render
+}  // namespace Platform

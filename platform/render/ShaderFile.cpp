@@ -1,0 +1,135 @@
+#include "platform/render/ShaderFile.h"
+
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+#if defined(__EMSCRIPTEN__) || defined(PLATFORM_GLES)
+constexpr const char* kVersionHeader = "#version 300 es\nprecision highp float;\n";
+#else
+constexpr const char* kVersionHeader = "#version 330 core\n";
+#endif
+
+const std::pair<const char*, GLenum> kBlendFactors[] = {
+    {"Zero", GL_ZERO},
+    {"One", GL_ONE},
+    {"SrcAlpha", GL_SRC_ALPHA},
+    {"OneMinusSrcAlpha", GL_ONE_MINUS_SRC_ALPHA},
+    {"DstAlpha", GL_DST_ALPHA},
+    {"OneMinusDstAlpha", GL_ONE_MINUS_DST_ALPHA},
+    {"SrcColor", GL_SRC_COLOR},
+    {"OneMinusSrcColor", GL_ONE_MINUS_SRC_COLOR},
+    {"DstColor", GL_DST_COLOR},
+    {"OneMinusDstColor", GL_ONE_MINUS_DST_COLOR},
+};
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+std::optional<GLenum> BlendFactor(const std::string& name) {
+    for (const auto& [factorName, factor] : kBlendFactors)
+        if (name == factorName) return factor;
+    return std::nullopt;
+}
+
+// Reads one header directive into `file`; "" on success, else what is wrong.
+std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& file) {
+    const std::string& directive = words[0];
+    const auto arguments = words.size() - 1;
+    if (directive == "#blend") {
+        if (arguments == 1 && words[1] == "off") {
+            file.state.blend = false;
+            return "";
+        }
+        if (arguments != 2) return "#blend takes two factors or \"off\"";
+        const auto source = BlendFactor(words[1]);
+        const auto destination = BlendFactor(words[2]);
+        if (!source) return "unknown blend factor \"" + words[1] + "\"";
+        if (!destination) return "unknown blend factor \"" + words[2] + "\"";
+        file.state.blend = true;
+        file.state.sourceFactor = *source;
+        file.state.destinationFactor = *destination;
+        return "";
+    }
+    if (directive == "#cull") {
+        if (arguments == 1 && words[1] == "off") file.state.cull = CullMode::Off;
+        else if (arguments == 1 && words[1] == "back") file.state.cull = CullMode::Back;
+        else if (arguments == 1 && words[1] == "front") file.state.cull = CullMode::Front;
+        else return "#cull takes off, back or front";
+        return "";
+    }
+    if (directive == "#depth") {
+        if (arguments == 1 && words[1] == "off") file.state.depth = DepthMode::Off;
+        else if (arguments == 1 && words[1] == "less") file.state.depth = DepthMode::Less;
+        else if (arguments == 1 && words[1] == "lequal") file.state.depth = DepthMode::LessEqual;
+        else return "#depth takes off, less or lequal";
+        return "";
+    }
+    if (directive == "#alpha_from") {
+        if (arguments != 1) return "#alpha_from takes one colour property name";
+        file.alphaFrom = words[1];
+        return "";
+    }
+    return "unknown directive \"" + directive + "\" (expected #blend, #cull, #depth, #alpha_from, #vertex or #fragment)";
+}
+
+}  // namespace
+
+std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::string& fileName, std::string& error) {
+    enum class Section { Header, Vertex, Fragment };
+    ShaderFile file;
+    Section section = Section::Header;
+    bool sawVertex = false, sawFragment = false;
+    std::istringstream lines(text);
+    int lineNumber = 0;
+    auto fail = [&](const std::string& what) {
+        error = fileName + ":" + std::to_string(lineNumber) + ": " + what;
+        return std::nullopt;
+    };
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> words = Words(line);
+        const bool stageMarker = words.size() == 1 && (words[0] == "#vertex" || words[0] == "#fragment");
+        if (stageMarker) {
+            const bool vertex = words[0] == "#vertex";
+            if (vertex ? sawVertex : sawFragment) return fail(words[0] + " appears twice");
+            (vertex ? sawVertex : sawFragment) = true;
+            section = vertex ? Section::Vertex : Section::Fragment;
+            (vertex ? file.vertexFirstLine : file.fragmentFirstLine) = lineNumber + 1;
+            continue;
+        }
+        switch (section) {
+            case Section::Vertex: file.vertexSource += line + "\n"; break;
+            case Section::Fragment: file.fragmentSource += line + "\n"; break;
+            case Section::Header: {
+                if (words.empty() || words[0].rfind("//", 0) == 0) break;
+                const std::string problem = ReadDirective(words, file);
+                if (!problem.empty()) return fail(problem);
+                break;
+            }
+        }
+    }
+    if (!sawVertex) {
+        error = fileName + ": no #vertex section";
+        return std::nullopt;
+    }
+    if (!sawFragment) {
+        error = fileName + ": no #fragment section";
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::string CompilableSource(const std::string& body, int firstLine) {
+    return std::string(kVersionHeader) + "#line " + std::to_string(firstLine) + "\n" + body;
+}
+
+}  // namespace Platform

@@ -1,0 +1,45 @@
+#pragma once
+// Shader files: both stages of a program and the render state it wants, in
+// one text file under assets ("Gfx/Shader/CircleShader" is
+// assets/Gfx/Shader/CircleShader.glsl):
+//
+//   // comments and blank lines anywhere before #vertex
+//   #blend SrcAlpha OneMinusSrcAlpha   source and destination factor, or "#blend off"
+//   #cull off|back|front
+//   #depth off|less|lequal             off: no depth test and no depth writes
+//   #alpha_from Color                  optional: the output is scaled by the alpha of
+//                                      colour property Color, so draws while it is 0 are skipped
+//   #vertex
+//   ...GLSL without #version...
+//   #fragment
+//   ...GLSL without #version...
+//
+// Blend factors: Zero One SrcAlpha OneMinusSrcAlpha DstAlpha OneMinusDstAlpha
+// SrcColor OneMinusSrcColor DstColor OneMinusDstColor. Unset state is blend
+// off, cull off, depth off. The loader adds the #version line (and default
+// precision for GLES) and a #line, so compiler messages give file line numbers.
+// Vertex inputs: aPosition (vec3), aNormal (vec3), aTexCoord (vec2), aColor
+// (vec4); the fragment stage writes `out vec4 FragColor;`.
+#include <optional>
+#include <string>
+
+#include "platform/render/RenderState.h"
+
+namespace Platform {
+
+struct ShaderFile {
+    RenderState state;
+    std::string alphaFrom;  // "" when not declared
+    std::string vertexSource;
+    std::string fragmentSource;
+    int vertexFirstLine = 0;  // file line number of the stage's first line
+    int fragmentFirstLine = 0;
+};
+
+// `fileName` names the file in errors ("FILE:LINE: what is wrong").
+std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::string& fileName, std::string& error);
+
+// The stage's source as the compiler gets it: version header, #line, body.
+std::string CompilableSource(const std::string& body, int firstLine);
+
+}  // namespace Platform

@@ -1,0 +1,36 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace TestSupport {
+
+Platform::Session& HeadlessSession(int width, int height) {
+    static std::unique_ptr<Platform::Session> session;
+    if (session && session->Width() == width && session->Height() == height) return *session;
+    session.reset();
+    std::string error;
+    session = Platform::Session::CreateHeadless(width, height, error);
+    if (!session) throw std::runtime_error("cannot start a headless session: " + error);
+    return *session;
+}
+
+Rgba PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+}
+
+bool Near(Rgba actual, Rgba expected, int tolerance) {
+    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+           std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance;
+}
+
+long CountNear(const std::vector<uint8_t>& pixels, Rgba expected, int tolerance) {
+    long count = 0;
+    for (std::size_t at = 0; at + 3 < pixels.size(); at += 4)
+        count += Near({pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]}, expected, tolerance);
+    return count;
+}
+
+}  // namespace TestSupport
