@@ -1,0 +1,344 @@
+// What the shapes look like: real headless renders, checked pixel by pixel on
+// portrait, landscape and square screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "GfxRender.h"
+#include "drawing/GFX.h"
+#include "platform/core/Gui.h"
+
+namespace {
+using GfxRender::Frame;
+using Platform::ColorF;
+using Platform::Mat4;
+using Platform::Vec3;
+using TestSupport::Rgba;
+using Velko::GFX;
+
+constexpr double kPi = 3.14159265358979;
+const ColorF kWhite{1, 1, 1, 1};
+const ColorF kBlack{0, 0, 0, 1};
+
+struct ScreenSize {
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const ScreenSize kPortrait{540, 960}, kLandscape{960, 540}, kSquare{600, 600};
+const ScreenSize kAllScreens[] = {kPortrait, kLandscape, kSquare};
+
+// Coverage of white drawn on black, from the red channel.
+double Coverage(const Frame& frame, int x, int y) { return frame.At(x, y).r / 255.0; }
+
+struct Point {
+    double x, y;
+};
+
+Point CoverageCentroid(const Frame& frame) {
+    double sum = 0, sx = 0, sy = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const double c = Coverage(frame, x, y);
+            sum += c;
+            sx += c * (x + 0.5);
+            sy += c * (y + 0.5);
+        }
+    return {sx / sum, sy / sum};
+}
+
+double CoveredArea(const Frame& frame) {
+    double sum = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) sum += Coverage(frame, x, y);
+    return sum;
+}
+
+// Mean coverage of the pixels whose centres lie at each distance from `centre`
+// (pixels), relative to `radius`, in bins of a quarter pixel.
+std::map<int, double> RadialProfile(const Frame& frame, Point centre, double radius, double reach) {
+    std::map<int, std::pair<double, int>> bins;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const double offset = std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y) - radius;
+            if (std::abs(offset) > reach) continue;
+            auto& bin = bins[static_cast<int>(std::floor(offset * 4))];
+            bin.first += Coverage(frame, x, y);
+            ++bin.second;
+        }
+    std::map<int, double> profile;
+    for (const auto& [bin, sum] : bins) profile[bin] = sum.first / sum.second;
+    return profile;
+}
+double BinOffset(int bin) { return (bin + 0.5) / 4.0; }
+
+// Where the profile first falls through 50 %, going outwards (pixels from radius).
+double HalfCoverageCrossing(const std::map<int, double>& profile) {
+    for (auto it = std::next(profile.begin()); it != profile.end(); ++it) {
+        const auto previous = std::prev(it);
+        if (previous->second >= 0.5 && it->second < 0.5) {
+            const double t = (previous->second - 0.5) / (previous->second - it->second);
+            return BinOffset(previous->first) + t * 0.25;
+        }
+    }
+    return 1e9;
+}
+
+TEST(GfxPixels, ADiscCoversItsAreaAndIsRoundOnEveryScreen) {
+    const Vec3 centre{0.1f, -0.05f, 0};
+    for (const ScreenSize& screen : kAllScreens) {
+        SCOPED_TRACE(screen.Name());
+        const float radius = screen.height > screen.width ? 0.45f : 0.7f;
+        const Frame frame = GfxRender::Render(screen.width, screen.height,
+                                              [&] { GFX::DrawCircleFill(centre, kWhite, radius); });
+        const double areaInUnits = CoveredArea(frame) / (frame.Scale() * frame.Scale());
+        EXPECT_NEAR(areaInUnits / (kPi * radius * radius), 1.0, 0.01);
+
+        const Point middle = CoverageCentroid(frame);
+        EXPECT_NEAR(middle.x, frame.PixelX(centre.x), 0.25);
+        EXPECT_NEAR(middle.y, frame.PixelY(centre.y), 0.25);
+
+        // Summed coverage across the centre row and column: the two diameters.
+        double across = 0, down = 0;
+        const int row = static_cast<int>(middle.y), column = static_cast<int>(middle.x);
+        for (int x = 0; x < frame.width; ++x) across += Coverage(frame, x, row);
+        for (int y = 0; y < frame.height; ++y) down += Coverage(frame, column, y);
+        EXPECT_NEAR(across, down, 1.0);
+        EXPECT_NEAR(across, 2 * radius * frame.Scale(), 2.0);
+    }
+}
+
+TEST(GfxPixels, ADiscsRimIsASmoothRampCentredOnItsEdge) {
+    for (const ScreenSize& screen : kAllScreens) {
+        SCOPED_TRACE(screen.Name());
+        const float radius = 0.4f;
+        const Frame frame =
+            GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawCircleFill({}, kWhite, radius); });
+        const std::map<int, double> profile =
+            RadialProfile(frame, {frame.width / 2.0, frame.height / 2.0}, radius * frame.Scale(), 5);
+        EXPECT_NEAR(HalfCoverageCrossing(profile), 0.0, 0.5);
+        int rampBins = 0;
+        double previous = 1;
+        for (const auto& [bin, coverage] : profile) {
+            const double offset = BinOffset(bin);
+            if (offset < -1) {
+                EXPECT_EQ(coverage, 1.0) << "inside, at " << offset << " px";
+            }
+            if (offset > 3.5) {
+                EXPECT_EQ(coverage, 0.0) << "outside, at " << offset << " px";
+            }
+            EXPECT_LE(coverage, previous + 0.02) << "the ramp only falls, at " << offset << " px";
+            if (coverage > 0.05 && coverage < 0.95) ++rampBins;
+            previous = coverage;
+        }
+        EXPECT_GE(rampBins, 4) << "the edge fades over at least a pixel";
+    }
+}
+
+TEST(GfxPixels, ADiscOnAColouredBackgroundShowsOnlyMixesOfTheTwoColours) {
+    const ColorF disc{0.2f, 0.6f, 0.9f, 1}, background{0.9f, 0.85f, 0.3f, 1};
+    const Rgba discRgba{51, 153, 230, 255}, backgroundRgba{230, 217, 77, 255};
+    const Frame frame = GfxRender::Render(kPortrait.width, kPortrait.height,
+                                          [&] { GFX::DrawCircleFill({}, disc, 0.3f); }, background);
+    const double radius = 0.3 * frame.Scale();
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const Rgba pixel = frame.At(x, y);
+            const double distance = std::hypot(x + 0.5 - frame.width / 2.0, y + 0.5 - frame.height / 2.0);
+            if (distance < radius - 1) {
+                ASSERT_TRUE(TestSupport::Near(pixel, discRgba, 1)) << x << "," << y;
+            }
+            if (distance > radius + 4) {
+                ASSERT_TRUE(TestSupport::Near(pixel, backgroundRgba, 1)) << x << "," << y;
+            }
+            // In the rim every channel sits at the same point between the two colours.
+            const double t = (pixel.r - backgroundRgba.r) / double(discRgba.r - backgroundRgba.r);
+            ASSERT_NEAR(pixel.g, backgroundRgba.g + t * (discRgba.g - backgroundRgba.g), 2.0) << x << "," << y;
+            ASSERT_NEAR(pixel.b, backgroundRgba.b + t * (discRgba.b - backgroundRgba.b), 2.0) << x << "," << y;
+            ASSERT_EQ(pixel.a, 255) << x << "," << y;
+        }
+}
+
+TEST(GfxPixels, AnOutlineIsASoftBandCentredOnTheCircleAndOpaqueOnIt) {
+    for (const ScreenSize& screen : kAllScreens) {
+        SCOPED_TRACE(screen.Name());
+        const Frame frame =
+            GfxRender::Render(screen.width, screen.height, [] { GFX::DrawCircle({}, kWhite, 0.4f); });
+        const std::map<int, double> profile =
+            RadialProfile(frame, {frame.width / 2.0, frame.height / 2.0}, 0.4 * frame.Scale(), 5);
+        // Band edges: where the coverage first and last exceeds one half.
+        double inner = 1e9, outer = -1e9, peak = 0;
+        for (const auto& [bin, coverage] : profile) {
+            if (coverage >= 0.5) {
+                inner = std::min(inner, BinOffset(bin));
+                outer = std::max(outer, BinOffset(bin));
+            }
+            peak = std::max(peak, coverage);
+        }
+        EXPECT_GE(peak, 0.97);
+        EXPECT_NEAR((inner + outer) / 2, 0.0, 0.3) << "band from " << inner << " to " << outer << " px";
+        EXPECT_LT(outer - inner, 3.0);
+        for (const auto& [bin, coverage] : profile)
+            if (std::abs(BinOffset(bin)) > 3.5) {
+                EXPECT_EQ(coverage, 0.0) << "at " << BinOffset(bin) << " px";
+            }
+    }
+}
+
+TEST(GfxPixels, ABarCoversTheRingBetweenItsRadii) {
+    const Vec3 centre{-0.05f, 0.1f, 0};
+    for (const ScreenSize& screen : kAllScreens) {
+        SCOPED_TRACE(screen.Name());
+        const Frame frame = GfxRender::Render(screen.width, screen.height,
+                                              [&] { GFX::DrawCircleBar(centre, kWhite, 0.2f, 0.3f); });
+        const double margin = 4 / frame.Scale();  // four pixels, in drawing units
+        for (int step = 0; step < 16; ++step) {
+            const double angle = step * kPi / 8;
+            auto coverageAt = [&](double radius) {
+                return Coverage(frame, static_cast<int>(frame.PixelX(centre.x + radius * std::sin(angle))),
+                                static_cast<int>(frame.PixelY(centre.y + radius * std::cos(angle))));
+            };
+            SCOPED_TRACE("angle step " + std::to_string(step));
+            EXPECT_EQ(coverageAt(0), 0.0);
+            EXPECT_EQ(coverageAt(0.2 - margin), 0.0);
+            EXPECT_EQ(coverageAt(0.2 + margin), 1.0);
+            EXPECT_EQ(coverageAt(0.25), 1.0);
+            EXPECT_EQ(coverageAt(0.3 - margin), 1.0);
+            EXPECT_EQ(coverageAt(0.3 + margin), 0.0);
+        }
+    }
+}
+
+TEST(GfxPixels, ABarWithEqualRadiiIsOneOutline) {
+    const Frame bar = GfxRender::Render(kPortrait.width, kPortrait.height,
+                                        [] { GFX::DrawCircleBar({}, kWhite, 0.3f, 0.3f); });
+    const Frame outline =
+        GfxRender::Render(kPortrait.width, kPortrait.height, [] { GFX::DrawCircle({}, kWhite, 0.3f); });
+    long differing = 0;
+    for (int y = 0; y < bar.height; ++y)
+        for (int x = 0; x < bar.width; ++x) differing += !TestSupport::Near(bar.At(x, y), outline.At(x, y), 2);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(GfxPixels, AColourWithAlphaZeroChangesNoPixel) {
+    const ColorF background{0.3f, 0.5f, 0.7f, 1}, invisible{1, 0, 0, 0};
+    const Frame frame = GfxRender::Render(
+        kPortrait.width, kPortrait.height,
+        [&] {
+            GFX::DrawCircle({}, invisible, 0.3f);
+            GFX::DrawCircleFill({0.1f, 0.1f, 0}, invisible, 0.3f);
+            GFX::DrawCircleBar({}, invisible, 0.1f, 0.4f);
+        },
+        background);
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, {77, 128, 179, 255}, 1), long(frame.width) * frame.height);
+}
+
+TEST(GfxPixels, ClearScreenCoversTheWholeTargetOnEveryScreen) {
+    for (const ScreenSize& screen : kAllScreens) {
+        SCOPED_TRACE(screen.Name());
+        const Frame frame = GfxRender::Render(screen.width, screen.height, [] {
+            GFX::DrawCircleFill({}, kWhite, 0.3f);
+            GFX::ClearScreen({0.2f, 0.4f, 0.6f, 1});
+        });
+        EXPECT_EQ(TestSupport::CountNear(frame.pixels, {51, 102, 153, 255}, 1), long(screen.width) * screen.height);
+    }
+}
+
+TEST(GfxPixels, ClearingARenderTargetLeavesThePreviousTargetCurrent) {
+    using Platform::RenderTexture;
+    const RenderTexture canvas = RenderTexture::Create(16, 16);
+    const RenderTexture other = RenderTexture::Create(16, 16);
+    RenderTexture activeAfterScreenClear, activeAfterOtherClear;
+    const Frame frame = GfxRender::Render(kPortrait.width, kPortrait.height, [&] {
+        GFX::ClearScreen(canvas, {0, 1, 0, 1});
+        activeAfterScreenClear = RenderTexture::Active();
+        RenderTexture::SetActive(other);
+        GFX::ClearScreen(canvas, {0, 1, 0, 1});
+        activeAfterOtherClear = RenderTexture::Active();
+        RenderTexture::SetActive(RenderTexture());
+        // Show the cleared target on the screen's left half.
+        Platform::Gui::DrawTexture({0, 0, kPortrait.width / 2.0f, float(kPortrait.height)}, canvas.ColorTexture());
+    });
+    EXPECT_FALSE(activeAfterScreenClear) << "the screen stays current";
+    EXPECT_TRUE(activeAfterOtherClear == other);
+    EXPECT_TRUE(TestSupport::Near(frame.At(10, 10), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(TestSupport::Near(frame.At(kPortrait.width - 10, 10), {0, 0, 0, 255}, 1))
+        << "the screen itself was not cleared";
+}
+
+// A white square of side 0.2 around the origin.
+Velko::Mesh SquareMesh() {
+    Velko::Mesh mesh = Velko::Mesh::Create("TestSquare");
+    mesh.SetVertices({{-0.1f, -0.1f, 0}, {0.1f, -0.1f, 0}, {0.1f, 0.1f, 0}, {-0.1f, 0.1f, 0}});
+    mesh.SetIndices({0, 1, 2, 0, 3, 2}, Platform::MeshTopology::Triangles);  // both windings
+    return mesh;
+}
+
+TEST(GfxPixels, DrawMeshPlacesAndColoursTheMeshByItsMatrixAndColour) {
+    const Velko::Mesh square = SquareMesh();
+    const ColorF orange{1, 0.5f, 0, 1};
+    for (const ScreenSize& screen : {kPortrait, kLandscape}) {
+        SCOPED_TRACE(screen.Name());
+        const Frame still = GfxRender::Render(screen.width, screen.height,
+                                              [&] { GFX::DrawMesh(square, kWhite, Mat4::Identity()); });
+        const Frame moved = GfxRender::Render(screen.width, screen.height, [&] {
+            GFX::DrawMesh(square, kWhite, Mat4::Translation(0.3f, -0.2f, 0));
+        });
+        const Point from = CoverageCentroid(still), to = CoverageCentroid(moved);
+        EXPECT_NEAR(from.x, still.width / 2.0, 0.5);
+        EXPECT_NEAR(from.y, still.height / 2.0, 0.5);
+        EXPECT_NEAR(to.x - from.x, 0.3 * still.Scale(), 0.5);
+        EXPECT_NEAR(to.y - from.y, 0.2 * still.Scale(), 0.5);
+        // A square stays square: the mapping keeps units equal in x and y.
+        EXPECT_NEAR(CoveredArea(still), 0.04 * still.Scale() * still.Scale(), 0.04 * still.Scale() * still.Scale() * 0.02);
+
+        const Frame coloured = GfxRender::Render(screen.width, screen.height,
+                                                 [&] { GFX::DrawMesh(square, orange, Mat4::Identity()); });
+        EXPECT_TRUE(TestSupport::Near(coloured.At(screen.width / 2, screen.height / 2), {255, 128, 0, 255}, 1));
+    }
+}
+
+TEST(GfxPixels, TheCircleOverloadsWithoutAMatrixDrawAsTheIdentityAndAMatrixMovesTheShape) {
+    const Vec3 centre{0.1f, 0.2f, 0};
+    const Frame plain = GfxRender::Render(kPortrait.width, kPortrait.height, [&] {
+        GFX::DrawCircleFill(centre, kWhite, 0.2f);
+        GFX::DrawCircle(centre, kWhite, 0.3f);
+    });
+    const Frame identity = GfxRender::Render(kPortrait.width, kPortrait.height, [&] {
+        GFX::DrawCircleFill(centre, kWhite, 0.2f, Mat4::Identity());
+        GFX::DrawCircle(centre, kWhite, 0.3f, Mat4::Identity());
+    });
+    EXPECT_EQ(plain.pixels, identity.pixels);
+
+    const Frame moved = GfxRender::Render(kPortrait.width, kPortrait.height, [&] {
+        const Mat4 shift = Mat4::Translation(-0.2f, -0.3f, 0);
+        GFX::DrawCircleFill(centre, kWhite, 0.2f, shift);
+        GFX::DrawCircle(centre, kWhite, 0.3f, shift);
+    });
+    const Point from = CoverageCentroid(plain), to = CoverageCentroid(moved);
+    EXPECT_NEAR(to.x - from.x, -0.2 * plain.Scale(), 0.5);
+    EXPECT_NEAR(to.y - from.y, 0.3 * plain.Scale(), 0.5);
+    EXPECT_NEAR(CoveredArea(moved), CoveredArea(plain), CoveredArea(plain) * 0.002);
+}
+
+TEST(GfxPixels, TwoCirclesDrawnInTurnKeepTheirOwnColourAndSize) {
+    const Frame frame = GfxRender::Render(kPortrait.width, kPortrait.height, [] {
+        GFX::DrawCircleFill({-0.25f, 0, 0}, {1, 0, 0, 1}, 0.2f);
+        GFX::DrawCircleFill({0.25f, 0, 0}, {0, 0, 1, 1}, 0.1f);
+    });
+    const int row = frame.height / 2;
+    auto widthOf = [&](const Rgba& colour) {
+        long count = 0;
+        for (int x = 0; x < frame.width; ++x) count += TestSupport::Near(frame.At(x, row), colour, 1);
+        return count;
+    };
+    // Fully covered pixels across each disc's middle: its diameter less the soft rim.
+    EXPECT_NEAR(widthOf({255, 0, 0, 255}), 0.4 * frame.Scale(), 3);
+    EXPECT_NEAR(widthOf({0, 0, 255, 255}), 0.2 * frame.Scale(), 3);
+    EXPECT_TRUE(TestSupport::Near(frame.At(static_cast<int>(frame.PixelX(-0.25)), row), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(TestSupport::Near(frame.At(static_cast<int>(frame.PixelX(0.25)), row), {0, 0, 255, 255}, 1));
+}
+
+}  // namespace
