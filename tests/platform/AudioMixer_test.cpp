@@ -1,0 +1,199 @@
+// Mixing sources, simulated time, and the spectrum of the mixed output.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <numeric>
+#include <thread>
+
+#include "AudioTestSupport.h"
+
+using namespace Platform;
+using AudioTest::BinCentreHz;
+using AudioTest::ConstantClip;
+using AudioTest::SineClip;
+
+namespace {
+
+class AudioMixer : public ::testing::Test {
+protected:
+    void SetUp() override { Mixer::ClearHistory(); }
+};
+
+long FramesPlayed(const AudioSource& source) {
+    return std::lround(static_cast<double>(source.PlaybackSeconds()) * Mixer::kSampleRate);
+}
+
+TEST_F(AudioMixer, SimulatedTimeMixesExactlyTheElapsedSamples) {
+    struct Case {
+        double frameSeconds;
+        int frames;
+        long expectedSamples;
+    };
+    const Case cases[] = {
+        {1.0 / 60, 60, 48000},   // 800 a frame
+        {1.0 / 144, 144, 48000}, // 333.33 a frame: the remainder is carried
+        {1.0 / 7, 7, 48000},
+        {0.001, 1000, 48000},
+        {1.0 / 60, 7, 5600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames of " << c.frameSeconds << " s");
+        Mixer::ClearHistory();
+        AudioSource source;
+        source.clip = ConstantClip(0.25f, 2 * Mixer::kSampleRate);
+        source.Play();
+        for (int i = 0; i < c.frames; ++i) Mixer::AdvanceSimulated(c.frameSeconds);
+        EXPECT_EQ(FramesPlayed(source), c.expectedSamples);
+    }
+}
+
+TEST_F(AudioMixer, PlaysFromPlayUntilTheClipEndsOrStops) {
+    AudioSource source;
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying()) << "a source without a clip never plays";
+
+    source.clip = ConstantClip(0.1f, Mixer::kSampleRate);  // one second
+    source.Play();
+    for (int frame = 0; frame < 59; ++frame) Mixer::AdvanceSimulated(1.0 / 60);
+    EXPECT_TRUE(source.IsPlaying()) << "800 samples are left";
+    Mixer::AdvanceSimulated(1.0 / 60);
+    EXPECT_FALSE(source.IsPlaying()) << "the last sample has been played";
+
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying()) << "Play starts again from the beginning";
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+
+    source.loop = true;
+    source.Play();
+    Mixer::AdvanceSimulated(2.5);
+    EXPECT_TRUE(source.IsPlaying()) << "a looping source keeps playing";
+    EXPECT_EQ(FramesPlayed(source), Mixer::kSampleRate / 2);
+}
+
+TEST_F(AudioMixer, SumsSourcesTimesVolumeAndClampsTheOutput) {
+    struct Case {
+        float firstVolume, secondVolume, expected;
+    };
+    const Case cases[] = {
+        {1.0f, 0.0f, 0.6f},
+        {0.5f, 0.5f, 0.65f},
+        {1.0f, 1.0f, 1.0f},     // 1.3, clamped
+        {-1.0f, -1.0f, -1.0f},  // -1.3, clamped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "volumes " << c.firstVolume << ", " << c.secondVolume);
+        AudioSource first, second;
+        first.clip = ConstantClip(0.6f, 1000);
+        second.clip = ConstantClip(0.7f, 1000);
+        first.volume = c.firstVolume;
+        second.volume = c.secondVolume;
+        first.Play();
+        second.Play();
+        float out[64 * Mixer::kChannels];
+        Mixer::Render(out, 64);
+        for (float sample : out) ASSERT_FLOAT_EQ(sample, c.expected);
+        float history[64];
+        Mixer::CopyHistory(1, history, 64);
+        for (float sample : history) ASSERT_FLOAT_EQ(sample, c.expected) << "the history holds the output";
+    }
+}
+
+TEST_F(AudioMixer, SourcesComeAndGoWhileADeviceThreadRenders) {
+    std::atomic<bool> running{true};
+    std::thread device([&] {
+        float block[256 * Mixer::kChannels];
+        while (running) {
+            Mixer::Render(block, 256);
+            std::this_thread::yield();  // a device asks for a block at a time, not back to back
+        }
+    });
+    const AudioClip clip = ConstantClip(0.5f, 4800);
+    for (int i = 0; i < 500; ++i) {
+        auto source = std::make_unique<AudioSource>();
+        source->clip = clip;
+        source->Play();
+        source->volume = 0.5f;
+    }
+    running = false;
+    device.join();
+
+    // Every source is gone: nothing is left in the mix.
+    float out[128 * Mixer::kChannels];
+    Mixer::Render(out, 128);
+    for (float sample : out) ASSERT_EQ(sample, 0.0f);
+}
+
+// Plays `clip` for long enough to fill the largest spectrum window, then
+// reads `count` bins of `channel`.
+std::vector<float> SpectrumOf(AudioSource& source, int count, int channel = 0) {
+    source.Play();
+    Mixer::AdvanceSimulated(0.5);
+    std::vector<float> bins(count, -1.0f);
+    AudioListener::GetSpectrumData(bins.data(), count, channel, FFTWindow::Rectangular);
+    return bins;
+}
+
+TEST_F(AudioMixer, SilenceGivesAnAllZeroSpectrum) {
+    AudioSource source;
+    source.clip = ConstantClip(0.0f, Mixer::kSampleRate);
+    for (float bin : SpectrumOf(source, 256)) ASSERT_EQ(bin, 0.0f);
+}
+
+TEST_F(AudioMixer, ASineAtABinCentreReadsItsAmplitudeInThatBinOnly) {
+    struct Case {
+        int count, bin;
+        float amplitude;
+    };
+    const Case cases[] = {{256, 8, 0.5f}, {256, 100, 0.9f}, {64, 3, 0.25f}, {8192, 1000, 0.7f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " bins, bin " << c.bin);
+        AudioSource source;
+        source.clip = SineClip(BinCentreHz(c.bin, c.count), c.amplitude, 1.0);
+        const std::vector<float> bins = SpectrumOf(source, c.count);
+        EXPECT_NEAR(bins[c.bin], c.amplitude, 1e-3f);
+        const float elsewhere = std::accumulate(bins.begin(), bins.end(), 0.0f) - bins[c.bin];
+        EXPECT_LT(elsewhere, 1e-3f * c.count) << "no leakage at a bin centre";
+    }
+}
+
+TEST_F(AudioMixer, VolumeScalesTheSpectrumOfEachChannel) {
+    // Left: a sine at bin 20; right: silence.
+    std::vector<float> stereo;
+    for (int i = 0; i < Mixer::kSampleRate; ++i) {
+        stereo.push_back(0.8f * static_cast<float>(std::sin(AudioTest::kTwoPi * BinCentreHz(20, 256) * i /
+                                                            Mixer::kSampleRate)));
+        stereo.push_back(0.0f);
+    }
+    const AudioClip clip = AudioClip::FromSamples(stereo, 2, Mixer::kSampleRate);
+    for (const float volume : {1.0f, 0.5f, 0.1f}) {
+        SCOPED_TRACE(volume);
+        AudioSource source;
+        source.clip = clip;
+        source.volume = volume;
+        EXPECT_NEAR(SpectrumOf(source, 256, 0)[20], 0.8f * volume, 1e-3f);
+        const std::vector<float> right = SpectrumOf(source, 256, 1);
+        EXPECT_EQ(std::accumulate(right.begin(), right.end(), 0.0f), 0.0f);
+    }
+}
+
+TEST_F(AudioMixer, BadSpectrumArgumentsAreReportedAndGiveZeros) {
+    struct Case {
+        int count, channel;
+        const char* named;
+    };
+    const Case cases[] = {{100, 0, "count 100"}, {32, 0, "count 32"}, {16384, 0, "count 16384"}, {256, 2, "channel 2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        AudioTest::ErrorLog log;
+        std::vector<float> bins(static_cast<size_t>(c.count), -1.0f);
+        AudioListener::GetSpectrumData(bins.data(), c.count, c.channel, FFTWindow::Rectangular);
+        for (float bin : bins) ASSERT_EQ(bin, 0.0f);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find(c.named), std::string::npos) << log.errors[0];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Helpers for the audio tests: reading what was logged, and synthesised clips.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Log.h"
+
+namespace AudioTest {
+
+// Collects the errors logged while it lives.
+class ErrorLog {
+public:
+    ErrorLog() {
+        Platform::Log::SetSink([this](bool isError, const std::string& message) {
+            if (isError) errors.push_back(message);
+        });
+    }
+    ~ErrorLog() { Platform::Log::SetSink(nullptr); }
+    ErrorLog(const ErrorLog&) = delete;
+    ErrorLog& operator=(const ErrorLog&) = delete;
+
+    std::vector<std::string> errors;
+};
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// A mono sine at the mixer's rate, `seconds` long.
+inline Platform::AudioClip SineClip(double frequencyHz, float amplitude, double seconds) {
+    const int frames = static_cast<int>(seconds * Platform::Mixer::kSampleRate);
+    std::vector<float> samples(frames);
+    for (int i = 0; i < frames; ++i)
+        samples[i] = amplitude * static_cast<float>(std::sin(kTwoPi * frequencyHz * i / Platform::Mixer::kSampleRate));
+    return Platform::AudioClip::FromSamples(std::move(samples), 1, Platform::Mixer::kSampleRate, "sine");
+}
+
+inline Platform::AudioClip ConstantClip(float value, long frames, int channels = 1) {
+    return Platform::AudioClip::FromSamples(std::vector<float>(frames * channels, value), channels,
+                                            Platform::Mixer::kSampleRate, "constant");
+}
+
+// The frequency at the centre of spectrum bin `bin` when `count` bins are read.
+inline double BinCentreHz(int bin, int count) {
+    return static_cast<double>(bin) * Platform::Mixer::kSampleRate / (2.0 * count);
+}
+
+}  // namespace AudioTest
