@@ -5,6 +5,9 @@
 
 namespace Platform {
 
+// Headless runs without --seconds run this long.
+constexpr int kDefaultHeadlessSeconds = 1;
+
 struct AppOptions {
     bool showHelp = false;
     bool headless = false;

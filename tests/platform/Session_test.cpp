@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "RuntimeProbe.h"
+#include "platform/core/Screen.h"
+#include "support/TestSupport.h"
+
+using namespace Platform;
+using RuntimeTest::FixtureAssets;
+using RuntimeTest::LogCapture;
+using RuntimeTest::Probe;
+using TestSupport::Rgba;
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60;
+constexpr int kColorTolerance = 2;
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kBlue{0, 0, 255, 255};
+
+// The shared headless session with the fixture scenes as its assets and
+// "First Scene" loaded.
+class SessionFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::Register();
+        ASSERT_TRUE(session.LoadScene("First Scene"));
+        Probe::Calls().clear();
+    }
+
+    Probe& Object() { return static_cast<Probe&>(*session.FindObject("PROBE")); }
+
+    FixtureAssets assets;
+    Session& session = TestSupport::HeadlessSession();
+};
+
+}  // namespace
+
+TEST_F(SessionFrames, StartUpdateEventsLayoutAndRepaintReachObjectsInSceneOrder) {
+    session.QueueEvent(EventType::MouseDown, {10, 20});
+    session.QueueEvent(EventType::MouseUp, {30, 40});
+    const long frame = Time::FrameCount() + 1;
+    const std::string at = "@" + std::to_string(frame);
+    session.Step(kFrameTime);
+    const std::vector<std::string> firstFrame = {
+        "A:Start",  "B:Start",  "A:Update", "B:Update", "A:Down(10,20)" + at, "B:Down(10,20)" + at,
+        "A:Up(30,40)" + at, "B:Up(30,40)" + at, "A:Layout", "B:Layout", "A:Repaint", "B:Repaint"};
+    EXPECT_EQ(Probe::Calls(), firstFrame);
+
+    Probe::Calls().clear();
+    session.Step(kFrameTime);
+    const std::vector<std::string> secondFrame = {"A:Update", "B:Update", "A:Layout", "B:Layout", "A:Repaint",
+                                                  "B:Repaint"};
+    EXPECT_EQ(Probe::Calls(), secondFrame) << "Start runs once; events are not replayed";
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), kFrameTime);
+}
+
+TEST_F(SessionFrames, RepaintDrawsTheSceneOverBlack) {
+    session.Step(kFrameTime);
+    const std::vector<uint8_t> pixels = session.ReadPixels();
+    const int width = session.Width();
+    struct Spot {
+        int x, y;
+        Rgba expected;
+    };
+    // Object A paints red over (100, 200) to (400, 600); the rest stays the clear colour.
+    for (const Spot& spot : {Spot{250, 400, kRed}, Spot{100, 200, kRed}, Spot{399, 599, kRed}, Spot{99, 400, kBlack},
+                             Spot{400, 400, kBlack}, Spot{250, 199, kBlack}, Spot{250, 600, kBlack},
+                             Spot{10, 10, kBlack}})
+        EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, width, spot.x, spot.y), spot.expected,
+                                      kColorTolerance))
+            << spot.x << "," << spot.y;
+    EXPECT_EQ(TestSupport::CountNear(pixels, kRed, kColorTolerance), 300L * 400);
+}
+
+TEST_F(SessionFrames, RequestedSceneReplacesTheOldOneAtTheEndOfTheFrame) {
+    Object().NextScenes = "Second Scene";
+    session.Step(kFrameTime);
+    EXPECT_EQ(session.SceneName(), "Second Scene");
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Second Scene");
+    EXPECT_EQ(Probe::Calls().back(), "B:Repaint") << "the old scene finishes its frame";
+    EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(session.ReadPixels(), session.Width(), 250, 400), kRed,
+                                  kColorTolerance));
+
+    Probe::Calls().clear();
+    session.Step(kFrameTime);
+    EXPECT_EQ(Probe::Calls().front(), "C:Start") << "the new objects start on the next frame";
+    const std::vector<uint8_t> pixels = session.ReadPixels();
+    EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, session.Width(), 25, 25), kBlue, kColorTolerance));
+    EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, session.Width(), 250, 400), kBlack, kColorTolerance));
+}
+
+TEST_F(SessionFrames, BadSceneRequestsAreReportedAndTheSceneStays) {
+    struct Case {
+        std::string requests;
+        std::string expectedScene;
+        std::vector<std::string> expectedErrors;
+    };
+    const std::string staying = "' was not loaded; staying in 'First Scene'";
+    const Case cases[] = {
+        {"No Such Scene", "First Scene",
+         {"unknown scene 'No Such Scene' (the scene list has 'First Scene', 'Second Scene', 'Broken Scene'"}},
+        {"Broken Scene", "First Scene",
+         {"Broken.json: object 0 'D' (PROBE): field 'Speed'", "scene 'Broken Scene" + staying}},
+        {"Missing Scene", "First Scene",
+         {"scene 'Missing Scene': no file for resource 'Scenes/Missing.json'", "scene 'Missing Scene" + staying}},
+        {"Second Scene|No Such Scene", "Second Scene", {"unknown scene 'No Such Scene'"}},
+        {"Broken Scene|Second Scene", "Second Scene", {}},  // the last request of a frame wins
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(session.LoadScene("First Scene"));
+        session.Step(kFrameTime);  // A has started
+        LogCapture log;
+        Object().NextScenes = c.requests;
+        session.Step(kFrameTime);
+        EXPECT_EQ(session.SceneName(), c.expectedScene) << c.requests;
+        EXPECT_EQ(log.errors.size(), c.expectedErrors.size()) << c.requests << ":\n" << log.AllErrors();
+        for (const std::string& expected : c.expectedErrors)
+            EXPECT_TRUE(log.HasError(expected)) << c.requests << ": no '" << expected << "' in\n" << log.AllErrors();
+        if (c.expectedScene != "First Scene") continue;
+        Object().NextScenes.clear();
+        Probe::Calls().clear();
+        session.Step(kFrameTime);
+        EXPECT_EQ(Probe::Calls().front(), "A:Update") << c.requests << ": the same objects carry on";
+    }
+}
+
+TEST_F(SessionFrames, ScriptedEventsArriveAtTheFirstFrameStartingAtOrAfterTheirTime) {
+    const long firstFrame = Time::FrameCount() + 1;
+    const std::vector<ScriptedEvent> script = {{0.0, EventType::MouseDown, {1, 2}},
+                                               {0.5, EventType::MouseDrag, {3, 4}},
+                                               {0.51, EventType::MouseUp, {5, 6}}};
+    session.Run(1.0, 60, script);
+    std::vector<std::string> pointerCalls;
+    for (const std::string& call : Probe::Calls())
+        if (call.rfind("A:", 0) == 0 && call.find('@') != std::string::npos) pointerCalls.push_back(call);
+    const std::vector<std::string> expected = {"A:Down(1,2)@" + std::to_string(firstFrame),
+                                               "A:Drag(3,4)@" + std::to_string(firstFrame + 30),
+                                               "A:Up(5,6)@" + std::to_string(firstFrame + 31)};
+    EXPECT_EQ(pointerCalls, expected);
+    EXPECT_EQ(Time::FrameCount(), firstFrame + 59) << "one second at 60 fps is 60 frames";
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 60);
+}
+
+TEST_F(SessionFrames, SceneAudioSourcesAreAttachedAndPlayOnAwakeStartsThem) {
+    ASSERT_TRUE(session.LoadScene("Music Scene"));
+    const AudioSource* playing = session.FindObject("PROBE")->GetAudioSource();
+    ASSERT_NE(playing, nullptr);
+    EXPECT_TRUE(playing->IsPlaying());
+    EXPECT_TRUE(playing->loop);
+    EXPECT_FLOAT_EQ(playing->volume, 0.5f);
+    session.Step(kFrameTime);
+    EXPECT_GT(playing->PlaybackSeconds(), 0.0f) << "headless frames advance the mixer";
+    ASSERT_TRUE(session.LoadScene("First Scene")) << "leaving the scene frees its sources";
+    session.Step(kFrameTime);
+}
