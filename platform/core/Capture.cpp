@@ -57,13 +57,13 @@ const char* AnchorName(TextAnchor anchor) {
     return kNames[static_cast<int>(anchor)];
 }
 
-nlohmann::json Json(const RectF& r) { return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}; }
-nlohmann::json Json(const ColorF& c) { return {c.r, c.g, c.b, c.a}; }
-nlohmann::json Json(const Vec3& v) { return {v.x, v.y, v.z}; }
-nlohmann::json Json(const Vec2& v) { return {v.x, v.y}; }
+nlohmann::ordered_json Json(const RectF& r) { return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}; }
+nlohmann::ordered_json Json(const ColorF& c) { return {c.r, c.g, c.b, c.a}; }
+nlohmann::ordered_json Json(const Vec3& v) { return {v.x, v.y, v.z}; }
+nlohmann::ordered_json Json(const Vec2& v) { return {v.x, v.y}; }
 
-nlohmann::json Json(const CapturedProperty& property) {
-    nlohmann::json out{{"name", property.name}, {"kind", PropertyKindName(property.kind)}};
+nlohmann::ordered_json Json(const CapturedProperty& property) {
+    nlohmann::ordered_json out{{"name", property.name}, {"kind", PropertyKindName(property.kind)}};
     switch (property.kind) {
         case PropertyKind::Float: out["value"] = property.value[0]; break;
         case PropertyKind::Color:
@@ -77,8 +77,8 @@ nlohmann::json Json(const CapturedProperty& property) {
 }
 
 // Only the fields that mean something for the record's kind.
-nlohmann::json Json(const DrawRecord& record) {
-    nlohmann::json out{{"kind", KindName(record.kind)}, {"target", record.target}};
+nlohmann::ordered_json Json(const DrawRecord& record) {
+    nlohmann::ordered_json out{{"kind", KindName(record.kind)}, {"target", record.target}};
     if (record.skipped) out["skipped"] = true;
     switch (record.kind) {
         case DrawKind::GuiLabel:
@@ -97,7 +97,7 @@ nlohmann::json Json(const DrawRecord& record) {
         case DrawKind::Mesh:
         case DrawKind::Immediate: {
             out["shader"] = record.shaderPath;
-            nlohmann::json properties = nlohmann::json::array();
+            nlohmann::ordered_json properties = nlohmann::ordered_json::array();
             for (const CapturedProperty& property : record.properties) properties.push_back(Json(property));
             out["properties"] = std::move(properties);
             out["model"] = record.model.m;
@@ -107,7 +107,7 @@ nlohmann::json Json(const DrawRecord& record) {
                 out["topology"] = TopologyName(record.topology);
             } else {
                 out["primitive"] = PrimitiveName(record.primitive);
-                nlohmann::json vertices = nlohmann::json::array();
+                nlohmann::ordered_json vertices = nlohmann::ordered_json::array();
                 for (const CapturedVertex& vertex : record.vertices)
                     vertices.push_back({{"position", Json(vertex.position)},
                                         {"uv", Json(vertex.uv)},
@@ -163,7 +163,7 @@ void Capture::Record(DrawRecord record) {
 }
 
 std::string Capture::ToJson(const std::vector<DrawRecord>& frame) {
-    nlohmann::json out = nlohmann::json::array();
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const DrawRecord& record : frame) out.push_back(Json(record));
     return out.dump(2);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Resources.h"
 #include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
+#include "platform/render/PlatformAssets.h"
 #include "platform/render/Pipeline.h"
 #include "platform/render/ShaderFile.h"
 
@@ -30,7 +31,7 @@ const std::pair<GLuint, const char*> kAttributes[] = {
 
 struct ShaderCacheEntry {
     std::shared_ptr<Shader::Impl> shader;
-    int failedGeneration = -1;  // a failure is reported once per context
+    LoadFailure failure;
 };
 
 std::map<std::string, ShaderCacheEntry>& ShaderCache() {
@@ -109,7 +110,7 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
     }
     Stats::CountShaderLoad(resourcePath);
     std::string error;
-    const auto file = Resources::Resolve(resourcePath, ".glsl", &error);
+    const auto file = ResolveAsset(resourcePath, ".glsl", &error);
     if (!file) {
         Log::Error(label + ": " + error);
         return nullptr;
@@ -171,10 +172,10 @@ GLint Shader::Impl::Location(PropertyId id) {
 Shader Shader::Find(const std::string& resourcePath) {
     ShaderCacheEntry& entry = ShaderCache()[resourcePath];
     if (entry.shader && entry.shader->Alive()) return Shader(entry.shader);
-    if (entry.failedGeneration == Render::Generation()) return Shader();
+    if (entry.failure.Applies()) return Shader();
     entry.shader = LoadShader(resourcePath);
     if (!entry.shader) {
-        entry.failedGeneration = Render::Generation();
+        entry.failure.Remember();
         return Shader();
     }
     return Shader(entry.shader);

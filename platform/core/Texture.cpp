@@ -11,6 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
+#include "platform/render/PlatformAssets.h"
 
 namespace Platform {
 namespace {
@@ -21,7 +22,7 @@ constexpr int kMaxTextureSide = 4096;
 
 struct TextureCacheEntry {
     std::shared_ptr<Texture::Impl> texture;
-    int failedGeneration = -1;  // a failure is reported once per context
+    LoadFailure failure;
 };
 
 std::map<std::string, TextureCacheEntry>& TextureCache() {
@@ -50,7 +51,7 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
     }
     Stats::CountTextureLoad(resourcePath);
     std::string error;
-    const auto file = Resources::Resolve(resourcePath, ".png", &error);
+    const auto file = ResolveAsset(resourcePath, ".png", &error);
     if (!file) {
         Log::Error(label + ": " + error);
         return nullptr;
@@ -121,10 +122,10 @@ void Texture::Impl::Release() {
 Texture Texture::Load(const std::string& resourcePath) {
     TextureCacheEntry& entry = TextureCache()[resourcePath];
     if (entry.texture && entry.texture->Alive()) return Texture(entry.texture);
-    if (entry.failedGeneration == Render::Generation()) return Texture();
+    if (entry.failure.Applies()) return Texture();
     entry.texture = LoadTexture(resourcePath);
     if (!entry.texture) {
-        entry.failedGeneration = Render::Generation();
+        entry.failure.Remember();
         return Texture();
     }
     return Texture(entry.texture);

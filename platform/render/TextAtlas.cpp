@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include <stb/stb_rect_pack.h>
@@ -12,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/GpuObjects.h"
+#include "platform/render/PlatformAssets.h"
 
 namespace Platform {
 namespace Text {
@@ -37,11 +37,13 @@ struct Font {
 
 // The font file is read once; null after a failure, which is reported once.
 const Font* DefaultFont() {
-    static std::optional<std::unique_ptr<Font>> font;
-    if (font) return font->get();
-    font.emplace();
+    static std::unique_ptr<Font> font;
+    static LoadFailure failure;
+    if (font) return font.get();
+    if (failure.Applies()) return nullptr;
+    failure.Remember();
     std::string error;
-    const auto file = Resources::Resolve(kFontResource, ".ttf", &error);
+    const auto file = ResolveAsset(kFontResource, ".ttf", &error);
     const std::string label = "Font \"" + kFontResource + "\"";
     if (!file) {
         Log::Error(label + ": " + error + "; labels are not drawn");
@@ -60,8 +62,8 @@ const Font* DefaultFont() {
         Log::Error(label + " (" + *file + "): not a TrueType font; labels are not drawn");
         return nullptr;
     }
-    *font = std::move(loaded);
-    return font->get();
+    font = std::move(loaded);
+    return font.get();
 }
 
 }  // namespace
@@ -187,16 +189,16 @@ bool Atlas::Quad(uint32_t codepoint, float& penX, float baselineY, GlyphQuad& ou
 const Atlas* AtlasFor(int pixelSize) {
     struct Entry {
         std::unique_ptr<Atlas> atlas;
-        int failedGeneration = -1;
+        LoadFailure failure;
     };
     static std::map<int, Entry> atlases;
     Entry& entry = atlases[pixelSize];
     if (entry.atlas && entry.atlas->GetTexture()) return entry.atlas.get();
-    if (entry.failedGeneration == Render::Generation() || !Render::Initialized()) return nullptr;
+    if (entry.failure.Applies() || !Render::Initialized()) return nullptr;
     const Font* font = DefaultFont();
     auto baked = font ? Bake(*font, pixelSize) : nullptr;
     if (!baked) {
-        entry.failedGeneration = Render::Generation();
+        entry.failure.Remember();
         entry.atlas.reset();
         return nullptr;
     }

@@ -76,7 +76,8 @@ public:
             error = EglFailure("eglBindAPI(EGL_OPENGL_API)");
             return false;
         }
-        const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        // No surface is ever made, so any surface type will do.
+        const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
         EGLConfig config = nullptr;
         EGLint configCount = 0;
         if (!eglChooseConfig(display_, configAttributes, &config, 1, &configCount) || configCount == 0) {
