@@ -33,33 +33,28 @@ constexpr float NumberLeftPadding = 40.0f;
 constexpr float NumberRightPadding = 48.0f;
 constexpr float NumberBottomPadding = 36.0f;
 
-// How each family of keys looks: face colour and legend size in pixels per em.
-// Symbols sit centred on the face; letters and digits share one baseline.
-struct FamilyLook {
-    Color face;
-    float legendSize;
-    bool centreInk;
-};
-
-const FamilyLook& LookOf(KeyFamily family) {
-    static const FamilyLook looks[] = {
-        {Hex(0x262B37), 100.0f, false},  // Digit
-        {Hex(0x454C5F), 92.0f, false},   // Function
-        {Hex(0x1F9D5F), 124.0f, true},   // Operator
+Color FaceColor(KeyFamily family) {
+    static const Color faces[] = {
+        Hex(0x262B37),  // Digit
+        Hex(0x454C5F),  // Function
+        Hex(0x1F9D5F),  // Operator
     };
-    return looks[static_cast<int>(family)];
+    return faces[static_cast<int>(family)];
 }
 
+// Pixels per em; symbols are drawn larger as their strokes are thinner and shorter.
+float LegendSize(LegendKind kind) { return kind == LegendKind::Text ? 100.0f : 120.0f; }
+
 void DrawLegend(Canvas& canvas, const Font& font, const Key& key, Box face) {
-    const FamilyLook& look = LookOf(key.family);
+    const float size = LegendSize(key.legendKind);
     const Point centre{(face.left + face.right) * 0.5f, (face.top + face.bottom) * 0.5f};
-    Point pen = PenForCentredInk(font, key.legend, look.legendSize, centre);
-    if (!look.centreInk) {
+    Point pen = PenForCentredInk(font, key.legend, size, centre);
+    if (key.legendKind == LegendKind::Text) {
         // Baseline placed so that a digit's height is centred; a point then sits low, as in text.
-        const Box digitInk = font.InkBounds(U"0", look.legendSize);
+        const Box digitInk = font.InkBounds(U"0", size);
         pen.y = centre.y - (digitInk.top + digitInk.bottom) * 0.5f;
     }
-    font.Draw(canvas, key.legend, pen, look.legendSize, LegendColor);
+    font.Draw(canvas, key.legend, pen, size, LegendColor);
 }
 
 void DrawDisplay(Canvas& canvas) {
@@ -120,7 +115,7 @@ Canvas DrawKeypad(const Fonts& fonts) {
         const Box face = ToPicturePixels(KeyRect(key));
         // Every face is the single key's face stretched to the key, just as the
         // highlight texture is stretched over it, so that the two always agree.
-        canvas.Fill(Stretched(SingleKeyFace(singleFace), singleFace, face), LookOf(key.family).face);
+        canvas.Fill(Stretched(SingleKeyFace(singleFace), singleFace, face), FaceColor(key.family));
         DrawLegend(canvas, fonts.regular, key, face);
     }
     return canvas;

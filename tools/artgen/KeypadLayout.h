@@ -20,9 +20,13 @@ struct CanvasRect {
 
 enum class KeyFamily { Digit, Function, Operator };
 
+// Text legends share a baseline like a line of type; symbols sit centred.
+enum class LegendKind { Text, Symbol };
+
 struct Key {
     const char* sceneField;  // the tile's field in the scene file
     std::u32string legend;
+    LegendKind legendKind;
     KeyFamily family;
     int row, column, columnSpan;
 };
