@@ -63,11 +63,13 @@ void MixVoice(AudioSource::Voice& voice, float* out, int frames) {
 }
 
 void AppendHistory(MixerState& state, const float* out, int frames) {
+    int write = state.historyWrite;
     for (int i = 0; i < frames; ++i) {
         for (int channel = 0; channel < Mixer::kChannels; ++channel)
-            state.history[channel][state.historyWrite] = out[i * Mixer::kChannels + channel];
-        state.historyWrite = (state.historyWrite + 1) % Mixer::kHistoryFrames;
+            state.history[channel][write] = out[i * Mixer::kChannels + channel];
+        if (++write == Mixer::kHistoryFrames) write = 0;
     }
+    state.historyWrite = write;
 }
 
 }  // namespace
