@@ -145,10 +145,13 @@ public:
         int drawableWidth = 0, drawableHeight = 0;
         SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
         const Letterbox box = FitScreen(drawableWidth, drawableHeight, screenWidth, screenHeight);
+        // Blits and clears ignore the viewport; the scissor and clear colour are
+        // the renderer's, so they are put back afterwards.
         const GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
+        GLfloat clearColor[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glViewport(0, 0, drawableWidth, drawableHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
@@ -157,8 +160,8 @@ public:
         glBlitFramebuffer(0, 0, screenWidth, screenHeight, left, bottom, drawableWidth - left, drawableHeight - bottom,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         SDL_GL_SwapWindow(window_);
-        // Leave the renderer's framebuffer and scissor as it set them.
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+        glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
         if (scissorWasOn) glEnable(GL_SCISSOR_TEST);
         PaceFrame();
     }
