@@ -1,5 +1,5 @@
-#include <algorithm>
-#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Artwork.h"
 #include "Shapes.h"
@@ -7,6 +7,9 @@
 namespace Artgen {
 
 namespace {
+
+// One red for the mark's disc and the lit arrow tip.
+const Color PulseRed = Hex(0xE53935);
 
 // Logo: the mark beside the name, sized for a canvas rectangle of 800 by 200
 // units, which is 864 by 256 pixels on a 1080 by 1920 screen.
@@ -22,7 +25,6 @@ constexpr float MarkWaveHalfWidth = 0.68f;
 constexpr float MarkWaveAbove = 0.5f;
 constexpr float MarkWaveBelow = 0.42f;
 constexpr float MarkWaveStroke = 7.0f;  // half width in pixels
-const Color MarkColor = Hex(0xE53935);
 const Color MarkWaveColor = Hex(0xFFFFFF);
 const Color NameColor = Hex(0x1D2230);
 const Color SubtitleColor = Hex(0x5A6072);
@@ -41,7 +43,6 @@ constexpr float HeadBase = 6.0f;
 constexpr float HeadTip = 54.0f;
 constexpr float HeadHalfHeight = 34.0f;
 const Color ArrowColor = Hex(0x3B404C);
-const Color TipColor = Hex(0xE53935);
 
 Shape ArrowHead() {
     const float c = ArrowSize * 0.5f;
@@ -79,7 +80,7 @@ Canvas DrawLogo(const Fonts& fonts) {
     const float textLeft = left + 2 * MarkRadius + MarkToNameGap;
 
     const Point markCentre{left + MarkRadius, LogoHeight * 0.5f};
-    canvas.Fill(Circle(markCentre, MarkRadius), MarkColor);
+    canvas.Fill(Circle(markCentre, MarkRadius), PulseRed);
     const Box waveBox{markCentre.x - MarkRadius * MarkWaveHalfWidth, markCentre.y - MarkRadius * MarkWaveAbove,
                       markCentre.x + MarkRadius * MarkWaveHalfWidth, markCentre.y + MarkRadius * MarkWaveBelow};
     canvas.Fill(PulseWave(waveBox, MarkWaveStroke), MarkWaveColor);
@@ -102,7 +103,7 @@ Canvas DrawArrow() {
 
 Canvas DrawArrowTip() {
     Canvas canvas(ArrowSize, ArrowSize);
-    canvas.Fill(ArrowHead(), TipColor);
+    canvas.Fill(ArrowHead(), PulseRed);
     return canvas;
 }
 
