@@ -1,7 +1,9 @@
 // Decoding OGG Vorbis clips and bringing them to the mixer's format.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "../core/Log.h"
 #include "../core/Resources.h"

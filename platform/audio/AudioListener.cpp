@@ -1,8 +1,10 @@
 // The spectrum of what the listener hears: a real FFT of the mixer's most
 // recent output, one cached plan and buffer set per size.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <kissfft/kiss_fftr.h>
@@ -38,24 +40,27 @@ SpectrumPlan& PlanFor(int bins) {
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
+void ReportBadArgument(const std::string& problem) {
+    Log::Error("AudioListener::GetSpectrumData: " + problem);
+}
+
 }  // namespace
 
 namespace AudioListener {
 
 void GetSpectrumData(float* out, int count, int channel, FFTWindow window) {
-    const std::string where = "AudioListener::GetSpectrumData: ";
     if (!out) {
-        Log::Error(where + "the output buffer is null");
+        ReportBadArgument("the output buffer is null");
         return;
     }
     if (!IsPowerOfTwo(count) || count < kMinBins || count > kMaxBins) {
-        Log::Error(where + "count " + std::to_string(count) + " is not a power of two from " +
-                   std::to_string(kMinBins) + " to " + std::to_string(kMaxBins));
+        ReportBadArgument("count " + std::to_string(count) + " is not a power of two from " +
+                          std::to_string(kMinBins) + " to " + std::to_string(kMaxBins));
         std::fill(out, out + std::max(count, 0), 0.0f);
         return;
     }
     if (channel < 0 || channel >= Mixer::kChannels) {
-        Log::Error(where + "channel " + std::to_string(channel) + " is not 0 or 1");
+        ReportBadArgument("channel " + std::to_string(channel) + " is not 0 or 1");
         std::fill(out, out + count, 0.0f);
         return;
     }

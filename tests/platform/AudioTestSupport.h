@@ -36,8 +36,9 @@ inline Platform::AudioClip SineClip(double frequencyHz, float amplitude, double 
     return Platform::AudioClip::FromSamples(std::move(samples), 1, Platform::Mixer::kSampleRate, "sine");
 }
 
-inline Platform::AudioClip ConstantClip(float value, long frames, int channels = 1) {
-    return Platform::AudioClip::FromSamples(std::vector<float>(frames * channels, value), channels,
+// A mono clip holding `value` for `frames` samples at the mixer's rate.
+inline Platform::AudioClip ConstantClip(float value, long frames) {
+    return Platform::AudioClip::FromSamples(std::vector<float>(static_cast<size_t>(frames), value), 1,
                                             Platform::Mixer::kSampleRate, "constant");
 }
 
