@@ -52,7 +52,9 @@ void DeleteName(ObjectKind kind, GLuint name) {
 void ApplyBlend(const RenderState& state) {
     if (state.blend) {
         glEnable(GL_BLEND);
-        glBlendFunc(state.sourceFactor, state.destinationFactor);
+        // Alpha always composites "over", so what is painted over an opaque
+        // screen stays opaque whatever the colour factors are.
+        glBlendFuncSeparate(state.sourceFactor, state.destinationFactor, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glDisable(GL_BLEND);
     }
