@@ -167,11 +167,14 @@ void Session::RenderFrame(const std::function<void()>& paint, ColorF clear) {
 std::vector<uint8_t> Session::ReadPixels() const { return Render::ReadScreenPixels(); }
 
 bool Session::SaveScreenshot(const std::string& pngFile, std::string& error) const {
-    const std::vector<uint8_t> pixels = ReadPixels();
+    std::vector<uint8_t> pixels = ReadPixels();
     if (pixels.size() != static_cast<std::size_t>(impl_->width) * impl_->height * kBytesPerPixel) {
         error = "cannot write screenshot '" + pngFile + "': the screen could not be read";
         return false;
     }
+    // Blending leaves partial alpha in the framebuffer, but a window shows the
+    // screen opaque; so does the picture.
+    for (std::size_t alpha = kBytesPerPixel - 1; alpha < pixels.size(); alpha += kBytesPerPixel) pixels[alpha] = 255;
     if (!stbi_write_png(pngFile.c_str(), impl_->width, impl_->height, kBytesPerPixel, pixels.data(),
                         impl_->width * kBytesPerPixel)) {
         error = "cannot write screenshot '" + pngFile + "'";

@@ -12,7 +12,7 @@ screen_height=1920
 canvas_width=1000
 canvas_height=1500
 # The window must match the presses far better than the untouched screen does.
-max_rmse_pressed=0.06
+max_rmse_pressed=0.04
 work=$(mktemp -d /tmp/window_test.XXXXXX)
 echo "window test files in $work"
 
@@ -50,9 +50,11 @@ common=(--scene "Game Scene" --size ${screen_width}x${screen_height} --assets "$
 "$app" --headless "${common[@]}" --seconds 0.1 --screenshot "$work/headless_untouched.png" 2>>"$work/headless.log"
 
 # In the window: find it, map each key through the letterbox, click.
+click_points=$(for key in "${clicks[@]}"; do key_centre "$key" | tr ' ' ','; done | tr '\n' ' ')
 cat >"$work/in_display.sh" <<INNER
 set -euo pipefail
-"$app" ${common[*]@Q} --seconds 30 >"$work/window.log" 2>&1 &
+# The app quits by itself after --seconds of wall-clock time, writing its own screenshot.
+"$app" ${common[*]@Q} --seconds 8 --screenshot "$work/window_exit.png" >"$work/window.log" 2>&1 &
 app_pid=\$!
 window=\$(timeout 20 xdotool search --sync --onlyvisible --name "Pulse Calculator" | head -n1)
 sleep 1
@@ -63,7 +65,7 @@ to_window() {
     'BEGIN { s = w / sw; if (h / sh < s) s = h / sh;
              printf "%d %d\n", (w - sw * s) / 2 + x * s, (h - sh * s) / 2 + y * s }'
 }
-for point in $(for key in "${clicks[@]}"; do key_centre "$key" | tr ' ' ','; done); do
+for point in $click_points; do
   read -r wx wy < <(to_window \${point%,*} \${point#*,})
   xdotool mousemove --window "\$window" \$wx \$wy click 1
   sleep 0.3
@@ -74,8 +76,7 @@ sleep 0.5
 import -window "\$window" "$work/window.png"
 xdotool mouseup 1
 echo "\$WIDTH \$HEIGHT" >"$work/window_size.txt"
-kill \$app_pid
-wait \$app_pid || true
+wait \$app_pid
 INNER
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/in_display.sh"
 
@@ -91,15 +92,17 @@ for run in pressed untouched; do
 done
 
 rmse() {  # normalised root-mean-square difference of two pictures, 0 to 1
-  compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/'
+  # compare exits non-zero whenever the pictures differ at all.
+  { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\)).*/\1/'
 }
 pressed=$(rmse "$work/window_screen.png" "$work/headless_pressed_scaled.png")
 untouched=$(rmse "$work/window_screen.png" "$work/headless_untouched_scaled.png")
 echo "window ${width}x${height}, screen area ${box_w}x${box_h}+${box_x}+${box_y}"
 echo "RMSE window vs headless with the presses: $pressed (at most $max_rmse_pressed)"
-echo "RMSE window vs headless untouched:        $untouched (must be larger)"
-echo "screenshots: $work/window.png $work/headless_pressed.png $work/headless_untouched.png"
-awk -v p="$pressed" -v u="$untouched" -v max=$max_rmse_pressed 'BEGIN { exit !(p <= max && p < u) }' || {
+echo "RMSE window vs headless untouched:        $untouched (must be over 3 times larger)"
+echo "screenshots: $work/window.png $work/window_exit.png $work/headless_pressed.png $work/headless_untouched.png"
+[ -s "$work/window_exit.png" ] || { echo "FAIL: the window run wrote no screenshot on exit"; exit 1; }
+awk -v p="$pressed" -v u="$untouched" -v max=$max_rmse_pressed 'BEGIN { exit !(p <= max && 3 * p < u) }' || {
   echo "FAIL: the window does not show what the headless run shows"
   cat "$work/window.log"
   exit 1
