@@ -1,0 +1,82 @@
+// Frame cost of the intro at 1080x1920 as its ring list grows. Rings are
+// never removed, but only those younger than 1.25 s are visible; the rest are
+// drawn at alpha 0, which the platform skips on the GPU.
+//
+//   build/bench/intro_bench
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Audio.h"
+#include "platform/core/FrameState.h"
+#include "platform/render/GL.h"
+#include "platform/runtime/Session.h"
+#include "screens/INTRO.h"
+
+namespace Calculator {
+
+struct IntroProbe {
+    static std::vector<INTRO::CIRCLE>& Rings(INTRO& intro) { return intro.CircleList; }
+    static float& Alpha(INTRO& intro) { return intro.Alpha; }
+};
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kBeatSeconds = 0.5f;
+
+// `count` rings as the intro leaves them, one shed every beat, newest last.
+std::vector<INTRO::CIRCLE> RingsAfterBeats(int count) {
+    std::vector<INTRO::CIRCLE> rings;
+    for (int k = count - 1; k >= 0; --k) {
+        const float age = kBeatSeconds * static_cast<float>(k);
+        INTRO::CIRCLE ring({0, 0.095f}, 0.25f + 0.3f * age);
+        ring.Wide += 0.04f * age;
+        ring.Color -= 0.4f * age;
+        rings.push_back(ring);
+    }
+    return rings;
+}
+
+Platform::Session& BenchSession() {
+    static std::unique_ptr<Platform::Session> session = [] {
+        std::string error;
+        auto created = Platform::Session::CreateHeadless(1080, 1920, error);
+        if (!created) std::fprintf(stderr, "no headless GL: %s\n", error.c_str());
+        return created;
+    }();
+    return *session;
+}
+
+void IntroFrame(benchmark::State& state) {
+    Platform::Session& session = BenchSession();
+    Platform::AudioSource music;
+    music.clip = Platform::AudioClip::Load("Intro/Audio/IntroAudio");
+    music.loop = true;
+    music.Play();
+    INTRO intro;
+    intro.AttachAudioSource(&music);
+    intro.TolvanLogoTexture = Platform::Texture::Load("Intro/Texture/PulseLogoTexture");
+    intro.TolvanRectangle = {180, 130, 640, 160};
+    intro.ArrowRectangle = {400, 1160, 200, 169};
+    intro.SunCenter = {0, 0.095f};
+    intro.Start();
+    IntroProbe::Alpha(intro) = 1;
+    const auto rings = RingsAfterBeats(static_cast<int>(state.range(0)));
+
+    for (auto _ : state) {
+        IntroProbe::Rings(intro) = rings;
+        Platform::FrameState::BeginFrame(kFrame);
+        intro.Update();
+        session.RenderFrame([&] { intro.OnGUI(); });
+        glFinish();
+    }
+    state.counters["rings"] = static_cast<double>(rings.size());
+}
+BENCHMARK(IntroFrame)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+}  // namespace Calculator
+
+BENCHMARK_MAIN();

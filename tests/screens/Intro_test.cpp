@@ -1,0 +1,334 @@
+// The intro screen driven frame by frame in a headless session, with music
+// made in the test so the loudness is known exactly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Capture.h"
+#include "platform/core/FrameState.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Screen.h"
+#include <algorithm>
+#include <iterator>
+#include "screens/INTRO.h"
+#include "support/TestSupport.h"
+
+namespace Calculator {
+
+struct IntroProbe {
+    static std::vector<INTRO::CIRCLE>& Rings(INTRO& intro) { return intro.CircleList; }
+    static float& Amplitude(INTRO& intro) { return intro.AudioAmplitude; }
+    static float& OldCircleSize(INTRO& intro) { return intro.OldCircleSize; }
+    static bool& DecrementFlag(INTRO& intro) { return intro.DecrementFlag; }
+    static float& Alpha(INTRO& intro) { return intro.Alpha; }
+    static bool FlashUp(INTRO& intro) { return intro.FlashUpFlag; }
+    static Platform::Mesh& SunMesh(INTRO& intro) { return intro.SunMesh; }
+    static void BuildSun(INTRO& intro, int count) {
+        intro.SunCount = count;
+        intro.CreateSunMesh();
+    }
+    static void Paint(INTRO& intro) { intro.Paint(); }
+};
+
+namespace {
+
+using Platform::DrawKind;
+using Platform::DrawRecord;
+using Platform::EventType;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kSampleRate = Platform::Mixer::kSampleRate;
+constexpr int kSamplesPerFrame = kSampleRate / 60;
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+const Platform::RectF kArrow{400, 1150, 200, 200};
+
+// Mono music: silence with full-scale square bursts over the given frames.
+Platform::AudioClip MusicWithLoudFrames(int totalFrames, const std::vector<int>& loudFrames) {
+    std::vector<float> samples(static_cast<size_t>(totalFrames) * kSamplesPerFrame, 0.0f);
+    for (int frame : loudFrames)
+        for (int i = 0; i < kSamplesPerFrame; ++i)
+            samples[static_cast<size_t>(frame) * kSamplesPerFrame + i] = (i / 20) % 2 ? 0.9f : -0.9f;
+    return Platform::AudioClip::FromSamples(std::move(samples), 1, kSampleRate, "test music");
+}
+
+// An INTRO on its own, with its music source, run one frame at a time the
+// way the frame loop runs it.
+class IntroRun {
+public:
+    explicit IntroRun(Platform::AudioClip clip) : session_(TestSupport::HeadlessSession(kWidth, kHeight)) {
+        Platform::Mixer::ClearHistory();
+        Platform::SceneManager::TakeRequestedScene();
+        Platform::Capture::SetEnabled(true);
+        music_.clip = std::move(clip);
+        music_.Play();
+        intro_.AttachAudioSource(&music_);
+        intro_.ArrowRectangle = kArrow;
+        intro_.Start();
+    }
+    ~IntroRun() { Platform::Capture::SetEnabled(false); }
+
+    // One frame; `release` is a pointer-release at that screen position
+    // before the repaint.
+    void Frame(std::optional<Platform::Vec2> release = std::nullopt) {
+        Platform::FrameState::BeginFrame(kFrame);
+        Platform::Mixer::AdvanceSimulated(kFrame);
+        intro_.Update();
+        if (release) {
+            Platform::FrameState::SetCurrentEvent({EventType::MouseUp, *release});
+            intro_.OnGUI();
+        }
+        session_.RenderFrame([this] { intro_.OnGUI(); });
+        requested_ = Platform::SceneManager::TakeRequestedScene();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+
+    const std::vector<DrawRecord>& Draws() const { return Platform::Capture::LastFrame(); }
+    // The disc's radius in the last repaint, from the capture.
+    float DiscRadius() const {
+        for (const DrawRecord& draw : Draws())
+            if (draw.shaderPath == "Gfx/Shader/CircleFillShader") return draw.Property("Size")->value[0];
+        ADD_FAILURE() << "no disc drawn";
+        return 0;
+    }
+    std::vector<const DrawRecord*> BarDraws() const {
+        std::vector<const DrawRecord*> bars;
+        for (const DrawRecord& draw : Draws())
+            if (draw.shaderPath == "Gfx/Shader/CircleBarShader") bars.push_back(&draw);
+        return bars;
+    }
+    int TextureDraws(const Platform::Texture& texture) const {
+        int count = 0;
+        for (const DrawRecord& draw : Draws())
+            if (draw.kind == DrawKind::GuiTexture && draw.texturePath == texture.Path() && !draw.skipped) ++count;
+        return count;
+    }
+
+    INTRO intro_;
+    Platform::AudioSource music_;
+    Platform::Session& session_;
+    std::optional<std::string> requested_;
+};
+
+// The canvas point's screen pixel on the test screen.
+Platform::Vec2 ScreenPoint(float canvasX, float canvasY) {
+    return {canvasX * kWidth / 1000.0f, canvasY * kHeight / 1500.0f};
+}
+
+TEST(IntroPulse, SilenceKeepsTheRestingDiscAndMakesNoRing) {
+    IntroRun run(MusicWithLoudFrames(120, {}));
+    for (int i = 0; i < 90; ++i) {
+        run.Frame();
+        ASSERT_FLOAT_EQ(run.DiscRadius(), 0.12f) << "frame " << i;
+    }
+    EXPECT_TRUE(IntroProbe::Rings(run.intro_).empty());
+}
+
+TEST(IntroPulse, OneLoudFrameMakesExactlyOneRingAtTheLoweredRadius) {
+    IntroRun run(MusicWithLoudFrames(120, {30}));
+    std::vector<float> radii;
+    for (int i = 0; i < 70; ++i) {
+        run.Frame();
+        radii.push_back(run.DiscRadius());
+    }
+
+    const auto& rings = IntroProbe::Rings(run.intro_);
+    ASSERT_EQ(rings.size(), 1u);
+    // The loud frame lifts the disc well past the threshold, the next one lowers it.
+    const auto peak = std::max_element(radii.begin(), radii.end());
+    EXPECT_GT(*peak, 0.12f + 0.01f);
+    const float lowered = *(peak + 1);
+    EXPECT_LT(lowered, *peak);
+    // The ring starts at the lowered radius and grows by 0.3 per second on
+    // every repaint from the one that made it.
+    const long repaintsSinceMade = std::distance(peak + 1, radii.end());
+    EXPECT_NEAR(rings[0].Size, lowered + 0.3f * kFrame * repaintsSinceMade, 1e-4f);
+}
+
+TEST(IntroPulse, ThresholdAndEqualRadiusCases) {
+    IntroRun run(MusicWithLoudFrames(60, {}));
+    run.Frame();
+    INTRO& intro = run.intro_;
+    const float rest = 0.12f;
+
+    // The smallest amplitude whose radius passes old + 0.01 in float, and
+    // the one below it, whose radius lands on it exactly.
+    const float threshold = rest + 0.01f;
+    float over = 0.001f;
+    while (rest + over * 5 <= threshold) over = std::nextafter(over, 1.0f);
+    float exact = over;
+    while (rest + exact * 5 > threshold) exact = std::nextafter(exact, 0.0f);
+    ASSERT_EQ(rest + exact * 5, threshold);
+
+    struct Case {
+        const char* what;
+        float amplitude;
+        bool armedBefore;
+        bool armedAfter;
+        size_t rings;
+    } cases[] = {
+        {"a rise of exactly 0.01 does not arm", exact, false, false, 0},
+        {"a rise just over 0.01 arms", over, false, true, 0},
+        {"an equal radius makes no ring", 0, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        IntroProbe::Rings(intro).clear();
+        IntroProbe::OldCircleSize(intro) = rest;
+        IntroProbe::DecrementFlag(intro) = c.armedBefore;
+        IntroProbe::Amplitude(intro) = c.amplitude;
+        run.session_.RenderFrame([&] { IntroProbe::Paint(intro); });
+        EXPECT_EQ(IntroProbe::DecrementFlag(intro), c.armedAfter) << c.what;
+        EXPECT_EQ(IntroProbe::Rings(intro).size(), c.rings) << c.what;
+    }
+}
+
+TEST(IntroPulse, RingsFadeAtPointFourPerSecondAndStayInTheList) {
+    IntroRun run(MusicWithLoudFrames(240, {10}));
+    int frames = 0;
+    do {
+        run.Frame();
+        ASSERT_LT(++frames, 30) << "no ring after the loud frame";
+    } while (run.BarDraws().empty());
+    // The repaint that makes a ring also advances it by one frame.
+    for (int repaints = 1; repaints <= 100; ++repaints) {
+        const float t = repaints * kFrame;
+        const auto bars = run.BarDraws();
+        ASSERT_EQ(bars.size(), 1u);
+        const float alpha = bars[0]->Property("Color")->value[3];
+        EXPECT_NEAR(alpha, std::max(0.0f, 0.5f - 0.4f * t), 1e-4f) << "t = " << t;
+        if (t >= 1.25f + 1e-4f) {
+            EXPECT_EQ(alpha, 0.0f);
+            EXPECT_TRUE(bars[0]->skipped) << "an invisible ring needs no GPU work";
+        }
+        run.Frame();
+    }
+    EXPECT_EQ(IntroProbe::Rings(run.intro_).size(), 1u);
+}
+
+TEST(IntroFade, ATapDuringTheFadeInStartsTheFadeOutAtOnce) {
+    IntroRun run(MusicWithLoudFrames(600, {}));
+    run.Frames(30);
+    const float alphaAtTap = IntroProbe::Alpha(run.intro_);
+    ASSERT_GT(alphaAtTap, 0.4f);
+    ASSERT_LT(alphaAtTap, 0.6f);
+    ASSERT_EQ(run.TextureDraws(Platform::Texture::Load("Intro/Texture/ArrowTexture")), 1);
+
+    run.Frame(ScreenPoint(500, 1250));
+    EXPECT_FALSE(IntroProbe::FlashUp(run.intro_));
+    EXPECT_LT(IntroProbe::Alpha(run.intro_), alphaAtTap);
+    EXPECT_EQ(run.TextureDraws(Platform::Texture::Load("Intro/Texture/ArrowTexture")), 0);
+    EXPECT_EQ(run.TextureDraws(Platform::Texture::Load("Intro/Texture/ArrowPointTexture")), 0);
+
+    // The fade-out takes as long as the alpha had risen, then the scene changes.
+    int frames = 0;
+    while (!run.requested_ && frames < 120) {
+        run.Frame();
+        ++frames;
+    }
+    ASSERT_TRUE(run.requested_);
+    EXPECT_EQ(*run.requested_, "Game Scene");
+    EXPECT_NEAR(frames, 30, 2);
+}
+
+TEST(IntroFade, ReleasesOutsideTheArrowOrOnItsEdgeChangeNothing) {
+    IntroRun run(MusicWithLoudFrames(600, {}));
+    run.Frames(5);
+    for (Platform::Vec2 canvas : {Platform::Vec2{100, 100}, Platform::Vec2{400, 1250}, Platform::Vec2{600, 1250},
+                                  Platform::Vec2{500, 1150}, Platform::Vec2{500, 1350}}) {
+        // On a 1000 x 1500 canvas stretched to the test screen, the edge maps back exactly.
+        run.Frame(ScreenPoint(canvas.x, canvas.y));
+        EXPECT_TRUE(IntroProbe::FlashUp(run.intro_)) << canvas.x << ", " << canvas.y;
+    }
+}
+
+TEST(IntroFade, MusicNotPlayingAtTheFirstFrameGoesStraightToTheCalculator) {
+    IntroRun run(Platform::AudioClip{});
+    run.Frame();
+    EXPECT_FALSE(IntroProbe::FlashUp(run.intro_));
+    ASSERT_TRUE(run.requested_);
+    EXPECT_EQ(*run.requested_, "Game Scene");
+}
+
+TEST(IntroFade, TheMusicEndingFadesOutWithTheVolumeFollowingAlpha) {
+    IntroRun run(MusicWithLoudFrames(90, {}));  // 1.5 s of music
+    run.Frames(89);
+    EXPECT_TRUE(IntroProbe::FlashUp(run.intro_));
+    EXPECT_FLOAT_EQ(run.music_.volume, 1.0f) << "the volume is left alone while the music plays";
+
+    int frames = 0;
+    while (!run.requested_ && frames < 120) {
+        run.Frame();
+        ++frames;
+        // The volume is set before the repaint lowers the alpha by one frame.
+        if (!run.requested_) {
+            EXPECT_NEAR(run.music_.volume, IntroProbe::Alpha(run.intro_) + kFrame, 1e-5f);
+        }
+    }
+    EXPECT_FALSE(IntroProbe::FlashUp(run.intro_));
+    ASSERT_TRUE(run.requested_);
+    EXPECT_NEAR(frames, 61, 2);
+}
+
+TEST(IntroPicture, TheLowestHundredCanvasUnitsStayUncovered) {
+    IntroRun run(MusicWithLoudFrames(600, {}));
+    run.Frames(70);  // fully faded in
+    const auto pixels = run.session_.ReadPixels();
+    const int whiteEnd = static_cast<int>(1400.0f * kHeight / 1500.0f);
+    for (int x : {5, kWidth / 2, kWidth - 5}) {
+        EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, kWidth, x, whiteEnd - 3), {255, 255, 255, 255}, 8));
+        EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, kWidth, x, whiteEnd + 3), {0, 0, 0, 255}, 8));
+    }
+    // The disc is red at its centre, (0, 0.095) of the drawing space.
+    const int discY = static_cast<int>((1 - 0.095f) / 2 * kHeight);
+    EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, kWidth, kWidth / 2, discY), {255, 0, 0, 255}, 8));
+}
+
+TEST(SunMesh, RaysForSeveralCounts) {
+    IntroRun run(MusicWithLoudFrames(60, {}));
+    INTRO& intro = run.intro_;
+    const float kPi = 3.1415927f;
+
+    IntroProbe::BuildSun(intro, 12);
+    const Platform::Mesh& mesh = IntroProbe::SunMesh(intro);
+    ASSERT_EQ(mesh.VertexCount(), 36);
+    ASSERT_EQ(mesh.PrimitiveCount(), 12);
+    EXPECT_EQ(mesh.Topology(), Platform::MeshTopology::Triangles);
+    for (int i = 0; i < 36; ++i) EXPECT_EQ(mesh.Indices()[i], i);
+    for (const auto& c : mesh.Colors()) EXPECT_EQ(c, (Platform::ColorF{1, 1, 1, 1}));
+    EXPECT_TRUE(mesh.Normals().empty());
+    EXPECT_TRUE(mesh.UVs().empty());
+    const auto& v = mesh.Vertices();
+    EXPECT_EQ(v[0], (Platform::Vec3{0, 0, 0}));
+    EXPECT_EQ(v[1], (Platform::Vec3{0, 1.5f, 0}));
+    const float end = kPi / 12;
+    EXPECT_EQ(v[2], (Platform::Vec3{1.5f * std::sin(end), 1.5f * std::cos(end), 0}));
+    const float second = (2.0f * kPi) / 12.0f;
+    EXPECT_EQ(v[4], (Platform::Vec3{1.5f * std::sin(second), 1.5f * std::cos(second), 0}));
+
+    IntroProbe::BuildSun(intro, 1);
+    ASSERT_EQ(mesh.VertexCount(), 3);
+    EXPECT_NEAR(mesh.Vertices()[2].x, 0, 1e-6f);
+    EXPECT_NEAR(mesh.Vertices()[2].y, -1.5f, 1e-6f);
+
+    IntroProbe::BuildSun(intro, 2);
+    ASSERT_EQ(mesh.VertexCount(), 6);
+    const auto& two = mesh.Vertices();
+    EXPECT_EQ(two[1], (Platform::Vec3{0, 1.5f, 0}));
+    EXPECT_EQ(two[2], (Platform::Vec3{1.5f * std::sin(kPi / 2), 1.5f * std::cos(kPi / 2), 0}));
+    EXPECT_EQ(two[4], (Platform::Vec3{1.5f * std::sin(kPi), 1.5f * std::cos(kPi), 0}));
+    EXPECT_EQ(two[5], (Platform::Vec3{1.5f * std::sin(3 * kPi / 2), 1.5f * std::cos(3 * kPi / 2), 0}));
+
+    IntroProbe::BuildSun(intro, 0);
+    EXPECT_EQ(mesh.VertexCount(), 0);
+    EXPECT_EQ(mesh.PrimitiveCount(), 0);
+    EXPECT_TRUE(mesh.Colors().empty());
+}
+
+}  // namespace
+}  // namespace Calculator
