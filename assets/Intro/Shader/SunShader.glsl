@@ -1,8 +1,10 @@
 // The intro's sun: a burst of rays around "Center", mapped like the drawing
 // space (x scaled by the screen's height / width) so the rays keep their
-// angles on any screen. Rays are a pale rose that fades towards their tips;
-// "Spin" turns the burst and "Glow" scales its opacity.
-#blend SrcAlpha OneMinusSrcAlpha
+// angles on any screen. Rays tint what lies under them towards a pale rose,
+// fading towards their tips; the blend multiplies, so the white background
+// takes the tint and the dark strip below it stays dark. "Spin" turns the
+// burst and "Glow" scales its strength.
+#blend DstColor Zero
 #cull off
 #depth off
 #alpha_from Color
@@ -34,5 +36,6 @@ const float kCentreOpacity = 0.35;
 void main() {
     float fade = kCentreOpacity * (1.0 - smoothstep(0.05, 1.0, vDistance));
     vec4 ray = Color * vColor;
-    FragColor = vec4(ray.rgb * kRose, ray.a * fade * clamp(Glow, 0.0, 1.0));
+    float strength = ray.a * fade * clamp(Glow, 0.0, 1.0);
+    FragColor = vec4(mix(vec3(1.0), ray.rgb * kRose, strength), 1.0);
 }
