@@ -1,6 +1,18 @@
 #pragma once
 // Builds a scene's objects from its data file: screen objects of registered
 // types with their fields set, and the audio sources that live beside them.
+//
+// assets/Scenes/SceneList.json names the scenes; the first is the start scene:
+//   {"scenes": [{"name": "Game Scene", "file": "Game.json"}, ...]}
+// A scene file:
+//   {"name": "Game Scene", "objects": [
+//     {"name": "Calculator", "type": "CALCULATOR",
+//      "fields": {"BackgroundTexture": "UI/Texture/KeypadTexture", "NumberRectangle": [x, y, w, h], ...},
+//      "audio": {"clip": "Intro/Audio/IntroAudio", "volume": 1, "playOnAwake": true, "loop": false}}]}
+// Field values: numbers (an int must be whole), true/false, [x, y] Vec2,
+// [x, y, z] Vec3, [x, y, w, h] RectF, [r, g, b, a] ColorF, a texture's
+// resource path, or a string. "fields" and "audio" are optional; in "audio"
+// only "clip" is required. Unknown keys, types and fields are errors.
 #include <memory>
 #include <optional>
 #include <string>

@@ -13,6 +13,8 @@ canvas_width=1000
 canvas_height=1500
 # The window must match the presses far better than the untouched screen does.
 max_rmse_pressed=0.04
+# The window run's own time limit, a safety net should Escape go unnoticed.
+window_seconds=30
 work=$(mktemp -d /tmp/window_test.XXXXXX)
 echo "window test files in $work"
 
@@ -53,8 +55,9 @@ common=(--scene "Game Scene" --size ${screen_width}x${screen_height} --assets "$
 click_points=$(for key in "${clicks[@]}"; do key_centre "$key" | tr ' ' ','; done | tr '\n' ' ')
 cat >"$work/in_display.sh" <<INNER
 set -euo pipefail
-# The app quits by itself after --seconds of wall-clock time, writing its own screenshot.
-"$app" ${common[*]@Q} --seconds 8 --screenshot "$work/window_exit.png" >"$work/window.log" 2>&1 &
+# Escape quits the app, long before its --seconds; it writes its own screenshot on the way out.
+"$app" ${common[*]@Q} --seconds $window_seconds --screenshot "$work/window_exit.png" >"$work/window.log" 2>&1 &
+started=\$SECONDS
 app_pid=\$!
 window=\$(timeout 20 xdotool search --sync --onlyvisible --name "Pulse Calculator" | head -n1)
 sleep 1
@@ -76,7 +79,9 @@ sleep 0.5
 import -window "\$window" "$work/window.png"
 xdotool mouseup 1
 echo "\$WIDTH \$HEIGHT" >"$work/window_size.txt"
+xdotool windowfocus --sync "\$window" key Escape
 wait \$app_pid
+echo \$((SECONDS - started)) >"$work/window_lifetime.txt"
 INNER
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/in_display.sh"
 
@@ -101,6 +106,8 @@ echo "window ${width}x${height}, screen area ${box_w}x${box_h}+${box_x}+${box_y}
 echo "RMSE window vs headless with the presses: $pressed (at most $max_rmse_pressed)"
 echo "RMSE window vs headless untouched:        $untouched (must be over 3 times larger)"
 echo "screenshots: $work/window.png $work/window_exit.png $work/headless_pressed.png $work/headless_untouched.png"
+lifetime=$(cat "$work/window_lifetime.txt")
+[ "$lifetime" -lt "$window_seconds" ] || { echo "FAIL: Escape did not quit the app"; exit 1; }
 [ -s "$work/window_exit.png" ] || { echo "FAIL: the window run wrote no screenshot on exit"; exit 1; }
 awk -v p="$pressed" -v u="$untouched" -v max=$max_rmse_pressed 'BEGIN { exit !(p <= max && 3 * p < u) }' || {
   echo "FAIL: the window does not show what the headless run shows"

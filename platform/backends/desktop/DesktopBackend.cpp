@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kWindowTitle = "Pulse Calculator";
 constexpr float kWindowShareOfDisplay = 0.9f;
-constexpr Uint32 kFramePeriodMs = 1000 / 60;  // when the swap does not wait for vsync
+constexpr double kFramePeriodSeconds = 1.0 / 60;  // when the swap does not wait for vsync
 constexpr int kAudioBufferFrames = 1024;
 constexpr SDL_FingerID kNoFinger = -1;
 
@@ -94,7 +94,7 @@ public:
         }
         SDL_GL_MakeCurrent(window_, context_);
         if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("no vsync; frames are paced by the clock");
-        lastPresent_ = SDL_GetTicks();
+        lastPresent_ = SDL_GetPerformanceCounter();
         return true;
     }
 
@@ -236,9 +236,10 @@ private:
     // Sleeps out the rest of the frame when the swap returned early, so the
     // loop never spins without vsync.
     void PaceFrame() {
-        const Uint32 spent = SDL_GetTicks() - lastPresent_;
-        if (spent < kFramePeriodMs) SDL_Delay(kFramePeriodMs - spent);
-        lastPresent_ = SDL_GetTicks();
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double spent = (SDL_GetPerformanceCounter() - lastPresent_) / ticksPerSecond;
+        if (spent < kFramePeriodSeconds) SDL_Delay(static_cast<Uint32>((kFramePeriodSeconds - spent) * 1000));
+        lastPresent_ = SDL_GetPerformanceCounter();
     }
 
     bool OpenAudioDevice(int sampleRate, std::string& error) {
@@ -273,7 +274,7 @@ private:
     int screenHeight_ = 0;
     bool mousePressed_ = false;
     SDL_FingerID activeFinger_ = kNoFinger;
-    Uint32 lastPresent_ = 0;
+    Uint64 lastPresent_ = 0;
     AudioPull pull_;
     SDL_AudioDeviceID audioDevice_ = 0;
 };
