@@ -56,7 +56,8 @@ void Register(const std::string& typeName, std::vector<Field<T>> fields);
 }  // namespace ScreenTypes
 
 namespace SceneManager {
-// Takes effect at the end of the frame; asking again before then is harmless.
+// Takes effect at the end of the frame; asking again before then is harmless:
+// the last request of a frame wins.
 // An unknown name is reported and the current scene stays.
 void LoadScene(const std::string& name);
 const std::string& ActiveSceneName();

@@ -35,6 +35,10 @@ expect_run bad_events 2 "bad_events.txt:2: expected 'TIME down|move|up X Y'" \
   "$app" --headless --events "$work/bad_events.txt"
 expect_run bad_assets 2 "--assets: '$work/none' is not a folder" "$app" --headless --assets "$work/none"
 expect_run no_display 1 "there is no display" env -u DISPLAY -u WAYLAND_DISPLAY "$app" --assets "$assets"
+expect_run unreachable_display 1 "there is no display" \
+  env -u WAYLAND_DISPLAY DISPLAY=:987 "$app" --assets "$assets"
+expect_run offscreen_driver 1 "fell back to the 'offscreen' video driver" \
+  env DISPLAY=:987 SDL_VIDEODRIVER=offscreen "$app" --assets "$assets"
 expect_run no_display_advice 1 "--headless --seconds 3 --screenshot shot.png" \
   env -u DISPLAY -u WAYLAND_DISPLAY "$app" --assets "$assets"
 
