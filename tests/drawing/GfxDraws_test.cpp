@@ -126,6 +126,7 @@ TEST(GfxDraws, CircleBarDrawsTheBarThenTheInnerAndTheOuterOutline) {
 }
 
 TEST(GfxDraws, DrawMeshSendsAspectColourAndTheMatrixAsRotationMatrix) {
+    TestSupport::HeadlessSession(1080, 1920);
     Velko::Mesh triangle = Velko::Mesh::Create("TestTriangle");
     triangle.SetVertices({{0, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}});
     triangle.SetIndices({0, 1, 2}, Platform::MeshTopology::Triangles);
