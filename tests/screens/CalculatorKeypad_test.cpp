@@ -111,7 +111,7 @@ Platform::Texture SolidTexture(Platform::ColorF colour) {
 constexpr Platform::ColorF kBackground{0.2f, 0.2f, 0.6f, 1};
 constexpr Platform::ColorF kPurple{0.6f, 0, 0.8f, 0.5f};
 constexpr Platform::ColorF kGreen{0, 1, 0, 0.5f};
-constexpr RectF kDisplay{60, 80, 900, 200};  // screen pixels
+constexpr RectF kDisplay{40, 80, 600, 200};  // screen pixels, on every screen size
 
 TestSupport::Rgba Bytes(Platform::ColorF c) {
     return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
@@ -145,10 +145,14 @@ InkBox FindInk(const std::vector<uint8_t>& pixels, int width, int height, const 
     return box;
 }
 
-class CalculatorPainting : public ::testing::Test {
+struct ScreenSize {
+    int width, height, fontSize;
+};
+
+class CalculatorPainting : public ::testing::TestWithParam<ScreenSize> {
 protected:
     void SetUp() override {
-        session = &TestSupport::HeadlessSession(1080, 1920);
+        session = &TestSupport::HeadlessSession(GetParam().width, GetParam().height);
         Platform::FrameState::SetScreenSize(session->Width(), session->Height());
         LayOutGrid(calculator);
         calculator.BackgroundTexture = SolidTexture(kBackground);
@@ -174,7 +178,7 @@ protected:
     std::vector<uint8_t> pixels;
 };
 
-TEST_F(CalculatorPainting, BackgroundThenDisplayTextThenHeldKey) {
+TEST_P(CalculatorPainting, BackgroundThenDisplayTextThenHeldKey) {
     const RectF five = UI::Coord(*TileOf(calculator, "5"));
     SendEvent(calculator, EventType::MouseDown, ScreenCentre(*TileOf(calculator, "5")));
     Paint();
@@ -182,18 +186,19 @@ TEST_F(CalculatorPainting, BackgroundThenDisplayTextThenHeldKey) {
     const auto& frame = Platform::Capture::LastFrame();
     ASSERT_EQ(frame.size(), 3u);
     EXPECT_EQ(frame[0].kind, Platform::DrawKind::GuiTexture);
-    EXPECT_EQ(frame[0].screenRect, (RectF{0, 0, 1080, 1920}));
+    EXPECT_EQ(frame[0].screenRect,
+              (RectF{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}));
     EXPECT_EQ(frame[1].kind, Platform::DrawKind::GuiLabel);
     EXPECT_EQ(frame[1].text, "0");
     EXPECT_EQ(frame[1].screenRect, kDisplay);
-    EXPECT_EQ(frame[1].style.fontSize, 135);
+    EXPECT_EQ(frame[1].style.fontSize, GetParam().fontSize);
     EXPECT_EQ(frame[1].style.alignment, Platform::TextAnchor::MiddleRight);
     EXPECT_EQ(frame[2].kind, Platform::DrawKind::GuiTexture);
     EXPECT_EQ(frame[2].screenRect, five);
 
     // The background covers the whole screen (the clear colour shows nowhere).
     EXPECT_EQ(TestSupport::CountNear(pixels, {255, 0, 255, 255}, 8), 0);
-    EXPECT_TRUE(TestSupport::Near(Pixel(2, 1917), Bytes(kBackground), 3));
+    EXPECT_TRUE(TestSupport::Near(Pixel(2, static_cast<float>(session->Height() - 3)), Bytes(kBackground), 3));
     // The purple highlight lies over the 5 and nowhere else.
     const TestSupport::Rgba highlight = Over(kPurple, kBackground);
     EXPECT_TRUE(TestSupport::Near(Pixel(five.x + 2, five.y + 2), highlight, 3));
@@ -211,12 +216,12 @@ TEST_F(CalculatorPainting, BackgroundThenDisplayTextThenHeldKey) {
     EXPECT_GE(ink.top, kDisplay.y);
     EXPECT_LE(ink.bottom, kDisplay.y + kDisplay.height);
     EXPECT_GT(ink.right, kDisplay.x + kDisplay.width - 30);
-    EXPECT_LT(ink.right - ink.left, 135);  // one digit
+    EXPECT_LT(ink.right - ink.left, GetParam().fontSize);  // one digit
     EXPECT_NEAR((ink.top + ink.bottom) / 2.0, kDisplay.y + kDisplay.height / 2, 15);
     EXPECT_GT(TestSupport::CountNear(pixels, {255, 255, 255, 255}, 24), 200);
 }
 
-TEST_F(CalculatorPainting, OperatorKeysLightUpGreenAndReleaseClearsTheHighlight) {
+TEST_P(CalculatorPainting, OperatorKeysLightUpGreenAndReleaseClearsTheHighlight) {
     const RectF plus = UI::Coord(*TileOf(calculator, "+"));
     const Vec2 centre = ScreenCentre(*TileOf(calculator, "+"));
     SendEvent(calculator, EventType::MouseDown, centre);
@@ -230,7 +235,7 @@ TEST_F(CalculatorPainting, OperatorKeysLightUpGreenAndReleaseClearsTheHighlight)
     EXPECT_TRUE(TestSupport::Near(Pixel(centre.x, centre.y), Bytes(kBackground), 3));
 }
 
-TEST_F(CalculatorPainting, SignAndPercentKeysLightUpWhileHeld) {
+TEST_P(CalculatorPainting, SignAndPercentKeysLightUpWhileHeld) {
     for (const char* legend : {"±", "%"}) {
         const Vec2 centre = ScreenCentre(*TileOf(calculator, legend));
         SendEvent(calculator, EventType::MouseDown, centre);
@@ -242,7 +247,7 @@ TEST_F(CalculatorPainting, SignAndPercentKeysLightUpWhileHeld) {
 
 // A display text wider than its rectangle is clipped to it, its right end
 // (the digits just typed) in view.
-TEST_F(CalculatorPainting, LongTextIsClippedWithItsRightEndVisible) {
+TEST_P(CalculatorPainting, LongTextIsClippedWithItsRightEndVisible) {
     const std::string digits = "12345678901234567890123456789";
     CalculatorProbe::SetNumber(calculator, digits);
     Paint();
@@ -256,6 +261,14 @@ TEST_F(CalculatorPainting, LongTextIsClippedWithItsRightEndVisible) {
     EXPECT_GE(ink.top, kDisplay.y);
     EXPECT_LE(ink.bottom, kDisplay.y + kDisplay.height);
 }
+
+// The display keeps its pixel rectangle while the background and the tiles
+// stretch with the screen.
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, CalculatorPainting,
+                         ::testing::Values(ScreenSize{1080, 1920, 135}, ScreenSize{720, 1280, 90}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 // The calculator scene as shipped: press 7 on the real keypad, and after the
 // release the display shows 7 in its own pixel rectangle.

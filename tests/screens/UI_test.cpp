@@ -56,32 +56,34 @@ TEST(UIMapping, ReadsScreenSizeAndCanvasAtEveryCall) {
 
 TEST(UIControlTest, OnlyAReleaseStrictlyInsideCounts) {
     Platform::FrameState::SetScreenSize(1000, 1500);
-    const RectF arrow{100, 200, 300, 400};
+    // Edges at quarters of the screen, where pixels map to canvas units exactly.
+    const RectF arrow{250, 375, 500, 750};
     const struct {
         EventType type;
         Vec2 position;
         bool hit;
     } cases[] = {
-        {EventType::MouseUp, {250, 400}, true},
-        {EventType::MouseUp, {100.01f, 200.01f}, true},
-        {EventType::MouseUp, {100, 400}, false},  // on the left edge
-        {EventType::MouseUp, {400, 400}, false},  // on the right edge
-        {EventType::MouseUp, {250, 200}, false},  // on the top edge
-        {EventType::MouseUp, {250, 600}, false},  // on the bottom edge
-        {EventType::MouseUp, {50, 400}, false},
-        {EventType::MouseDown, {250, 400}, false},
-        {EventType::MouseDrag, {250, 400}, false},
-        {EventType::Layout, {250, 400}, false},
-        {EventType::Repaint, {250, 400}, false},
-        {EventType::Other, {250, 400}, false},
+        {EventType::MouseUp, {500, 750}, true},
+        {EventType::MouseUp, {250.1f, 375.1f}, true},
+        {EventType::MouseUp, {749.9f, 1124.9f}, true},
+        {EventType::MouseUp, {250, 750}, false},   // on the left edge
+        {EventType::MouseUp, {750, 750}, false},   // on the right edge
+        {EventType::MouseUp, {500, 375}, false},   // on the top edge
+        {EventType::MouseUp, {500, 1125}, false},  // on the bottom edge
+        {EventType::MouseUp, {100, 750}, false},
+        {EventType::MouseDown, {500, 750}, false},
+        {EventType::MouseDrag, {500, 750}, false},
+        {EventType::Layout, {500, 750}, false},
+        {EventType::Repaint, {500, 750}, false},
+        {EventType::Other, {500, 750}, false},
     };
     for (const auto& c : cases) {
         Platform::FrameState::SetCurrentEvent({c.type, c.position});
         EXPECT_EQ(UI::ControlTest(arrow), c.hit)
             << "event " << static_cast<int>(c.type) << " at " << c.position.x << "," << c.position.y;
     }
-    Platform::FrameState::SetCurrentEvent({EventType::MouseUp, {250, 400}});
-    EXPECT_FALSE(UI::ControlTest({100, 200, 0, 400}));  // no area, no hit
+    Platform::FrameState::SetCurrentEvent({EventType::MouseUp, {500, 750}});
+    EXPECT_FALSE(UI::ControlTest({250, 375, 0, 750}));  // no area, no hit
 }
 
 TEST(UIControlTest, MapsThePointerFromScreenPixels) {
