@@ -26,6 +26,8 @@ bool Init(int width, int height, std::string& error) {
         error = "screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive";
         return false;
     }
+    // A new context: whatever was made before belongs to another one.
+    ++generation;
     initialized = true;
     screenWidth = width;
     screenHeight = height;
@@ -43,8 +45,6 @@ void Shutdown() {
     Gpu::DeleteAll();
     screen = FramebufferObjects();
     initialized = false;
-    // Handles still held elsewhere must not touch GL objects of this context.
-    ++generation;
 }
 
 bool Initialized() { return initialized; }

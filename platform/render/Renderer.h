@@ -37,7 +37,8 @@ void LoseContext();
 void SetSubmission(bool enabled);
 bool SubmissionEnabled();
 
-// Bumped by LoseContext; GPU objects made under an older one are gone.
+// One per GL context: bumped by Init and LoseContext. GPU objects made under
+// an older one are gone.
 int Generation();
 
 }  // namespace Render

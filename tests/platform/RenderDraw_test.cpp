@@ -1,0 +1,269 @@
+// Mesh and immediate draws with shaders from files, material properties,
+// render targets, failures that must not crash, the submission switch and
+// the loss of the GL context.
+#include <gtest/gtest.h>
+
+#include "RenderFixtures.h"
+#include "platform/core/Capture.h"
+#include "platform/core/Graphics.h"
+#include "platform/core/Gui.h"
+#include "platform/core/Material.h"
+#include "platform/core/Mesh.h"
+#include "platform/render/Renderer.h"
+
+using namespace Platform;
+using RenderTest::Bytes;
+using RenderTest::FindInk;
+using RenderTest::Paint;
+using TestSupport::Rgba;
+
+namespace {
+
+constexpr int kTolerance = 2;
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kGreen{0, 255, 0, 255};
+const long kScreenPixels = long(RenderTest::kScreenWidth) * RenderTest::kScreenHeight;
+
+// The unit square from (-1, -1) to (1, 1) in the given topology.
+Mesh Square(MeshTopology topology) {
+    Mesh mesh = Mesh::Create("TestSquare");
+    mesh.SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+    if (topology == MeshTopology::Quads)
+        mesh.SetIndices({0, 1, 2, 3}, topology);
+    else
+        mesh.SetIndices({0, 1, 2, 0, 2, 3}, topology);
+    return mesh;
+}
+
+// A quarter of the clip space, right of the centre: x 0.25..0.75, y -0.25..0.25.
+const Mat4 kRightQuarter = Mat4::Translation(0.5f, 0, 0) * Mat4::Scale(0.25f, 0.25f, 1);
+// Its pixels: columns 675..944, rows 720..1199.
+constexpr int kLeft = 675, kRight = 945, kTop = 720, kBottom = 1200;
+
+class RenderDraw : public ::testing::Test {
+protected:
+    void SetUp() override { RenderTest::Screen(); }
+    RenderTest::FixtureRoot fixtures;
+};
+
+void DrawSolid(Material& material, const Mesh& mesh, const Mat4& model) {
+    material.SetPass(0);
+    Graphics::DrawMeshNow(mesh, model);
+}
+
+}  // namespace
+
+TEST_F(RenderDraw, AMeshDrawsWhereItsModelMatrixPutsItInEitherTopology) {
+    Material material(Shader::Find("Test/Shader/SolidShader"));
+    material.SetColor("Color", {0, 1, 0, 1});
+    for (MeshTopology topology : {MeshTopology::Quads, MeshTopology::Triangles}) {
+        SCOPED_TRACE(topology == MeshTopology::Quads ? "quads" : "triangles");
+        const Mesh square = Square(topology);
+        const auto frame = Paint([&] { DrawSolid(material, square, kRightQuarter); });
+        const auto ink = FindInk(frame, kBlack);
+        EXPECT_EQ(ink.left, kLeft);
+        EXPECT_EQ(ink.right, kRight - 1);
+        EXPECT_EQ(ink.top, kTop);
+        EXPECT_EQ(ink.bottom, kBottom - 1);
+        EXPECT_EQ(TestSupport::CountNear(frame.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
+    }
+}
+
+TEST_F(RenderDraw, MissingChannelsDefaultToWhiteAndGivenColoursAreUsed) {
+    Material material(Shader::Find("Test/Shader/SolidShader"));
+    material.SetColor("Color", {1, 1, 1, 1});
+    Mesh square = Square(MeshTopology::Quads);
+    const auto white = Paint([&] { DrawSolid(material, square, kRightQuarter); });
+    EXPECT_TRUE(TestSupport::Near(white.At(800, 900), {255, 255, 255, 255}, kTolerance));
+
+    square.SetColors(std::vector<ColorF>(4, ColorF{1, 0, 0, 1}));
+    const auto red = Paint([&] { DrawSolid(material, square, kRightQuarter); });
+    EXPECT_TRUE(TestSupport::Near(red.At(800, 900), {255, 0, 0, 255}, kTolerance)) << "a change is uploaded again";
+}
+
+TEST_F(RenderDraw, EveryPropertyKindAndTheTargetSizeReachTheirUniforms) {
+    Material material(Shader::Find("Test/Shader/UniformsShader"));
+    Texture picture = Texture::Create(2, 2);
+    picture.SetPixels(std::vector<ColorF>(4, ColorF{0, 0.6f, 0, 1}));
+    picture.Apply();
+    material.SetFloat("Amount", 0.2f);
+    material.SetVector("Offset", {0, 0.4f, 0, 0});
+    material.SetMatrix("Transform", Mat4::Translation(1, 0, 0));
+    material.SetTexture("Picture", picture);
+    const Mesh square = Square(MeshTopology::Quads);
+    const auto frame = Paint([&] { DrawSolid(material, square, Mat4::Identity()); });
+    // Amount, Offset.y, the texel's green times Transform[3][0], ScreenSize.x / 2160.
+    EXPECT_TRUE(TestSupport::Near(frame.At(540, 960), Bytes({0.2f, 0.4f, 0.6f, 0.5f}), kTolerance));
+}
+
+TEST_F(RenderDraw, ImmediateQuadsFollowTheMatrixStackAndTheirVertexColours) {
+    Material material(Shader::Find("Test/Shader/ImmediateShader"));
+    const auto frame = Paint([&] {
+        material.SetPass(0);
+        Immediate::PushMatrix();
+        Immediate::LoadOrtho();  // 0..1, origin bottom-left
+        Immediate::Begin(Immediate::Primitive::Quads);
+        Immediate::Color({1, 0, 0, 1});
+        Immediate::Vertex(0, 0, 0);
+        Immediate::Vertex(0.5f, 0, 0);
+        Immediate::Vertex(0.5f, 0.5f, 0);
+        Immediate::Vertex(0, 0.5f, 0);
+        Immediate::End();
+        Immediate::PopMatrix();
+        // Back to identity matrices: clip space, a square at the top-right corner.
+        Immediate::Begin(Immediate::Primitive::Triangles);
+        Immediate::Color({0, 0, 1, 1});
+        for (auto [x, y] : {std::pair{0.5f, 0.5f}, {1.0f, 0.5f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {0.5f, 1.0f}})
+            Immediate::Vertex(x, y, 0);
+        Immediate::End();
+    });
+    const long quarter = long(540) * 960;
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, {255, 0, 0, 255}, kTolerance), quarter);
+    EXPECT_TRUE(TestSupport::Near(frame.At(10, 1910), {255, 0, 0, 255}, kTolerance)) << "bottom-left quarter";
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, {0, 0, 255, 255}, kTolerance), quarter / 4);
+    EXPECT_TRUE(TestSupport::Near(frame.At(1070, 10), {0, 0, 255, 255}, kTolerance)) << "top-right corner";
+}
+
+TEST_F(RenderDraw, DrawingIntoARenderTextureLeavesTheScreenAndSettingTheScreenBackRestoresIt) {
+    RenderTexture target = RenderTexture::Create(64, 32);
+    ASSERT_TRUE(target);
+    const auto frame = Paint([&] {
+        RenderTexture::SetActive(target);
+        EXPECT_EQ(RenderTexture::Active(), target);
+        // GUI pixels are the target's: this covers all of it.
+        Gui::SetColor({1, 0, 0, 1});
+        Gui::DrawTexture({0, 0, 64, 32}, Gui::WhiteTexture());
+        RenderTexture::SetActive(RenderTexture());
+        EXPECT_FALSE(RenderTexture::Active());
+        Gui::SetColor({1, 1, 1, 1});
+        Gui::DrawTexture({100, 100, 640, 320}, target.ColorTexture());
+    });
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, {255, 0, 0, 255}, kTolerance), 640L * 320L);
+    EXPECT_TRUE(TestSupport::Near(frame.At(100, 100), {255, 0, 0, 255}, kTolerance));
+    EXPECT_TRUE(TestSupport::Near(frame.At(10, 10), kBlack, 0)) << "the red fill went to the target only";
+}
+
+TEST_F(RenderDraw, ABrokenShaderIsReportedOnceWithItsFileAndCompilerLineAndDrawsNothing) {
+    RenderTest::LogRecorder log;
+    const Shader broken = Shader::Find("Test/Shader/BrokenShader");
+    EXPECT_FALSE(Shader::Find("Test/Shader/BrokenShader"));
+    EXPECT_FALSE(broken);
+    ASSERT_EQ(log.errors.size(), 1u);
+    const std::string& error = log.errors[0];
+    EXPECT_NE(error.find("Test/Shader/BrokenShader"), std::string::npos) << error;
+    EXPECT_NE(error.find("BrokenShader.glsl"), std::string::npos) << error;
+    EXPECT_NE(error.find("undeclaredColour"), std::string::npos) << "the compiler's message: " << error;
+    EXPECT_NE(error.find(":10("), std::string::npos) << "the file's own line number: " << error;
+
+    Material material(broken);
+    EXPECT_TRUE(material) << "the material exists";
+    EXPECT_FALSE(material.SetPass(0));
+    Capture::SetEnabled(true);
+    const auto frame = Paint([&] {
+        material.SetPass(0);
+        Graphics::DrawMeshNow(Square(MeshTopology::Quads), Mat4::Identity());
+    });
+    Capture::SetEnabled(false);
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, kBlack, 0), kScreenPixels);
+    ASSERT_EQ(Capture::LastFrame().size(), 1u);
+    EXPECT_TRUE(Capture::LastFrame()[0].skipped);
+}
+
+TEST_F(RenderDraw, AMissingShaderFileIsReportedByPath) {
+    RenderTest::LogRecorder log;
+    EXPECT_FALSE(Shader::Find("Test/Shader/MissingShader"));
+    EXPECT_EQ(log.ErrorsMentioning("Test/Shader/MissingShader"), 1);
+}
+
+TEST_F(RenderDraw, IndicesOutsideTheVerticesAreReportedAndTheMeshIsNotDrawn) {
+    RenderTest::LogRecorder log;
+    Material material(Shader::Find("Test/Shader/SolidShader"));
+    material.SetColor("Color", {1, 1, 1, 1});
+    Mesh mesh = Mesh::Create("BadIndices");
+    mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh.SetIndices({0, 1, 7}, MeshTopology::Triangles);
+    const auto frame = Paint([&] {
+        DrawSolid(material, mesh, Mat4::Identity());
+        DrawSolid(material, mesh, Mat4::Identity());
+    });
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, kBlack, 0), kScreenPixels);
+    ASSERT_EQ(log.errors.size(), 1u) << "once per change, not per draw";
+    EXPECT_NE(log.errors[0].find("BadIndices"), std::string::npos) << log.errors[0];
+    EXPECT_NE(log.errors[0].find("index 7"), std::string::npos) << log.errors[0];
+}
+
+TEST_F(RenderDraw, AShaderDeclaringItsAlphaSourceIsSkippedWhileThatAlphaIsZero) {
+    Material material(Shader::Find("Test/Shader/FadeShader"));
+    const Mesh square = Square(MeshTopology::Quads);
+    for (float alpha : {0.0f, 1.0f}) {
+        SCOPED_TRACE(alpha);
+        material.SetColor("Color", {0, 1, 0, alpha});
+        Capture::SetEnabled(true);
+        const auto frame = Paint([&] { DrawSolid(material, square, kRightQuarter); });
+        Capture::SetEnabled(false);
+        ASSERT_EQ(Capture::LastFrame().size(), 1u);
+        EXPECT_EQ(Capture::LastFrame()[0].skipped, alpha == 0.0f);
+        EXPECT_EQ(TestSupport::CountNear(frame.pixels, kGreen, kTolerance) > 0, alpha > 0.0f);
+    }
+}
+
+TEST_F(RenderDraw, WithSubmissionOffDrawsAreRecordedButReachNoPixelsUntilItIsBackOn) {
+    Material material(Shader::Find("Test/Shader/SolidShader"));
+    material.SetColor("Color", {0, 1, 0, 1});
+    const Mesh square = Square(MeshTopology::Quads);  // first drawn, and so first packed, with submission off
+
+    Paint([] {});  // a black screen; with submission off not even the clear reaches it
+    Render::SetSubmission(false);
+    Capture::SetEnabled(true);
+    const auto dummy = Paint([&] {
+        DrawSolid(material, square, kRightQuarter);
+        Gui::DrawTexture({0, 0, 100, 100}, Gui::WhiteTexture());
+    });
+    Capture::SetEnabled(false);
+    Render::SetSubmission(true);
+    ASSERT_EQ(Capture::LastFrame().size(), 2u);
+    EXPECT_FALSE(Capture::LastFrame()[0].skipped);
+    EXPECT_FALSE(Capture::LastFrame()[1].skipped);
+    EXPECT_EQ(TestSupport::CountNear(dummy.pixels, kGreen, kTolerance), 0);
+    EXPECT_EQ(TestSupport::CountNear(dummy.pixels, {255, 255, 255, 255}, kTolerance), 0);
+
+    const auto real = Paint([&] { DrawSolid(material, square, kRightQuarter); });
+    EXPECT_EQ(TestSupport::CountNear(real.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
+}
+
+TEST_F(RenderDraw, AfterTheContextIsLostEveryHandleIsFalseAndLoadingAgainWorks) {
+    Shader shader = Shader::Find("Test/Shader/SolidShader");
+    Material material(shader);
+    Mesh mesh = Square(MeshTopology::Quads);
+    Texture picture = Texture::Load("Test/Texture/RedOverBlueTexture");
+    Texture made = Texture::Create(2, 2);
+    RenderTexture target = RenderTexture::Create(8, 8);
+    const int loadsBefore = Stats::TextureLoads("Test/Texture/RedOverBlueTexture");
+    ASSERT_TRUE(shader && material && mesh && picture && made && target);
+
+    RenderTest::Screen().LoseContext();
+    EXPECT_FALSE(shader);
+    EXPECT_FALSE(material);
+    EXPECT_FALSE(mesh);
+    EXPECT_FALSE(picture);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(target);
+    EXPECT_FALSE(target.ColorTexture());
+    EXPECT_TRUE(Gui::WhiteTexture()) << "the platform remakes its own";
+
+    EXPECT_TRUE(Texture::Load("Test/Texture/RedOverBlueTexture"));
+    EXPECT_EQ(Stats::TextureLoads("Test/Texture/RedOverBlueTexture"), loadsBefore + 1) << "a real load again";
+    material = Material(Shader::Find("Test/Shader/SolidShader"));
+    material.SetColor("Color", {0, 1, 0, 1});
+    mesh = Square(MeshTopology::Quads);
+    const auto frame = Paint([&] {
+        DrawSolid(material, mesh, kRightQuarter);
+        Gui::DrawTexture({0, 0, 50, 50}, Gui::WhiteTexture());
+        TextStyle style;
+        style.fontSize = 60;
+        Gui::Label({0, 1500, 1080, 400}, "42", style);
+    });
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, {255, 255, 255, 255}, kTolerance) > 2500, true)
+        << "the white texture and the text atlas are made again";
+}

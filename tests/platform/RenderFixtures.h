@@ -1,0 +1,91 @@
+#pragma once
+// Shared by the renderer's tests: the render fixtures as the assets folder, a
+// log recorder, one painted frame of the shared headless session, and where
+// ink landed in it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Types.h"
+#include "support/TestSupport.h"
+
+namespace RenderTest {
+
+constexpr int kScreenWidth = 1080;
+constexpr int kScreenHeight = 1920;
+
+inline Platform::Session& Screen() { return TestSupport::HeadlessSession(kScreenWidth, kScreenHeight); }
+
+// The render fixtures ("Test/Shader/...", "Test/Texture/...") as the assets folder.
+class FixtureRoot {
+public:
+    FixtureRoot() : previous_(Platform::Resources::Root()) {
+        Platform::Resources::SetRoot(
+            (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "render").string());
+    }
+    ~FixtureRoot() { Platform::Resources::SetRoot(previous_); }
+
+private:
+    std::string previous_;
+};
+
+class LogRecorder {
+public:
+    LogRecorder() {
+        Platform::Log::SetSink([this](bool isError, const std::string& message) {
+            if (isError) errors.push_back(message);
+        });
+    }
+    ~LogRecorder() { Platform::Log::SetSink(nullptr); }
+    long ErrorsMentioning(const std::string& part) const {
+        return std::count_if(errors.begin(), errors.end(),
+                             [&](const std::string& e) { return e.find(part) != std::string::npos; });
+    }
+    std::vector<std::string> errors;
+};
+
+struct Frame {
+    std::vector<uint8_t> pixels;
+    TestSupport::Rgba At(int x, int y) const { return TestSupport::PixelAt(pixels, kScreenWidth, x, y); }
+};
+
+// One frame of the shared session: cleared to `clear`, then `paint`.
+inline Frame Paint(const std::function<void()>& paint, Platform::ColorF clear = {0, 0, 0, 1}) {
+    Screen().RenderFrame(paint, clear);
+    return {Screen().ReadPixels()};
+}
+
+// The bounding box (inclusive pixel rows and columns) of pixels unlike `background`.
+struct InkBox {
+    long count = 0;
+    int left = kScreenWidth, right = -1, top = kScreenHeight, bottom = -1;
+    float CentreX() const { return (left + right + 1) * 0.5f; }
+    float CentreY() const { return (top + bottom + 1) * 0.5f; }
+};
+
+inline InkBox FindInk(const Frame& frame, TestSupport::Rgba background, int tolerance = 8) {
+    InkBox box;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            if (TestSupport::Near(frame.At(x, y), background, tolerance)) continue;
+            ++box.count;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+inline TestSupport::Rgba Bytes(Platform::ColorF c) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+}  // namespace RenderTest

@@ -1,0 +1,214 @@
+// GUI drawing on the headless screen: textures stretched into pixel
+// rectangles with the tint and alpha blending, texture coordinates, bad
+// textures, and text labels placed, aligned and clipped in their rectangles.
+#include <gtest/gtest.h>
+
+#include "RenderFixtures.h"
+#include "platform/core/Capture.h"
+#include "platform/core/Gui.h"
+#include "platform/core/Texture.h"
+
+using namespace Platform;
+using RenderTest::Bytes;
+using RenderTest::FindInk;
+using RenderTest::Paint;
+using TestSupport::Rgba;
+
+namespace {
+
+constexpr int kTolerance = 2;
+const Rgba kBlack{0, 0, 0, 255};
+
+Texture SolidTexture(ColorF colour) {
+    RenderTest::Screen();
+    Texture texture = Texture::Create(4, 4);
+    texture.SetPixels(std::vector<ColorF>(16, colour));
+    texture.Apply();
+    return texture;
+}
+
+struct TintCase {
+    const char* name;
+    ColorF texel;
+    ColorF tint;
+    ColorF clear;
+    ColorF expected;  // texel x tint blended over the clear colour
+};
+
+const TintCase kTintCases[] = {
+    {"opaque white tinted red", {1, 1, 1, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}},
+    {"yellow tinted by half grey", {1, 1, 0, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, {0.5f, 0.5f, 0, 1}},
+    {"half-transparent green over blue", {0, 1, 0, 0.5f}, {1, 1, 1, 1}, {0, 0, 1, 1}, {0, 0.5f, 0.5f, 1}},
+    {"tint alpha fades white over black", {1, 1, 1, 1}, {1, 1, 1, 0.25f}, {0, 0, 0, 1}, {0.25f, 0.25f, 0.25f, 1}},
+};
+
+}  // namespace
+
+TEST(GuiTexture, CoversExactlyItsRectangleWithTexelTimesTintBlendedOverTheTarget) {
+    const RectF rect{100, 200, 300, 150};
+    for (const TintCase& c : kTintCases) {
+        SCOPED_TRACE(c.name);
+        const Texture texture = SolidTexture(c.texel);
+        const auto frame = Paint(
+            [&] {
+                Gui::SetColor(c.tint);
+                Gui::DrawTexture(rect, texture);
+            },
+            c.clear);
+        const Rgba expected = Bytes(c.expected);
+        EXPECT_EQ(TestSupport::CountNear(frame.pixels, expected, kTolerance), 300L * 150L);
+        EXPECT_TRUE(TestSupport::Near(frame.At(100, 200), expected, kTolerance)) << "top-left pixel";
+        EXPECT_TRUE(TestSupport::Near(frame.At(399, 349), expected, kTolerance)) << "bottom-right pixel";
+        EXPECT_TRUE(TestSupport::Near(frame.At(99, 200), Bytes(c.clear), kTolerance)) << "left of the rectangle";
+        EXPECT_TRUE(TestSupport::Near(frame.At(100, 350), Bytes(c.clear), kTolerance)) << "below the rectangle";
+    }
+}
+
+TEST(GuiTexture, TheFrameStartsWithAWhiteTint) {
+    Paint([] { Gui::SetColor({1, 0, 0, 1}); });
+    Paint([] { EXPECT_EQ(Gui::GetColor(), (ColorF{1, 1, 1, 1})); });
+}
+
+TEST(GuiTexture, LoadedPicturesKeepTheirTopRowAtTheTopAndTexCoordsCountFromTheBottom) {
+    RenderTest::Screen();
+    RenderTest::FixtureRoot fixtures;
+    Texture picture = Texture::Load("Test/Texture/RedOverBlueTexture");  // 2x2: red row over blue row
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture.Width(), 2);
+    EXPECT_EQ(picture.Path(), "Test/Texture/RedOverBlueTexture");
+    EXPECT_EQ(picture.GetPixels32()[0], 0xFFFF0000u) << "texel row 0 is the picture's bottom row (blue)";
+    picture.SetFilterMode(FilterMode::Point);
+    const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+
+    const auto whole = Paint([&] { Gui::DrawTexture({0, 0, 200, 200}, picture); });
+    EXPECT_TRUE(TestSupport::Near(whole.At(100, 50), red, kTolerance));
+    EXPECT_TRUE(TestSupport::Near(whole.At(100, 150), blue, kTolerance));
+
+    // v from 0 to 0.5 is the bottom half of the picture: all blue.
+    const auto bottomHalf = Paint([&] { Gui::DrawTextureWithTexCoords({0, 0, 200, 200}, picture, {0, 0, 1, 0.5f}); });
+    EXPECT_EQ(TestSupport::CountNear(bottomHalf.pixels, blue, kTolerance), 200L * 200L);
+}
+
+TEST(GuiTexture, AMissingOrBrokenTextureIsReportedOnceByPathAndDrawsNothing) {
+    RenderTest::FixtureRoot fixtures;
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"Test/Texture/MissingTexture", "no file"},
+                          Case{"Test/Texture/NotAPictureTexture", "not a readable PNG"}}) {
+        SCOPED_TRACE(c.path);
+        RenderTest::Screen();
+        RenderTest::LogRecorder log;
+        const Texture first = Texture::Load(c.path);
+        const Texture second = Texture::Load(c.path);
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(second);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find(c.path), std::string::npos) << log.errors[0];
+        EXPECT_NE(log.errors[0].find(c.reason), std::string::npos) << log.errors[0];
+
+        Capture::SetEnabled(true);
+        const auto frame = Paint([&] { Gui::DrawTexture({0, 0, 500, 500}, first); });
+        Capture::SetEnabled(false);
+        EXPECT_EQ(TestSupport::CountNear(frame.pixels, kBlack, 0), long(RenderTest::kScreenWidth) * RenderTest::kScreenHeight);
+        ASSERT_EQ(Capture::LastFrame().size(), 1u);
+        EXPECT_TRUE(Capture::LastFrame()[0].skipped);
+    }
+}
+
+// Labels ----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kFontSize = 100;
+const ColorF kWhite{1, 1, 1, 1};
+
+RenderTest::InkBox LabelInk(const RectF& rect, const std::string& text, TextAnchor anchor, bool clipping = true) {
+    TextStyle style;
+    style.fontSize = kFontSize;
+    style.alignment = anchor;
+    style.clipping = clipping;
+    const auto frame = Paint([&] { Gui::Label(rect, text, style); });
+    return FindInk(frame, kBlack);
+}
+
+}  // namespace
+
+TEST(GuiLabel, TextIsAlignedInItsRectangleAndStaysInsideIt) {
+    const RectF rect{140, 600, 800, 300};
+    struct Case {
+        TextAnchor anchor;
+        const char* name;
+    };
+    for (const Case& c : {Case{TextAnchor::UpperLeft, "upper left"}, Case{TextAnchor::MiddleCenter, "middle centre"},
+                          Case{TextAnchor::LowerRight, "lower right"}}) {
+        SCOPED_TRACE(c.name);
+        const auto ink = LabelInk(rect, "0123456789", c.anchor);
+        ASSERT_GT(ink.count, 2000);
+        EXPECT_GE(ink.left, rect.x);
+        EXPECT_LT(ink.right, rect.x + rect.width);
+        EXPECT_GE(ink.top, rect.y);
+        EXPECT_LT(ink.bottom, rect.y + rect.height);
+        // Digits are about 0.7 em tall; the font's ascent and descent keep them
+        // at most a third of an em from the edge they are anchored to.
+        const float reach = 0.35f * kFontSize;
+        switch (c.anchor) {
+            case TextAnchor::UpperLeft:
+                EXPECT_LT(ink.left - rect.x, 0.15f * kFontSize);
+                EXPECT_LT(ink.top - rect.y, reach);
+                break;
+            case TextAnchor::MiddleCenter:
+                EXPECT_NEAR(ink.CentreX(), rect.x + rect.width / 2, 3);
+                EXPECT_NEAR(ink.CentreY(), rect.y + rect.height / 2, 0.04f * kFontSize) << "digits look centred";
+                break;
+            default:
+                EXPECT_LT(rect.x + rect.width - ink.right, 0.15f * kFontSize);
+                EXPECT_LT(rect.y + rect.height - ink.bottom, reach);
+                break;
+        }
+    }
+}
+
+TEST(GuiLabel, RightAlignedTextTooWideIsClippedOnTheLeftAndKeepsItsRightEnd) {
+    const RectF narrow{300, 800, 400, 160};
+    const std::string longText = "12345678901234567890";
+    const auto fits = LabelInk(narrow, "7890", TextAnchor::MiddleRight);
+    const auto clipped = LabelInk(narrow, longText, TextAnchor::MiddleRight);
+    EXPECT_GE(clipped.left, narrow.x);
+    EXPECT_LE(clipped.left, narrow.x + 0.1f * kFontSize) << "ink runs into the left edge";
+    EXPECT_EQ(clipped.right, fits.right) << "the right end is where a short text ends";
+    EXPECT_GE(clipped.top, narrow.y);
+    EXPECT_LT(clipped.bottom, narrow.y + narrow.height);
+
+    const auto unclipped = LabelInk(narrow, longText, TextAnchor::MiddleRight, false);
+    EXPECT_LT(unclipped.left, narrow.x - kFontSize) << "without clipping the text runs out of the rectangle";
+    EXPECT_EQ(unclipped.right, fits.right);
+}
+
+TEST(GuiLabel, GlyphsTakeTheTextColourTimesTheTint) {
+    TextStyle style;
+    style.fontSize = 200;
+    style.textColor = {1, 1, 0, 1};
+    const auto frame = Paint([&] {
+        Gui::SetColor({1, 0.5f, 1, 1});
+        Gui::Label({100, 100, 800, 400}, "8", style);
+    });
+    EXPECT_GT(TestSupport::CountNear(frame.pixels, {255, 128, 0, 255}, kTolerance), 1000)
+        << "the inside of the strokes is fully covered";
+    long offColour = 0;  // edge pixels too must be a mix of black and the text colour
+    for (std::size_t at = 0; at < frame.pixels.size(); at += 4) {
+        const int r = frame.pixels[at], g = frame.pixels[at + 1], b = frame.pixels[at + 2];
+        offColour += std::abs(2 * g - r) > 3 || b > 1;
+    }
+    EXPECT_EQ(offColour, 0);
+}
+
+TEST(GuiLabel, TheMinusSignIsDrawnAndUnknownCharactersAreSkipped) {
+    const RectF rect{100, 100, 800, 200};
+    const auto minus = LabelInk(rect, "\u2212", TextAnchor::MiddleCenter);
+    EXPECT_GT(minus.count, 200);
+    EXPECT_LT(minus.bottom - minus.top, 0.2f * kFontSize) << "a flat bar";
+    const auto skipped = LabelInk(rect, "\u4e2d", TextAnchor::MiddleCenter);
+    EXPECT_EQ(skipped.count, 0);
+}

@@ -1,0 +1,75 @@
+// The shader file reader: header directives, the two stages with the lines
+// they start at, and errors that name the file and line.
+#include <gtest/gtest.h>
+
+#include "platform/render/ShaderFile.h"
+
+using namespace Platform;
+
+TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
+    const std::string text =
+        "// a comment\n"
+        "#blend SrcAlpha OneMinusSrcAlpha\n"
+        "\n"
+        "#cull back\n"
+        "#depth lequal\n"
+        "#alpha_from Color\n"
+        "#vertex\n"
+        "void main() {}\n"
+        "#fragment\n"
+        "out vec4 FragColor;\n"
+        "void main() { FragColor = vec4(1.0); }\n";
+    std::string error;
+    const auto file = ParseShaderFile(text, "Circle.glsl", error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_TRUE(file->state.blend);
+    EXPECT_EQ(file->state.sourceFactor, static_cast<GLenum>(GL_SRC_ALPHA));
+    EXPECT_EQ(file->state.destinationFactor, static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA));
+    EXPECT_EQ(file->state.cull, CullMode::Back);
+    EXPECT_EQ(file->state.depth, DepthMode::LessEqual);
+    EXPECT_EQ(file->alphaFrom, "Color");
+    EXPECT_EQ(file->vertexSource, "void main() {}\n");
+    EXPECT_EQ(file->vertexFirstLine, 8);
+    EXPECT_EQ(file->fragmentSource, "out vec4 FragColor;\nvoid main() { FragColor = vec4(1.0); }\n");
+    EXPECT_EQ(file->fragmentFirstLine, 10);
+
+    const std::string compilable = CompilableSource(file->fragmentSource, file->fragmentFirstLine);
+    EXPECT_EQ(compilable.rfind("#version ", 0), 0u);
+    EXPECT_NE(compilable.find("#line 10\nout vec4 FragColor;"), std::string::npos) << compilable;
+}
+
+TEST(ShaderFile, UnsetStateIsNoBlendNoCullNoDepth) {
+    std::string error;
+    const auto file = ParseShaderFile("#vertex\n#fragment\n", "Plain.glsl", error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->state, RenderState());
+    EXPECT_FALSE(file->state.blend);
+    EXPECT_EQ(file->state.cull, CullMode::Off);
+    EXPECT_EQ(file->state.depth, DepthMode::Off);
+    EXPECT_EQ(file->alphaFrom, "");
+}
+
+TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"#blend SrcAlpha Sideways\n#vertex\n#fragment\n", "Bad.glsl:1: unknown blend factor \"Sideways\""},
+        {"// ok\n#blend One\n#vertex\n#fragment\n", "Bad.glsl:2: #blend takes two factors or \"off\""},
+        {"#cull sideways\n#vertex\n#fragment\n", "Bad.glsl:1: #cull takes off, back or front"},
+        {"#depth always\n#vertex\n#fragment\n", "Bad.glsl:1: #depth takes off, less or lequal"},
+        {"#alpha_from\n#vertex\n#fragment\n", "Bad.glsl:1: #alpha_from takes one colour property name"},
+        {"\n\n#zwrite on\n#vertex\n#fragment\n", "Bad.glsl:3: unknown directive \"#zwrite\""},
+        {"uniform float x;\n#vertex\n#fragment\n", "Bad.glsl:1: unknown directive \"uniform\""},
+        {"#vertex\nvoid main() {}\n", "Bad.glsl: no #fragment section"},
+        {"#fragment\nvoid main() {}\n", "Bad.glsl: no #vertex section"},
+        {"#vertex\n#fragment\n#vertex\n", "Bad.glsl:3: #vertex appears twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(ParseShaderFile(c.text, "Bad.glsl", error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
