@@ -20,9 +20,9 @@ constexpr ColorF kBackground{0.06f, 0.07f, 0.11f, 1};
 
 // Top: a sun with its rings. Middle: three translucent discs overlapping.
 // Bottom: a turning star in a ring of fading dots.
-constexpr Vec3 kSunCentre{0, 0.55f, 0};
-constexpr Vec3 kTrioCentre{0, -0.02f, 0};
-constexpr Vec3 kStarCentre{0, -0.58f, 0};
+constexpr Vec3 kSunCentre{0, 0.62f, 0};
+constexpr Vec3 kTrioCentre{0, 0.0f, 0};
+constexpr Vec3 kStarCentre{0, -0.63f, 0};
 
 constexpr int kStarPoints = 5;
 constexpr float kStarInnerRadius = 0.42f;
@@ -57,30 +57,30 @@ Vec3 Offset(const Vec3& centre, float angle, float radius) {
 }
 
 void DrawSun() {
-    GFX::DrawCircleFill(kSunCentre, {1, 0.62f, 0.16f, 1}, 0.2f);
-    GFX::DrawCircleBar(kSunCentre, {1, 0.45f, 0.2f, 0.85f}, 0.24f, 0.27f);
-    GFX::DrawCircleBar(kSunCentre, {1, 0.35f, 0.3f, 0.5f}, 0.31f, 0.325f);
-    GFX::DrawCircle(kSunCentre, {1, 0.8f, 0.6f, 0.35f}, 0.37f);
+    GFX::DrawCircleFill(kSunCentre, {1, 0.62f, 0.16f, 1}, 0.17f);
+    GFX::DrawCircleBar(kSunCentre, {1, 0.45f, 0.2f, 0.85f}, 0.2f, 0.225f);
+    GFX::DrawCircleBar(kSunCentre, {1, 0.35f, 0.3f, 0.5f}, 0.255f, 0.267f);
+    GFX::DrawCircle(kSunCentre, {1, 0.8f, 0.6f, 0.35f}, 0.3f);
 }
 
 void DrawTrio() {
     const ColorF colours[] = {{0.95f, 0.2f, 0.35f, 0.65f}, {0.2f, 0.85f, 0.5f, 0.65f}, {0.25f, 0.5f, 1, 0.65f}};
     for (int i = 0; i < 3; ++i) {
         const float angle = static_cast<float>(i) * kTurn / 3.0f;
-        GFX::DrawCircleFill(Offset(kTrioCentre, angle, 0.1f), colours[i], 0.15f);
+        GFX::DrawCircleFill(Offset(kTrioCentre, angle, 0.085f), colours[i], 0.13f);
     }
-    GFX::DrawCircle(kTrioCentre, {1, 1, 1, 0.9f}, 0.3f);
+    GFX::DrawCircle(kTrioCentre, {1, 1, 1, 0.9f}, 0.26f);
 }
 
 void DrawStar(const Platform::Mesh& star, float seconds) {
     const Mat4 placement = Mat4::Translation(kStarCentre.x, kStarCentre.y, kStarCentre.z) *
-                           Mat4::RotationZ(-kTurn * kStarSpeed * seconds) * Mat4::Scale(0.2f, 0.2f, 1);
-    GFX::DrawCircleFill(kStarCentre, {0.16f, 0.18f, 0.3f, 1}, 0.25f);
+                           Mat4::RotationZ(-kTurn * kStarSpeed * seconds) * Mat4::Scale(0.17f, 0.17f, 1);
+    GFX::DrawCircleFill(kStarCentre, {0.16f, 0.18f, 0.3f, 1}, 0.21f);
     GFX::DrawMesh(star, {1, 1, 1, 1}, placement);
     const float spin = kTurn * kSpinnerSpeed * seconds;
     for (int i = 0; i < kSpinnerDots; ++i) {
         const float fraction = static_cast<float>(i) / kSpinnerDots;
-        GFX::DrawCircleFill(Offset(kStarCentre, spin + fraction * kTurn, 0.32f), {0.55f, 0.8f, 1, 1 - fraction},
+        GFX::DrawCircleFill(Offset(kStarCentre, spin + fraction * kTurn, 0.27f), {0.55f, 0.8f, 1, 1 - fraction},
                             0.022f);
     }
 }
