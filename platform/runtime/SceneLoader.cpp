@@ -31,6 +31,7 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> allowed, c
     }
 }
 
+// The JSON kind of `value` ("number", "array", ...) for messages.
 std::string KindName(const Json& value) { return value.type_name(); }
 
 // The "audio" block: {"clip": path, "volume": 1, "playOnAwake": true, "loop": false}.
@@ -42,8 +43,10 @@ std::unique_ptr<AudioSource> ReadAudioSource(const Json& block, const ErrorList&
     }
     CheckKeys(block, {"clip", "volume", "playOnAwake", "loop"}, errors);
     auto source = std::make_unique<AudioSource>();
-    if (!block.contains("clip") || !block["clip"].is_string()) {
+    if (!block.contains("clip")) {
         errors.Add("missing key 'clip' (an audio resource path string)");
+    } else if (!block["clip"].is_string()) {
+        errors.Add("'clip': expected an audio resource path string, got " + KindName(block["clip"]));
     } else {
         // A clip that fails to load is reported by the loader; the source then stays silent.
         source->clip = AudioClip::Load(block["clip"].get<std::string>());
