@@ -9,8 +9,8 @@
 namespace Calculator {
 
 namespace {
-// The display font is this fraction of the screen width, fixed at start.
-constexpr int kScreenWidthsPerFontSize = 8;
+// The display font size is an eighth of the screen width, fixed at start.
+constexpr int kFontSizesAcrossScreen = 8;
 constexpr float kPercent = 100;
 const std::string kStartDisplay = "0";
 constexpr char kMinus = '-';
@@ -50,7 +50,7 @@ const CALCULATOR::Key* CALCULATOR::FindKey(BUTTONSTATE button) {
 void CALCULATOR::Start() {
     GuiStyle = Platform::TextStyle{};
     GuiStyle->alignment = Platform::TextAnchor::MiddleRight;
-    GuiStyle->fontSize = Platform::Screen::Width() / kScreenWidthsPerFontSize;
+    GuiStyle->fontSize = Platform::Screen::Width() / kFontSizesAcrossScreen;
 }
 
 // Nothing changes between key releases.
