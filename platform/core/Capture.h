@@ -34,7 +34,9 @@ struct DrawRecord {
     std::string target;  // "screen", or "render-texture:<id>"
 
     // GUI draws
-    std::string texturePath;  // resource path, "builtin:white", or "runtime:<id>"
+    // Resource path, "builtin:white", "builtin:font" (labels), "runtime:<id>"
+    // (Texture::Create) or "render-texture:<id>" (a target's colour texture).
+    std::string texturePath;
     RectF screenRect;
     RectF uv{0, 0, 1, 1};
     ColorF tint{1, 1, 1, 1};
@@ -47,7 +49,7 @@ struct DrawRecord {
     std::string meshName;
     MeshTopology topology = MeshTopology::Triangles;
     int vertexCount = 0;
-    Mat4 model;
+    Mat4 model;  // mesh draws: the model matrix; immediate draws: the model-view matrix
     Immediate::Primitive primitive = Immediate::Primitive::Quads;
     std::vector<CapturedVertex> vertices;  // immediate draws
 

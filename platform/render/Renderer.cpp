@@ -56,6 +56,8 @@ int ScreenWidth() { return screenWidth; }
 int ScreenHeight() { return screenHeight; }
 
 void BeginFrame(const ColorF& clear) {
+    // Backends and read-backs bind GL state of their own between frames.
+    Gpu::InvalidateStateCache();
     Pipeline::BeginFrame();
     Gpu::BindFramebuffer(screen.framebuffer, screenWidth, screenHeight);
     Gpu::Clear(clear.r, clear.g, clear.b, clear.a);
