@@ -160,13 +160,71 @@ Shader::Impl::~Impl() {
     if (Alive()) Gpu::Delete(Gpu::ObjectKind::Program, program);
 }
 
-GLint Shader::Impl::Location(PropertyId id) {
-    if (id < 0) return -1;
+namespace {
+
+bool KindFillsType(PropertyKind kind, GLenum type) {
+    switch (kind) {
+        case PropertyKind::Float: return type == GL_FLOAT;
+        case PropertyKind::Color:
+        case PropertyKind::Vector: return type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4;
+        case PropertyKind::Matrix: return type == GL_FLOAT_MAT4;
+        case PropertyKind::Texture: return type == GL_SAMPLER_2D;
+    }
+    return false;
+}
+
+const char* GlslTypeName(GLenum type) {
+    switch (type) {
+        case GL_FLOAT: return "float";
+        case GL_FLOAT_VEC2: return "vec2";
+        case GL_FLOAT_VEC3: return "vec3";
+        case GL_FLOAT_VEC4: return "vec4";
+        case GL_FLOAT_MAT2: return "mat2";
+        case GL_FLOAT_MAT3: return "mat3";
+        case GL_FLOAT_MAT4: return "mat4";
+        case GL_INT: return "int";
+        case GL_BOOL: return "bool";
+        case GL_SAMPLER_2D: return "sampler2D";
+        default: return "of another type";
+    }
+}
+
+const char* KindName(PropertyKind kind) {
+    switch (kind) {
+        case PropertyKind::Float: return "a float";
+        case PropertyKind::Color: return "a colour";
+        case PropertyKind::Vector: return "a vector";
+        case PropertyKind::Matrix: return "a matrix";
+        case PropertyKind::Texture: return "a texture";
+    }
+    return "";
+}
+
+}  // namespace
+
+const Shader::Impl::Uniform& Shader::Impl::UniformFor(PropertyId id, PropertyKind kind) {
+    static const Uniform kNone{-1, 0};
+    if (id < 0) return kNone;
     const auto index = static_cast<std::size_t>(id);
-    if (index >= uniformLocations.size()) uniformLocations.resize(index + 1, kUnqueriedLocation);
-    GLint& location = uniformLocations[index];
-    if (location == kUnqueriedLocation) location = glGetUniformLocation(program, PropertyName(id).c_str());
-    return location;
+    if (index >= uniforms.size()) uniforms.resize(index + 1);
+    Uniform& uniform = uniforms[index];
+    if (uniform.location != kUnqueried) return uniform;
+
+    const std::string& name = PropertyName(id);
+    uniform.location = glGetUniformLocation(program, name.c_str());
+    if (uniform.location < 0) return uniform;
+    const char* names[] = {name.c_str()};
+    GLuint uniformIndex = GL_INVALID_INDEX;
+    glGetUniformIndices(program, 1, names, &uniformIndex);
+    GLint type = 0;
+    if (uniformIndex != GL_INVALID_INDEX) glGetActiveUniformsiv(program, 1, &uniformIndex, GL_UNIFORM_TYPE, &type);
+    uniform.type = static_cast<GLenum>(type);
+    if (!KindFillsType(kind, uniform.type)) {
+        Log::Error("Shader \"" + path + "\": property \"" + name + "\" is " + KindName(kind) +
+                   " but the shader declares it " + GlslTypeName(uniform.type) + "; the value is not sent");
+        uniform.location = -1;
+    }
+    return uniform;
 }
 
 Shader Shader::Find(const std::string& resourcePath) {

@@ -169,8 +169,13 @@ void UniformVec2(GLint location, float x, float y) {
     if (submitting) glUniform2f(location, x, y);
 }
 
-void UniformVec4(GLint location, const float* values) {
-    if (submitting) glUniform4fv(location, 1, values);
+void UniformVector(GLint location, GLenum type, const float* values) {
+    if (!submitting) return;
+    switch (type) {
+        case GL_FLOAT_VEC2: glUniform2fv(location, 1, values); break;
+        case GL_FLOAT_VEC3: glUniform3fv(location, 1, values); break;
+        default: glUniform4fv(location, 1, values); break;
+    }
 }
 
 void UniformMat4(GLint location, const float* columnMajor) {

@@ -32,7 +32,8 @@ void EnableScissor(int x, int y, int width, int height);
 void UniformFloat(GLint location, float value);
 void UniformInt(GLint location, int value);
 void UniformVec2(GLint location, float x, float y);
-void UniformVec4(GLint location, const float* values);
+// The first two, three or four of `values`, as the uniform's `type` (vec2..vec4) takes.
+void UniformVector(GLint location, GLenum type, const float* values);
 void UniformMat4(GLint location, const float* columnMajor);
 
 // Binds `buffer` to `target` and replaces its storage (orphaning the old one).

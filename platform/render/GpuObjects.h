@@ -67,13 +67,20 @@ struct Shader::Impl {
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;
     GLint screenSize = -1;
-    std::vector<GLint> uniformLocations;  // by PropertyId; kUnqueriedLocation until first asked
-
-    static constexpr GLint kUnqueriedLocation = -2;
+    // Where a property's value goes: the uniform of its name, and that
+    // uniform's GLSL type.
+    struct Uniform {
+        GLint location = kUnqueried;
+        GLenum type = 0;
+    };
+    static constexpr GLint kUnqueried = -2;
+    std::vector<Uniform> uniforms;  // by PropertyId, looked up on first use
 
     ~Impl();
     bool Alive() const { return program != 0 && IsCurrentGeneration(generation); }
-    GLint Location(PropertyId id);
+    // The uniform for a property of `kind`; location -1 when the program has
+    // none of that name, or (reported once) one of a type the kind cannot fill.
+    const Uniform& UniformFor(PropertyId id, PropertyKind kind);
 };
 
 struct MaterialProperty {

@@ -138,17 +138,17 @@ GLuint TextureOrWhite(const Texture& texture) {
 void UploadProperties(Shader::Impl& shader, const Material::Impl& material) {
     pass.textureCount = 0;
     for (const MaterialProperty& property : material.properties) {
-        const GLint location = shader.Location(property.id);
-        if (location < 0) continue;
+        const Shader::Impl::Uniform& uniform = shader.UniformFor(property.id, property.kind);
+        if (uniform.location < 0) continue;
         switch (property.kind) {
-            case PropertyKind::Float: Gpu::UniformFloat(location, property.value[0]); break;
+            case PropertyKind::Float: Gpu::UniformFloat(uniform.location, property.value[0]); break;
             case PropertyKind::Color:
-            case PropertyKind::Vector: Gpu::UniformVec4(location, property.value.data()); break;
-            case PropertyKind::Matrix: Gpu::UniformMat4(location, property.value.data()); break;
+            case PropertyKind::Vector: Gpu::UniformVector(uniform.location, uniform.type, property.value.data()); break;
+            case PropertyKind::Matrix: Gpu::UniformMat4(uniform.location, property.value.data()); break;
             case PropertyKind::Texture:
                 if (pass.textureCount == kMaxPassTextures) break;
                 pass.textures[pass.textureCount] = TextureOrWhite(property.texture);
-                Gpu::UniformInt(location, pass.textureCount);
+                Gpu::UniformInt(uniform.location, pass.textureCount);
                 ++pass.textureCount;
                 break;
         }

@@ -96,6 +96,22 @@ TEST_F(RenderDraw, EveryPropertyKindAndTheTargetSizeReachTheirUniforms) {
     EXPECT_TRUE(TestSupport::Near(frame.At(540, 960), Bytes({0.2f, 0.4f, 0.6f, 0.5f}), kTolerance));
 }
 
+TEST_F(RenderDraw, VectorsFillShorterUniformsAndAPropertyOfTheWrongKindIsReportedOnceAndNotSent) {
+    RenderTest::LogRecorder log;
+    Material material(Shader::Find("Test/Shader/TypesShader"));
+    material.SetVector("Tint3", {0.2f, 0.4f, 0.6f, 1});
+    material.SetFloat("Wrong", 1.0f);  // the shader declares a vec4
+    const Mesh square = Square(MeshTopology::Quads);
+    const auto frame = Paint([&] {
+        DrawSolid(material, square, Mat4::Identity());
+        DrawSolid(material, square, Mat4::Identity());
+    });
+    EXPECT_TRUE(TestSupport::Near(frame.At(540, 960), Bytes({0.2f, 0.4f, 0, 1}), kTolerance));
+    ASSERT_EQ(log.errors.size(), 1u);
+    for (const char* part : {"Test/Shader/TypesShader", "\"Wrong\"", "a float", "vec4"})
+        EXPECT_NE(log.errors[0].find(part), std::string::npos) << part << " in: " << log.errors[0];
+}
+
 TEST_F(RenderDraw, ImmediateQuadsFollowTheMatrixStackAndTheirVertexColours) {
     Material material(Shader::Find("Test/Shader/ImmediateShader"));
     const auto frame = Paint([&] {
