@@ -46,13 +46,10 @@ const PropertyIds& Ids() {
     return ids;
 }
 
-float AliasDistance() {
-    const int shorterSide = std::min(Platform::Screen::Width(), Platform::Screen::Height());
-    return (1.0f / static_cast<float>(shorterSide)) * 3.0f;
-}
-
-float Aspect() {
-    return static_cast<float>(Platform::Screen::Height()) / static_cast<float>(Platform::Screen::Width());
+ScreenMeasures MeasureScreen() {
+    const int width = Platform::Screen::Width(), height = Platform::Screen::Height();
+    return {(1.0f / static_cast<float>(std::min(width, height))) * 3.0f,
+            static_cast<float>(height) / static_cast<float>(width)};
 }
 
 Platform::Vec4 AsVector(const Vec3& position) { return {position.x, position.y, position.z, 0}; }
@@ -96,7 +93,7 @@ void GFX::ClearScreen(const RenderTexture& renderTexture, const ColorF& color) {
 
 void GFX::DrawMesh(const Mesh& mesh, const ColorF& color, const Mat4& matrix) {
     Platform::Material& material = GfxShapes::MaterialFor(PolygonMaterial, kPolygonShaderPath);
-    material.SetFloat(GfxShapes::Ids().aspect, GfxShapes::Aspect());
+    material.SetFloat(GfxShapes::Ids().aspect, GfxShapes::MeasureScreen().aspect);
     material.SetColor(GfxShapes::Ids().color, color);
     material.SetMatrix(GfxShapes::Ids().rotationMatrix, matrix);
     material.SetPass(0);

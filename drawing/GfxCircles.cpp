@@ -17,12 +17,13 @@ void GFX::DrawCircle(const Vec3& position, const ColorF& color, float size) {
 
 void GFX::DrawCircle(const Vec3& position, const ColorF& color, float size, const Mat4& matrix) {
     const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
+    const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
     Platform::Material& material = GfxShapes::MaterialFor(CircleMaterial, kCircleShaderPath);
     material.SetFloat(ids.size, size);
     material.SetColor(ids.color, color);
     material.SetVector(ids.position, GfxShapes::AsVector(position));
-    material.SetFloat(ids.aliasDistance, GfxShapes::AliasDistance());
-    material.SetFloat(ids.aspect, GfxShapes::Aspect());
+    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
+    material.SetFloat(ids.aspect, screen.aspect);
     material.SetMatrix(ids.matrix, matrix);
     GfxShapes::DrawUnitMesh(material, CircleMesh, &GFX::CreateCircleMesh);
 }
@@ -33,11 +34,12 @@ void GFX::DrawCircleFill(const Vec3& position, const ColorF& color, float size) 
 
 void GFX::DrawCircleFill(const Vec3& position, const ColorF& color, float size, const Mat4& matrix) {
     const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
+    const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
     Platform::Material& material = GfxShapes::MaterialFor(CircleFillMaterial, kCircleFillShaderPath);
     material.SetFloat(ids.size, size);
     material.SetColor(ids.color, color);
     material.SetVector(ids.position, GfxShapes::AsVector(position));
-    material.SetFloat(ids.aspect, GfxShapes::Aspect());
+    material.SetFloat(ids.aspect, screen.aspect);
     material.SetMatrix(ids.matrix, matrix);
     GfxShapes::DrawUnitMesh(material, CircleFillMesh, &GFX::CreateCircleFillMesh);
     // The disc's edge is hard; the outline drawn over it softens the rim.
@@ -46,13 +48,14 @@ void GFX::DrawCircleFill(const Vec3& position, const ColorF& color, float size, 
 
 void GFX::DrawCircleBar(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd) {
     const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
+    const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
     Platform::Material& material = GfxShapes::MaterialFor(CircleBarMaterial, kCircleBarShaderPath);
     material.SetFloat(ids.sizeStart, sizeStart);
     material.SetFloat(ids.sizeEnd, sizeEnd);
     material.SetColor(ids.color, color);
     material.SetVector(ids.position, GfxShapes::AsVector(position));
-    material.SetFloat(ids.aliasDistance, GfxShapes::AliasDistance());
-    material.SetFloat(ids.aspect, GfxShapes::Aspect());
+    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
+    material.SetFloat(ids.aspect, screen.aspect);
     GfxShapes::DrawUnitMesh(material, CircleBarMesh, &GFX::CreateCircleBarMesh);
     // Both edges get the outline's soft band.
     DrawCircle(position, color, sizeStart);

@@ -22,11 +22,15 @@ struct PropertyIds {
 };
 const PropertyIds& Ids();
 
-// Width in drawing units of the soft edge the shaders blend over: three pixels
-// of the target's shorter side, reciprocal first, then times three.
-float AliasDistance();
-// Target height over width: the shaders scale x by it to keep circles round.
-float Aspect();
+// What the shaders need of the target's size, read anew at every call.
+struct ScreenMeasures {
+    // Width in drawing units of the soft edge that the shaders blend over:
+    // 1 / (the shorter side in pixels), then times 3.
+    float aliasDistance;
+    // Height over width: the shaders scale x by it to keep circles round.
+    float aspect;
+};
+ScreenMeasures MeasureScreen();
 // A position as a vector property: (x, y, z, 0).
 Platform::Vec4 AsVector(const Platform::Vec3& position);
 

@@ -1,0 +1,109 @@
+// Cost of one GFX shape call on a 1080 x 1920 screen: the processor's share
+// apart from the GL driver (submission off), with the heap allocations it
+// makes; and the whole cost on this machine's GL, waited for with glFinish
+// after every call and after batches of calls.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "drawing/GFX.h"
+#include "platform/core/Capture.h"
+#include "platform/render/GL.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Session.h"
+
+namespace {
+long allocationCount = 0;
+}  // namespace
+
+// Every heap allocation of the process passes here and is counted.
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+using Platform::ColorF;
+using Velko::GFX;
+
+constexpr int kScreenWidth = 1080;
+constexpr int kScreenHeight = 1920;
+
+const Platform::Vec3 kCentre{0.05f, 0.1f, 0};
+const ColorF kColour{0.9f, 0.2f, 0.25f, 0.9f};
+
+struct Shape {
+    const char* name;
+    std::function<void()> draw;
+};
+
+const Shape kShapes[] = {
+    {"DrawCircle", [] { GFX::DrawCircle(kCentre, kColour, 0.3f); }},
+    {"DrawCircleFill", [] { GFX::DrawCircleFill(kCentre, kColour, 0.3f); }},
+    {"DrawCircleBar", [] { GFX::DrawCircleBar(kCentre, kColour, 0.25f, 0.3f); }},
+};
+
+Platform::Session* session = nullptr;
+
+// How the GL cases flush: after every call, or after a frame-like batch.
+constexpr int kCallsPerBatch = 10;
+
+// Runs the benchmark loop inside a repaint of the headless screen, after one
+// call that loads the shader and builds the mesh. Each iteration makes
+// `calls` calls, then waits for the GL to finish them when submitting.
+void DrawInFrame(benchmark::State& state, const Shape& shape, bool submit, int calls) {
+    Platform::Capture::SetEnabled(false);
+    Platform::Render::SetSubmission(submit);
+    session->RenderFrame([&] {
+        shape.draw();
+        const long allocationsBefore = allocationCount;
+        for (auto _ : state) {
+            for (int call = 0; call < calls; ++call) shape.draw();
+            if (submit) glFinish();
+        }
+        const double callCount = static_cast<double>(state.iterations()) * calls;
+        state.counters["allocs_per_call"] =
+            benchmark::Counter(static_cast<double>(allocationCount - allocationsBefore) / callCount);
+        state.counters["time_per_call"] =
+            benchmark::Counter(callCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    });
+    Platform::Render::SetSubmission(true);
+}
+
+void CpuCost(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, false, 1); }
+void GlCostFinishingEachCall(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, true, 1); }
+void GlCostInBatches(benchmark::State& state, const Shape& shape) {
+    DrawInFrame(state, shape, true, kCallsPerBatch);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::unique_ptr<Platform::Session> headless = Platform::Session::CreateHeadless(kScreenWidth, kScreenHeight, error);
+    if (!headless) {
+        std::fprintf(stderr, "gfx_bench: no headless GL session: %s\n", error.c_str());
+        return 1;
+    }
+    session = headless.get();
+    for (const Shape& shape : kShapes) {
+        benchmark::RegisterBenchmark((std::string("Cpu/") + shape.name).c_str(), CpuCost, shape);
+        benchmark::RegisterBenchmark((std::string("Gl/") + shape.name).c_str(), GlCostFinishingEachCall, shape)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("GlBatch10/") + shape.name).c_str(), GlCostInBatches, shape)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
