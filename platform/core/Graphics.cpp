@@ -11,8 +11,7 @@
 namespace Platform {
 
 void Graphics::DrawMeshNow(const Mesh& mesh, const Mat4& model) {
-    static Mesh::Impl noMesh;
-    Pipeline::DrawMesh(mesh.impl() ? *mesh.impl() : noMesh, model);
+    Pipeline::DrawMesh(mesh.impl().get(), model);
 }
 
 // Immediate mode -----------------------------------------------------------

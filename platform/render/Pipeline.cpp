@@ -291,15 +291,17 @@ bool SetPass(const std::shared_ptr<Material::Impl>& material) {
     return true;
 }
 
-void DrawMesh(Mesh::Impl& mesh, const Mat4& model) {
-    const bool meshAlive = mesh.Alive();
-    if (meshAlive && mesh.packDirty) PackMesh(mesh);
-    const bool drawable = PassDrawable() && meshAlive && mesh.packValid && !mesh.packedIndices.empty();
+void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
+    const bool meshAlive = mesh && mesh->Alive();
+    if (meshAlive && mesh->packDirty) PackMesh(*mesh);
+    const bool drawable = PassDrawable() && meshAlive && mesh->packValid && !mesh->packedIndices.empty();
     if (Capture::Enabled()) {
         DrawRecord record = PassRecord(DrawKind::Mesh);
-        record.meshName = mesh.name;
-        record.topology = mesh.topology;
-        record.vertexCount = static_cast<int>(mesh.positions.size());
+        if (mesh) {
+            record.meshName = mesh->name;
+            record.topology = mesh->topology;
+            record.vertexCount = static_cast<int>(mesh->positions.size());
+        }
         record.model = model;
         record.skipped = !drawable;
         Capture::Record(std::move(record));
@@ -309,9 +311,9 @@ void DrawMesh(Mesh::Impl& mesh, const Mat4& model) {
     Shader::Impl& shader = *pass.material->shader;
     BindPass(shader);
     SetBuiltinMatrices(shader, model, kIdentity, kIdentity);
-    EnsureMeshBuffers(mesh);
-    UploadMesh(mesh);
-    Gpu::DrawElements(MeshMode(mesh.topology), static_cast<int>(mesh.packedIndices.size()));
+    EnsureMeshBuffers(*mesh);
+    UploadMesh(*mesh);
+    Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
 }
 
 Mat4& ModelView() { return matrices.modelView; }

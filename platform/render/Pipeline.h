@@ -25,7 +25,8 @@ const std::string& TargetName();
 // Makes `material` the current pass; false when its shader is unusable.
 bool SetPass(const std::shared_ptr<Material::Impl>& material);
 
-void DrawMesh(Mesh::Impl& mesh, const Mat4& model);
+// A null or dead mesh is recorded as skipped.
+void DrawMesh(Mesh::Impl* mesh, const Mat4& model);
 
 // The immediate matrix stack; Push and Pop save and restore both matrices.
 Mat4& ModelView();
