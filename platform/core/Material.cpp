@@ -25,10 +25,6 @@ PropertyNames& Names() {
     return names;
 }
 
-// Fixed attribute slots shared with the vertex layout every draw uses.
-const std::pair<GLuint, const char*> kAttributes[] = {
-    {0, "aPosition"}, {1, "aNormal"}, {2, "aTexCoord"}, {3, "aColor"}};
-
 struct ShaderCacheEntry {
     std::shared_ptr<Shader::Impl> shader;
     LoadFailure failure;
@@ -79,7 +75,8 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     GLuint program = Gpu::Create(Gpu::ObjectKind::Program);
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
-    for (const auto& [location, name] : kAttributes) glBindAttribLocation(program, location, name);
+    for (const VertexAttribute& attribute : kVertexAttributes)
+        glBindAttribLocation(program, attribute.location, attribute.name);
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);

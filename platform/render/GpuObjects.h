@@ -3,6 +3,7 @@
 // hold: their CPU data and GL objects. Shared by the core's implementation
 // files and the renderer; nothing outside the platform includes it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,21 @@ struct GpuVertex {
     Vec3 normal;
     Vec2 uv;
     ColorF color;
+};
+
+// The vertex inputs every shader may declare, bound to fixed locations before
+// linking, and where each lies in a GpuVertex.
+struct VertexAttribute {
+    GLuint location;
+    const char* name;
+    GLint components;
+    std::size_t offset;
+};
+inline constexpr VertexAttribute kVertexAttributes[] = {
+    {0, "aPosition", 3, offsetof(GpuVertex, position)},
+    {1, "aNormal", 3, offsetof(GpuVertex, normal)},
+    {2, "aTexCoord", 2, offsetof(GpuVertex, uv)},
+    {3, "aColor", 4, offsetof(GpuVertex, color)},
 };
 
 struct Texture::Impl {
