@@ -10,6 +10,7 @@
 #include "GfxRender.h"
 #include "drawing/GFX.h"
 #include "platform/core/Gui.h"
+#include "platform/core/Material.h"
 
 namespace {
 using GfxRender::Frame;
@@ -350,6 +351,37 @@ TEST(GfxPixels, TwoCirclesDrawnInTurnKeepTheirOwnColourAndSize) {
     EXPECT_NEAR(widthOf({0, 0, 255, 255}), 0.2 * frame.Scale(), 3);
     EXPECT_TRUE(TestSupport::Near(frame.At(static_cast<int>(frame.PixelX(-0.25)), row), {255, 0, 0, 255}, 1));
     EXPECT_TRUE(TestSupport::Near(frame.At(static_cast<int>(frame.PixelX(0.25)), row), {0, 0, 255, 255}, 1));
+}
+
+TEST(GfxPixels, TheFillShaderDrawsBothWindingsInTheirVertexColoursInTheDrawingSpace) {
+    namespace Immediate = Platform::Immediate;
+    const Frame frame = GfxRender::Render(kLandscape.width, kLandscape.height, [] {
+        Platform::Material fill(Platform::Shader::Find("Gfx/Shader/GfxShader"));
+        fill.SetFloat("Aspect", float(kLandscape.height) / float(kLandscape.width));
+        fill.SetPass(0);
+        Immediate::PushMatrix();
+        Immediate::LoadOrtho();
+        Immediate::Begin(Immediate::Primitive::Triangles);
+        Immediate::Color({1, 0, 0, 1});  // counter-clockwise, left of the centre
+        Immediate::Vertex(-0.9f, -0.3f, 0);
+        Immediate::Vertex(-0.3f, -0.3f, 0);
+        Immediate::Vertex(-0.6f, 0.3f, 0);
+        Immediate::Color({0, 1, 0, 0.5f});  // clockwise, right of the centre, half transparent
+        Immediate::Vertex(0.3f, -0.3f, 0);
+        Immediate::Vertex(0.6f, 0.3f, 0);
+        Immediate::Vertex(0.9f, -0.3f, 0);
+        Immediate::End();
+        Immediate::PopMatrix();
+    });
+    auto at = [&](double x, double y) {
+        return frame.At(static_cast<int>(frame.PixelX(x)), static_cast<int>(frame.PixelY(y)));
+    };
+    EXPECT_TRUE(TestSupport::Near(at(-0.6, -0.1), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(TestSupport::Near(at(0.6, -0.1), {0, 128, 0, 255}, 1));
+    EXPECT_TRUE(TestSupport::Near(at(0, 0), {0, 0, 0, 255}, 1));
+    // The drawing space keeps units square: the triangles' tips lie 0.6 above their bases.
+    EXPECT_TRUE(TestSupport::Near(at(-0.6, 0.28), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(TestSupport::Near(at(-0.6, 0.32), {0, 0, 0, 255}, 1));
 }
 
 }  // namespace
