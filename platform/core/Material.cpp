@@ -331,7 +331,7 @@ Mat4 Material::GetMatrix(PropertyId id) const {
 }
 
 bool Material::SetPass(int pass) {
-    if (!impl_ || !impl_->Alive()) return false;
+    if (!impl_) return false;
     if (pass != 0) {
         Log::Error("Material of \"" + impl_->shaderPath + "\": pass " + std::to_string(pass) +
                    " does not exist (shader files have one pass, 0)");

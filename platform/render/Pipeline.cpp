@@ -272,7 +272,7 @@ bool SetPass(const std::shared_ptr<Material::Impl>& material) {
     pass.material = material;
     pass.textureCount = 0;
     Shader::Impl* shader = material->shader.get();
-    pass.usable = shader && shader->Alive();
+    pass.usable = material->Alive() && shader && shader->Alive();
     pass.alphaSkipped = false;
     if (Capture::Enabled()) CaptureProperties(*material);
     if (!pass.usable) return false;

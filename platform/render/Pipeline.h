@@ -22,7 +22,8 @@ int TargetHeight();
 // "screen" or "render-texture:<id>", as captures name targets.
 const std::string& TargetName();
 
-// Makes `material` the current pass; false when its shader is unusable.
+// Makes `material` the current pass; false (and the draws that follow are
+// skipped) when it is destroyed or lost, or its shader is unusable.
 bool SetPass(const std::shared_ptr<Material::Impl>& material);
 
 // A null or dead mesh is recorded as skipped.

@@ -185,6 +185,36 @@ TEST_F(RenderDraw, ABrokenShaderIsReportedOnceWithItsFileAndCompilerLineAndDraws
     EXPECT_TRUE(Capture::LastFrame()[0].skipped);
 }
 
+TEST_F(RenderDraw, DestroyedHandlesTestFalseAndDrawingWithThemDrawsNothing) {
+    Material material(Shader::Find("Test/Shader/SolidShader"));
+    material.SetColor("Color", {0, 1, 0, 1});
+    Mesh mesh = Square(MeshTopology::Quads);
+    Texture texture = Texture::Create(2, 2);
+    RenderTexture target = RenderTexture::Create(8, 8);
+    mesh.Destroy();
+    texture.Destroy();
+    target.Destroy();
+    EXPECT_FALSE(mesh);
+    EXPECT_FALSE(texture);
+    EXPECT_FALSE(target);
+    const Mesh square = Square(MeshTopology::Quads);
+    Capture::SetEnabled(true);
+    const auto frame = Paint([&] {
+        DrawSolid(material, mesh, Mat4::Identity());
+        Gui::DrawTexture({0, 0, 100, 100}, texture);
+        RenderTexture::SetActive(target);
+        EXPECT_FALSE(RenderTexture::Active()) << "a destroyed target leaves the screen current";
+        material.Destroy();
+        EXPECT_FALSE(material);
+        EXPECT_FALSE(material.SetPass(0));
+        Graphics::DrawMeshNow(square, Mat4::Identity());
+    });
+    Capture::SetEnabled(false);
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, kBlack, 0), kScreenPixels);
+    ASSERT_EQ(Capture::LastFrame().size(), 3u);
+    for (const DrawRecord& draw : Capture::LastFrame()) EXPECT_TRUE(draw.skipped);
+}
+
 TEST_F(RenderDraw, AMissingShaderFileIsReportedByPath) {
     RenderTest::LogRecorder log;
     EXPECT_FALSE(Shader::Find("Test/Shader/MissingShader"));
