@@ -204,6 +204,17 @@ TEST(GuiLabel, GlyphsTakeTheTextColourTimesTheTint) {
     EXPECT_EQ(offColour, 0);
 }
 
+TEST(GuiLabel, ANewlineStartsTheNextLineOneLineAdvanceLower) {
+    const RectF rect{100, 100, 800, 600};
+    const auto one = LabelInk(rect, "1", TextAnchor::UpperLeft);
+    const auto two = LabelInk(rect, "1\n1", TextAnchor::UpperLeft);
+    EXPECT_EQ(two.top, one.top);
+    EXPECT_EQ(two.left, one.left) << "each line starts at the left edge";
+    const int advance = two.bottom - one.bottom;
+    EXPECT_GT(advance, 1.1f * kFontSize);
+    EXPECT_LT(advance, 1.25f * kFontSize);
+}
+
 TEST(GuiLabel, TheMinusSignIsDrawnAndUnknownCharactersAreSkipped) {
     const RectF rect{100, 100, 800, 200};
     const auto minus = LabelInk(rect, "\u2212", TextAnchor::MiddleCenter);
