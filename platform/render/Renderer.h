@@ -13,6 +13,8 @@ namespace Render {
 
 // Needs a current GL context. Creates the screen framebuffer of that size.
 bool Init(int screenWidth, int screenHeight, std::string& error);
+// Frees every GPU object while the context is still current; handles made
+// under it then test false.
 void Shutdown();
 bool Initialized();
 

@@ -122,7 +122,6 @@ TEST(GuiTexture, AMissingOrBrokenTextureIsReportedOnceByPathAndDrawsNothing) {
 namespace {
 
 constexpr int kFontSize = 100;
-const ColorF kWhite{1, 1, 1, 1};
 
 RenderTest::InkBox LabelInk(const RectF& rect, const std::string& text, TextAnchor anchor, bool clipping = true) {
     TextStyle style;
