@@ -24,16 +24,14 @@ namespace {
 constexpr const char* kClearShaderPath = "Gfx/Shader/ClearShader";
 constexpr const char* kPolygonShaderPath = "Gfx/Shader/PolygonShader";
 
-constexpr ColorF kOpaqueWhite{1, 1, 1, 1};
 const Mat4 kIdentity = Mat4::Identity();
 
-// One texel per colour of [first, last), at most `size`; the rest stay white.
-template <class Iterator>
-Texture CreateTextureFromColors(Iterator first, Iterator last, int size) {
+// A `size` x 1 texture starts opaque white; the colours replace its texels in
+// order, and those beyond `size` are dropped.
+template <class Colors>
+Texture CreateTextureFromColors(const Colors& colors, int size) {
     Texture texture = Texture::Create(size, 1, Platform::TextureFormat::ARGB32);
-    std::vector<ColorF> texels(static_cast<size_t>(std::max(size, 0)), kOpaqueWhite);
-    for (auto texel = texels.begin(); texel != texels.end() && first != last; ++texel, ++first) *texel = *first;
-    texture.SetPixels(texels);
+    texture.SetPixels(std::vector<ColorF>(colors.begin(), colors.end()));
     texture.Apply();
     return texture;
 }
@@ -101,11 +99,11 @@ void GFX::DrawMesh(const Mesh& mesh, const ColorF& color, const Mat4& matrix) {
 }
 
 Texture GFX::CreateTextureFromArray(const std::vector<ColorF>& array, int size) {
-    return CreateTextureFromColors(array.begin(), array.end(), size);
+    return CreateTextureFromColors(array, size);
 }
 
 Texture GFX::CreateTextureFromList(const std::list<ColorF>& list, int size) {
-    return CreateTextureFromColors(list.begin(), list.end(), size);
+    return CreateTextureFromColors(list, size);
 }
 
 }  // namespace Velko

@@ -289,4 +289,17 @@ TEST(GfxTextures, TexelsComeFromTheColoursInOrderAndTheRestStayOpaqueWhite) {
     EXPECT_EQ(GFX::CreateTextureFromArray(colours, 1).GetPixels32(), std::vector<uint32_t>{0xFF0000FFu});
 }
 
+TEST(GfxTextures, ASizeBelowOneGivesAnEmptyTextureAndSaysWhy) {
+    TestSupport::HeadlessSession(540, 960);
+    std::vector<std::string> errors;
+    Platform::Log::SetSink([&](bool isError, const std::string& message) {
+        if (isError) errors.push_back(message);
+    });
+    const Velko::Texture texture = GFX::CreateTextureFromList({{1, 0, 0, 1}}, 0);
+    Platform::Log::SetSink(nullptr);
+    EXPECT_FALSE(texture);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("0x1"), std::string::npos) << errors[0];
+}
+
 }  // namespace
