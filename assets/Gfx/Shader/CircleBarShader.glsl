@@ -13,6 +13,7 @@ in vec3 aPosition;
 in vec2 aTexCoord;
 void main() {
     vec3 point = Position.xyz + aPosition * mix(SizeStart, SizeEnd, aTexCoord.x);
+    // Flat shapes: z is dropped, so depth never clips them and call order decides.
     gl_Position = vec4(point.x * Aspect, point.y, 0.0, 1.0);
 }
 #fragment

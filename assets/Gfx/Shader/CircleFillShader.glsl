@@ -13,6 +13,7 @@ uniform mat4 Matrix;
 in vec3 aPosition;
 void main() {
     vec4 placed = Matrix * vec4(Position.xyz + aPosition * Size, 1.0);
+    // Flat shapes: z is dropped, so depth never clips them and call order decides.
     gl_Position = vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
 }
 #fragment

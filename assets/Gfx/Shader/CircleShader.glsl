@@ -21,6 +21,7 @@ void main() {
     vec3 point = Position.xyz + aPosition * Size + aNormal * (aTexCoord.x * AliasDistance);
     // Matrix acts on the finished point of the drawing space, soft band included.
     vec4 placed = Matrix * vec4(point, 1.0);
+    // Flat shapes: z is dropped, so depth never clips them and call order decides.
     gl_Position = vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
     vSpread = aTexCoord.x;
 }
@@ -28,8 +29,9 @@ void main() {
 uniform vec4 Color;
 in float vSpread;
 out vec4 FragColor;
-// About six loops overlap in every pixel of the band; this steepness makes
-// their sum fall from opaque on the circle to nothing within the band.
+// About six loops overlap in each pixel of the band on a tall 16:9 screen,
+// eleven where the height is the shorter side; this steepness makes their sum
+// fall from opaque on the circle to nothing within one to two pixels.
 const float kFallOff = 8.0;
 void main() {
     float alpha = Color.a * exp(-kFallOff * abs(vSpread));

@@ -15,6 +15,7 @@ void main() {
     // zeros: draw those unrotated.
     mat4 rotation = RotationMatrix[3][3] == 0.0 ? mat4(1.0) : RotationMatrix;
     vec4 placed = rotation * vec4(aPosition, 1.0);
+    // Flat shapes: z is dropped, so depth never clips them and call order decides.
     gl_Position = vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
     vColor = aColor;
 }

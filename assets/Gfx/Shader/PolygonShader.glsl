@@ -13,6 +13,7 @@ in vec4 aColor;
 out vec4 vColor;
 void main() {
     vec4 placed = RotationMatrix * vec4(aPosition, 1.0);
+    // Flat shapes: z is dropped, so depth never clips them and call order decides.
     gl_Position = vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
     vColor = aColor;
 }
