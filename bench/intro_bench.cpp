@@ -1,10 +1,13 @@
-// Frame cost of the intro at 1080x1920 as its ring list grows. Rings are
+// Frame cost of the intro at 1080x1920: as its ring list grows (rings are
 // never removed, but only those younger than 1.25 s are visible; the rest are
-// drawn at alpha 0, which the platform skips on the GPU.
+// drawn at alpha 0, which the platform skips on the GPU), and frame by frame
+// through the whole shipped intro scene with its music.
 //
 //   build/bench/intro_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/render/GL.h"
 #include "platform/runtime/Session.h"
 #include "screens/INTRO.h"
+#include "screens/Registration.h"
 
 namespace Calculator {
 
@@ -75,6 +79,34 @@ void IntroFrame(benchmark::State& state) {
     state.counters["rings"] = static_cast<double>(rings.size());
 }
 BENCHMARK(IntroFrame)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Every frame of the shipped intro, from the first until the scene changes,
+// each finished on the GPU before the next; reports the slowest and the 95th
+// percentile frame besides the mean.
+void ShippedIntro(benchmark::State& state) {
+    RegisterScreenTypes();
+    Platform::Session& session = BenchSession();
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        frameMs.clear();
+        if (!session.LoadScene("Intro Scene")) {
+            state.SkipWithError("the intro scene did not load");
+            return;
+        }
+        while (session.SceneName() == "Intro Scene" && frameMs.size() < 60 * 30) {
+            const auto start = std::chrono::steady_clock::now();
+            session.Step(kFrame);
+            glFinish();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["frames"] = static_cast<double>(frameMs.size());
+    state.counters["max_ms"] = frameMs.back();
+    state.counters["p95_ms"] = frameMs[frameMs.size() * 95 / 100];
+    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+}
+BENCHMARK(ShippedIntro)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace Calculator

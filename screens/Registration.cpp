@@ -1,6 +1,7 @@
 #include "screens/Registration.h"
 
 #include "screens/CALCULATOR.h"
+#include "screens/GALLERY.h"
 #include "screens/INTRO.h"
 
 namespace Calculator {
@@ -8,6 +9,7 @@ namespace Calculator {
 void RegisterScreenTypes() {
     RegisterIntroScreen();
     RegisterCalculatorScreen();
+    RegisterGalleryScreen();
 }
 
 }  // namespace Calculator
