@@ -81,8 +81,9 @@ void IntroFrame(benchmark::State& state) {
 BENCHMARK(IntroFrame)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Every frame of the shipped intro, from the first until the scene changes,
-// each finished on the GPU before the next; reports the slowest and the 95th
-// percentile frame besides the mean.
+// each finished on the GPU before the next. The first frame, which loads the
+// shaders and builds the unit meshes, is reported apart; of the others the
+// slowest, the 95th percentile and the median.
 void ShippedIntro(benchmark::State& state) {
     RegisterScreenTypes();
     Platform::Session& session = BenchSession();
@@ -100,6 +101,8 @@ void ShippedIntro(benchmark::State& state) {
             frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
+    state.counters["first_ms"] = frameMs.front();
+    frameMs.erase(frameMs.begin());
     std::sort(frameMs.begin(), frameMs.end());
     state.counters["frames"] = static_cast<double>(frameMs.size());
     state.counters["max_ms"] = frameMs.back();
