@@ -16,26 +16,12 @@
 #include "platform/render/GL.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Session.h"
-
-namespace {
-long allocationCount = 0;
-}  // namespace
-
-// Every heap allocation of the process passes here and is counted.
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "AllocationCounter.h"
+#include "PhoneSession.h"
 
 namespace {
 using Platform::ColorF;
 using Velko::GFX;
-
-constexpr int kScreenWidth = 1080;
-constexpr int kScreenHeight = 1920;
 
 const Platform::Vec3 kCentre{0.05f, 0.1f, 0};
 const ColorF kColour{0.9f, 0.2f, 0.25f, 0.9f};
@@ -51,8 +37,6 @@ const Shape kShapes[] = {
     {"DrawCircleBar", [] { GFX::DrawCircleBar(kCentre, kColour, 0.25f, 0.3f); }},
 };
 
-Platform::Session* session = nullptr;
-
 // How the GL cases flush: after every call, or after a frame-like batch.
 constexpr int kCallsPerBatch = 10;
 
@@ -62,16 +46,15 @@ constexpr int kCallsPerBatch = 10;
 void DrawInFrame(benchmark::State& state, const Shape& shape, bool submit, int calls) {
     Platform::Capture::SetEnabled(false);
     Platform::Render::SetSubmission(submit);
-    session->RenderFrame([&] {
+    BenchSupport::PhoneSession().RenderFrame([&] {
         shape.draw();
-        const long allocationsBefore = allocationCount;
+        const long allocationsBefore = BenchSupport::allocationCount;
         for (auto _ : state) {
             for (int call = 0; call < calls; ++call) shape.draw();
             if (submit) glFinish();
         }
         const double callCount = static_cast<double>(state.iterations()) * calls;
-        state.counters["allocs_per_call"] =
-            benchmark::Counter(static_cast<double>(allocationCount - allocationsBefore) / callCount);
+        state.counters["allocs_per_call"] = BenchSupport::AllocationsPerCall(allocationsBefore, callCount);
         state.counters["time_per_call"] =
             benchmark::Counter(callCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     });
@@ -86,13 +69,7 @@ void GlCostInBatches(benchmark::State& state, const Shape& shape) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    std::unique_ptr<Platform::Session> headless = Platform::Session::CreateHeadless(kScreenWidth, kScreenHeight, error);
-    if (!headless) {
-        std::fprintf(stderr, "gfx_bench: no headless GL session: %s\n", error.c_str());
-        return 1;
-    }
-    session = headless.get();
+    BenchSupport::PhoneSession();
     for (const Shape& shape : kShapes) {
         benchmark::RegisterBenchmark((std::string("Cpu/") + shape.name).c_str(), CpuCost, shape);
         benchmark::RegisterBenchmark((std::string("Gl/") + shape.name).c_str(), GlCostFinishingEachCall, shape)

@@ -15,6 +15,7 @@
 #include "platform/core/FrameState.h"
 #include "platform/render/GL.h"
 #include "platform/runtime/Session.h"
+#include "PhoneSession.h"
 #include "screens/INTRO.h"
 #include "screens/Registration.h"
 
@@ -43,18 +44,8 @@ std::vector<INTRO::CIRCLE> RingsAfterBeats(int count) {
     return rings;
 }
 
-Platform::Session& BenchSession() {
-    static std::unique_ptr<Platform::Session> session = [] {
-        std::string error;
-        auto created = Platform::Session::CreateHeadless(1080, 1920, error);
-        if (!created) std::fprintf(stderr, "no headless GL: %s\n", error.c_str());
-        return created;
-    }();
-    return *session;
-}
-
 void IntroFrame(benchmark::State& state) {
-    Platform::Session& session = BenchSession();
+    Platform::Session& session = BenchSupport::PhoneSession();
     Platform::AudioSource music;
     music.clip = Platform::AudioClip::Load("Intro/Audio/IntroAudio");
     music.loop = true;
@@ -86,7 +77,7 @@ BENCHMARK(IntroFrame)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMill
 // slowest, the 95th percentile and the median.
 void ShippedIntro(benchmark::State& state) {
     RegisterScreenTypes();
-    Platform::Session& session = BenchSession();
+    Platform::Session& session = BenchSupport::PhoneSession();
     std::vector<double> frameMs;
     for (auto _ : state) {
         frameMs.clear();

@@ -16,27 +16,11 @@
 #include "platform/core/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Session.h"
-
-namespace {
-long allocationCount = 0;
-}  // namespace
-
-// Every heap allocation of the process passes here and is counted.
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "AllocationCounter.h"
+#include "PhoneSession.h"
 
 namespace {
 using namespace Platform;
-
-constexpr int kScreenWidth = 1080;
-constexpr int kScreenHeight = 1920;
-
-Session* session = nullptr;
 
 TextStyle DisplayStyle() {
     TextStyle style;
@@ -71,15 +55,15 @@ const Call kCalls[] = {
 void CpuCost(benchmark::State& state, const Call& call) {
     Capture::SetEnabled(false);
     Render::SetSubmission(false);
-    session->RenderFrame([&] {
+    BenchSupport::PhoneSession().RenderFrame([&] {
         Material material(Shader::Find("Platform/Shader/GuiShader"));
         material.SetTexture("MainTex", Gui::WhiteTexture());
         material.SetPass(0);
         call.draw();
-        const long allocationsBefore = allocationCount;
+        const long allocationsBefore = BenchSupport::allocationCount;
         for (auto _ : state) call.draw();
-        state.counters["allocs_per_call"] = benchmark::Counter(
-            static_cast<double>(allocationCount - allocationsBefore) / static_cast<double>(state.iterations()));
+        state.counters["allocs_per_call"] =
+            BenchSupport::AllocationsPerCall(allocationsBefore, static_cast<double>(state.iterations()));
     });
     Render::SetSubmission(true);
 }
@@ -87,13 +71,7 @@ void CpuCost(benchmark::State& state, const Call& call) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    std::unique_ptr<Session> headless = Session::CreateHeadless(kScreenWidth, kScreenHeight, error);
-    if (!headless) {
-        std::fprintf(stderr, "render_bench: no headless GL session: %s\n", error.c_str());
-        return 1;
-    }
-    session = headless.get();
+    BenchSupport::PhoneSession();
     for (const Call& call : kCalls) benchmark::RegisterBenchmark((std::string("Cpu/") + call.name).c_str(), CpuCost, call);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
