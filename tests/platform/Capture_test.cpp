@@ -38,21 +38,25 @@ void PaintOneOfEach(Material& material, const Mesh& mesh, const RenderTexture& t
     Immediate::End();
 }
 
-}  // namespace
-
-TEST(Capture, RecordsEveryDrawInOrderWithWhatItWasDrawnWith) {
+// One frame with one draw of each kind, captured.
+const std::vector<DrawRecord>& CaptureOneOfEach(const std::string& meshName) {
     RenderTest::Screen();
     RenderTest::FixtureRoot fixtures;
     Material material(Shader::Find("Test/Shader/SolidShader"));
-    Mesh mesh = Mesh::Create("CaptureQuad");
+    Mesh mesh = Mesh::Create(meshName);
     mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
     mesh.SetIndices({0, 1, 2, 3}, MeshTopology::Quads);
     RenderTexture target = RenderTexture::Create(16, 16);
-
     Capture::SetEnabled(true);
     RenderTest::Paint([&] { PaintOneOfEach(material, mesh, target); });
     Capture::SetEnabled(false);
-    const std::vector<DrawRecord>& frame = Capture::LastFrame();
+    return Capture::LastFrame();
+}
+
+}  // namespace
+
+TEST(Capture, RecordsEveryDrawInOrderWithWhatItWasDrawnWith) {
+    const std::vector<DrawRecord>& frame = CaptureOneOfEach("CaptureQuad");
     ASSERT_EQ(frame.size(), 4u);
 
     EXPECT_EQ(frame[0].kind, DrawKind::GuiTexture);
@@ -94,18 +98,7 @@ TEST(Capture, RecordsEveryDrawInOrderWithWhatItWasDrawnWith) {
 }
 
 TEST(Capture, TheJsonNamesEachDrawAndItsValues) {
-    RenderTest::Screen();
-    RenderTest::FixtureRoot fixtures;
-    Material material(Shader::Find("Test/Shader/SolidShader"));
-    Mesh mesh = Mesh::Create("JsonQuad");
-    mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-    mesh.SetIndices({0, 1, 2, 3}, MeshTopology::Quads);
-    RenderTexture target = RenderTexture::Create(16, 16);
-    Capture::SetEnabled(true);
-    RenderTest::Paint([&] { PaintOneOfEach(material, mesh, target); });
-    Capture::SetEnabled(false);
-
-    const nlohmann::json json = nlohmann::json::parse(Capture::ToJson(Capture::LastFrame()));
+    const nlohmann::json json = nlohmann::json::parse(Capture::ToJson(CaptureOneOfEach("JsonQuad")));
     ASSERT_TRUE(json.is_array());
     ASSERT_EQ(json.size(), 4u);
     EXPECT_EQ(json[0]["kind"], "gui-texture");
