@@ -35,15 +35,15 @@ const float kBandEnd = 1.0;
 const vec4 kOutsideClipVolume = vec4(2.0, 2.0, 2.0, 1.0);
 void main() {
     float spread = abs(aTexCoord.x);
-    float pixelsPerSpread = AliasDistance * ScreenSize.y * 0.5;
-    float end = min(kSoftEdgePixels / pixelsPerSpread, kBandEnd);
-    float floorValue = exp(-kFallOff * end);
-    vWeight = max(exp(-kFallOff * spread) - floorValue, 0.0) / (1.0 - floorValue);
+    float end = min(kSoftEdgePixels / (AliasDistance * ScreenSize.y * 0.5), kBandEnd);
     bool onLoopZero = spread == 0.0 && dot(aNormal, aNormal) > 0.0;
-    if (vWeight <= 0.0 || onLoopZero) {
+    if (spread >= end || onLoopZero) {
         gl_Position = kOutsideClipVolume;
+        vWeight = 0.0;
         return;
     }
+    float floorValue = exp(-kFallOff * end);
+    vWeight = (exp(-kFallOff * spread) - floorValue) / (1.0 - floorValue);
     vec3 point = Position.xyz + aPosition * Size + aNormal * (aTexCoord.x * AliasDistance);
     // Matrix acts on the finished point of the drawing space, soft band included.
     vec4 placed = Matrix * vec4(point, 1.0);
