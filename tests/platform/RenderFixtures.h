@@ -61,31 +61,11 @@ inline Frame Paint(const std::function<void()>& paint, Platform::ColorF clear = 
     return {Screen().ReadPixels()};
 }
 
-// The bounding box (inclusive pixel rows and columns) of pixels unlike `background`.
-struct InkBox {
-    long count = 0;
-    int left = kScreenWidth, right = -1, top = kScreenHeight, bottom = -1;
-    float CentreX() const { return (left + right + 1) * 0.5f; }
-    float CentreY() const { return (top + bottom + 1) * 0.5f; }
-};
+using TestSupport::Bytes;
+using TestSupport::InkBox;
 
 inline InkBox FindInk(const Frame& frame, TestSupport::Rgba background, int tolerance = 8) {
-    InkBox box;
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) {
-            if (TestSupport::Near(frame.At(x, y), background, tolerance)) continue;
-            ++box.count;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-        }
-    return box;
-}
-
-inline TestSupport::Rgba Bytes(Platform::ColorF c) {
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    return TestSupport::FindInk(frame.pixels, kScreenWidth, kScreenHeight, background, tolerance);
 }
 
 }  // namespace RenderTest

@@ -113,36 +113,17 @@ constexpr Platform::ColorF kPurple{0.6f, 0, 0.8f, 0.5f};
 constexpr Platform::ColorF kGreen{0, 1, 0, 0.5f};
 constexpr RectF kDisplay{40, 80, 600, 200};  // screen pixels, on every screen size
 
-TestSupport::Rgba Bytes(Platform::ColorF c) {
-    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-            static_cast<int>(c.b * 255 + 0.5f), static_cast<int>(c.a * 255 + 0.5f)};
-}
+using TestSupport::Bytes;
+using TestSupport::InkBox;
 // A half-transparent highlight over the background.
 TestSupport::Rgba Over(Platform::ColorF top, Platform::ColorF bottom) {
     return Bytes({top.r * top.a + bottom.r * (1 - top.a), top.g * top.a + bottom.g * (1 - top.a),
                   top.b * top.a + bottom.b * (1 - top.a), 1});
 }
 
-struct InkBox {
-    long count = 0;
-    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
-};
 // Pixels that differ clearly from the background, outside `exclude`.
-InkBox FindInk(const std::vector<uint8_t>& pixels, int width, int height, const RectF& exclude) {
-    InkBox box;
-    const TestSupport::Rgba background = Bytes(kBackground);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (x >= exclude.x && x < exclude.x + exclude.width && y >= exclude.y && y < exclude.y + exclude.height)
-                continue;
-            if (TestSupport::Near(TestSupport::PixelAt(pixels, width, x, y), background, 24)) continue;
-            ++box.count;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-        }
-    return box;
+TestSupport::InkBox FindInk(const std::vector<uint8_t>& pixels, int width, int height, const RectF& exclude) {
+    return TestSupport::FindInk(pixels, width, height, Bytes(kBackground), 24, exclude);
 }
 
 struct ScreenSize {

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +32,28 @@ long CountNear(const std::vector<uint8_t>& pixels, Rgba expected, int tolerance)
     for (std::size_t at = 0; at + 3 < pixels.size(); at += 4)
         count += Near({pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]}, expected, tolerance);
     return count;
+}
+
+Rgba Bytes(Platform::ColorF colour) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
+}
+
+InkBox FindInk(const std::vector<uint8_t>& pixels, int width, int height, Rgba background, int tolerance,
+               const Platform::RectF& exclude) {
+    InkBox box;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (x >= exclude.x && x < exclude.x + exclude.width && y >= exclude.y && y < exclude.y + exclude.height)
+                continue;
+            if (Near(PixelAt(pixels, width, x, y), background, tolerance)) continue;
+            ++box.count;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
 }
 
 }  // namespace TestSupport

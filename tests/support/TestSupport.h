@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Types.h"
 #include "platform/runtime/Session.h"
 
 namespace TestSupport {
@@ -19,5 +20,19 @@ Rgba PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y);  // y
 bool Near(Rgba actual, Rgba expected, int tolerance);
 // Pixels whose colour is within `tolerance` of `expected`.
 long CountNear(const std::vector<uint8_t>& pixels, Rgba expected, int tolerance);
+// A colour as the 8-bit values it is stored as.
+Rgba Bytes(Platform::ColorF colour);
+
+// The bounding box (inclusive pixel rows and columns) of the pixels unlike a
+// background, and how many there are.
+struct InkBox {
+    long count = 0;
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    float CentreX() const { return (left + right + 1) * 0.5f; }
+    float CentreY() const { return (top + bottom + 1) * 0.5f; }
+};
+// Pixels further than `tolerance` from `background`, outside `exclude`.
+InkBox FindInk(const std::vector<uint8_t>& pixels, int width, int height, Rgba background, int tolerance,
+               const Platform::RectF& exclude = {});
 
 }  // namespace TestSupport
