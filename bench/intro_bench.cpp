@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -85,12 +87,16 @@ void ShippedIntro(benchmark::State& state) {
             state.SkipWithError("the intro scene did not load");
             return;
         }
-        while (session.SceneName() == "Intro Scene" && frameMs.size() < 60 * 30) {
+        while (frameMs.size() < 60 * 30) {
             const auto start = std::chrono::steady_clock::now();
             session.Step(kFrame);
             glFinish();
+            // The frame that ends with loading the calculator is not an intro frame.
+            if (session.SceneName() != "Intro Scene") break;
             frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
+        if (std::getenv("INTRO_FRAME_TIMES") != nullptr)
+            for (size_t i = 0; i < frameMs.size(); ++i) std::fprintf(stderr, "%zu %.2f\n", i, frameMs[i]);
     }
     state.counters["first_ms"] = frameMs.front();
     frameMs.erase(frameMs.begin());

@@ -17,8 +17,8 @@ constexpr int kBins = 256;
 constexpr float kRestingRadius = 0.12f;
 constexpr float kLoudnessGain = 5.0f;
 constexpr float kArmingRise = 0.01f;
-constexpr double kBeatSeconds = 0.5;  // 120 BPM
-constexpr int kBeats = 25;            // six bars of four, and the closing chord
+constexpr double kBeatSeconds = 2.0 / 3;  // 90 BPM
+constexpr int kBeats = 17;                // four bars of four, and the closing chord
 constexpr float kQuietMean = 0.004f;  // what the mean falls below before each beat
 
 struct FrameLoudness {

@@ -30,7 +30,7 @@ out float vWeight;
 // kSoftEdgePixels from the circle (or at its last loop): opaque on the
 // circle, fading within a pixel or two.
 const float kFallOff = 8.0;
-const float kSoftEdgePixels = 1.6;
+const float kSoftEdgePixels = 1.45;
 const float kBandEnd = 1.0;
 const vec4 kOutsideClipVolume = vec4(2.0, 2.0, 2.0, 1.0);
 void main() {
