@@ -31,7 +31,7 @@ struct IntroProbe {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kBeatSeconds = 0.5f;
+constexpr float kBeatSeconds = 2.0f / 3.0f;  // the shipped music is at 90 BPM
 
 // `count` rings as the intro leaves them, one shed every beat, newest last.
 std::vector<INTRO::CIRCLE> RingsAfterBeats(int count) {
