@@ -199,7 +199,7 @@ const char* KindName(PropertyKind kind) {
 
 }  // namespace
 
-const Shader::Impl::Uniform& Shader::Impl::UniformFor(PropertyId id, PropertyKind kind) {
+const Shader::Impl::Uniform& Shader::Impl::QueryUniform(PropertyId id, PropertyKind kind) {
     static const Uniform kNone{-1, 0};
     if (id < 0) return kNone;
     const auto index = static_cast<std::size_t>(id);
@@ -242,21 +242,21 @@ const std::string& Shader::Path() const { return impl_ ? impl_->path : kNoPath; 
 
 // Material ----------------------------------------------------------------
 
-const MaterialProperty* Material::Impl::Find(PropertyId id) const {
-    for (const MaterialProperty& property : properties)
-        if (property.id == id) return &property;
-    return nullptr;
-}
-
 namespace {
 
 // The slot for `id`, made on first use; later sets reuse it without allocating.
 MaterialProperty& Slot(Material::Impl& material, PropertyId id, PropertyKind kind) {
-    for (MaterialProperty& property : material.properties)
-        if (property.id == id) {
-            property.kind = kind;
-            return property;
-        }
+    // An id no name was interned for has no uniform: its value goes nowhere.
+    static MaterialProperty unnamed;
+    if (id < 0) return unnamed;
+    if (const int slot = material.SlotIndex(id); slot >= 0) {
+        MaterialProperty& property = material.properties[static_cast<std::size_t>(slot)];
+        property.kind = kind;
+        return property;
+    }
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= material.slotById.size()) material.slotById.resize(index + 1, -1);
+    material.slotById[index] = static_cast<int>(material.properties.size());
     material.properties.push_back(MaterialProperty{id, kind, {}, Texture()});
     return material.properties.back();
 }
@@ -344,6 +344,7 @@ void Material::Destroy() {
     if (!impl_) return;
     impl_->destroyed = true;
     impl_->properties.clear();
+    impl_->slotById.clear();
 }
 
 }  // namespace Platform

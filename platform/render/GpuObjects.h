@@ -96,7 +96,13 @@ struct Shader::Impl {
     bool Alive() const { return program != 0 && IsCurrentGeneration(generation); }
     // The uniform for a property of `kind`; location -1 when the program has
     // none of that name, or (reported once) one of a type the kind cannot fill.
-    const Uniform& UniformFor(PropertyId id, PropertyKind kind);
+    // Every pass asks for each property, so the known case stays inline.
+    const Uniform& UniformFor(PropertyId id, PropertyKind kind) {
+        const auto index = static_cast<std::size_t>(id);
+        if (id >= 0 && index < uniforms.size() && uniforms[index].location != kUnqueried) return uniforms[index];
+        return QueryUniform(id, kind);
+    }
+    const Uniform& QueryUniform(PropertyId id, PropertyKind kind);
 };
 
 struct MaterialProperty {
@@ -110,11 +116,22 @@ struct Material::Impl {
     std::shared_ptr<Shader::Impl> shader;  // null when made from an empty shader
     std::string shaderPath;
     std::vector<MaterialProperty> properties;
+    // Where each property id's slot is in `properties` (-1: none yet), so a
+    // set finds its slot at once.
+    std::vector<int> slotById;
     int generation = -1;
     bool destroyed = false;
 
     bool Alive() const { return !destroyed && generation == Render::Generation(); }
-    const MaterialProperty* Find(PropertyId id) const;
+    // The index in `properties` of `id`'s slot, or -1.
+    int SlotIndex(PropertyId id) const {
+        const auto index = static_cast<std::size_t>(id);
+        return id < 0 || index >= slotById.size() ? -1 : slotById[index];
+    }
+    const MaterialProperty* Find(PropertyId id) const {
+        const int slot = SlotIndex(id);
+        return slot < 0 ? nullptr : &properties[static_cast<std::size_t>(slot)];
+    }
 };
 
 struct Mesh::Impl {

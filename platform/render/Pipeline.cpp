@@ -269,7 +269,9 @@ int TargetHeight() { return target && target->Alive() ? target->height : Render:
 const std::string& TargetName() { return target && target->Alive() ? target->captureName : kScreenTargetName; }
 
 bool SetPass(const std::shared_ptr<Material::Impl>& material) {
-    pass.material = material;
+    // Shapes often pass the same material again; keeping it skips the
+    // reference count's atomic updates.
+    if (pass.material != material) pass.material = material;
     pass.textureCount = 0;
     Shader::Impl* shader = material->shader.get();
     pass.usable = material->Alive() && shader && shader->Alive();
