@@ -107,7 +107,7 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
     }
     Stats::CountShaderLoad(resourcePath);
     std::string error;
-    const auto file = ResolveAsset(resourcePath, ".glsl", &error);
+    const auto file = Resources::Resolve(resourcePath, ".glsl", &error);
     if (!file) {
         Log::Error(label + ": " + error);
         return nullptr;

@@ -51,7 +51,7 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
     }
     Stats::CountTextureLoad(resourcePath);
     std::string error;
-    const auto file = ResolveAsset(resourcePath, ".png", &error);
+    const auto file = Resources::Resolve(resourcePath, ".png", &error);
     if (!file) {
         Log::Error(label + ": " + error);
         return nullptr;

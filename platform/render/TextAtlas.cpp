@@ -43,7 +43,7 @@ const Font* DefaultFont() {
     if (failure.Applies()) return nullptr;
     failure.Remember();
     std::string error;
-    const auto file = ResolveAsset(kFontResource, ".ttf", &error);
+    const auto file = Resources::Resolve(kFontResource, ".ttf", &error);
     const std::string label = "Font \"" + kFontResource + "\"";
     if (!file) {
         Log::Error(label + ": " + error + "; labels are not drawn");
