@@ -100,7 +100,7 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
 
 // Loads, compiles and links; gives null after reporting what went wrong.
 std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
-    const std::string label = "Shader \"" + resourcePath + "\"";
+    const std::string label = "Shader \"" + Log::Excerpt(resourcePath) + "\"";
     if (!Render::Initialized()) {
         Log::Error(label + ": cannot be loaded before the renderer has a GL context");
         return nullptr;
@@ -112,9 +112,9 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
-    const auto text = Resources::ReadFile(*file);
+    const auto text = Resources::ReadFile(*file, &error);
     if (!text) {
-        Log::Error(label + ": cannot read " + *file);
+        Log::Error(label + ": " + error);
         return nullptr;
     }
     const auto parsed = ParseShaderFile(*text, *file, error);

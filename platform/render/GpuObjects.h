@@ -73,6 +73,11 @@ struct Texture::Impl {
     void Release();
 };
 
+// A PNG file's bytes as texels, bottom row first; null, with why in `error`,
+// for a malformed file or one over the largest texture size (known from its
+// header, before decoding).
+std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, std::string& error);
+
 struct Shader::Impl {
     std::string path;
     GLuint program = 0;

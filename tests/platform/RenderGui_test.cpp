@@ -96,7 +96,9 @@ TEST(GuiTexture, AMissingOrBrokenTextureIsReportedOnceByPathAndDrawsNothing) {
         const char* reason;
     };
     for (const Case& c : {Case{"Test/Texture/MissingTexture", "no file"},
-                          Case{"Test/Texture/NotAPictureTexture", "not a readable PNG"}}) {
+                          Case{"Test/Texture/NotAPictureTexture", "not a readable PNG"},
+                          // 334 bytes claiming 16384 x 16384: refused from the header, undecoded.
+                          Case{"Test/Texture/HugeTexture", "16384x16384 is larger than 4096 pixels a side"}}) {
         SCOPED_TRACE(c.path);
         RenderTest::Screen();
         RenderTest::LogRecorder log;
