@@ -27,6 +27,7 @@ struct Session::Impl {
     int width = 0;
     int height = 0;
     bool audioOnDevice = false;
+    bool sceneLoadFailed = false;
     LoadedScene scene;
     std::vector<InputEvent> queuedEvents;
 
@@ -98,6 +99,7 @@ bool Session::LoadScene(const std::string& name) {
     std::vector<std::string> errors;
     auto scene = LoadSceneByName(name, errors);
     if (!scene) {
+        impl_->sceneLoadFailed = true;
         for (const std::string& error : errors) Log::Error(error);
         Log::Error("scene '" + name + "' was not loaded" +
                    (impl_->scene.name.empty() ? std::string() : "; staying in '" + impl_->scene.name + "'"));
@@ -106,6 +108,8 @@ bool Session::LoadScene(const std::string& name) {
     impl_->Activate(std::move(*scene));
     return true;
 }
+
+bool Session::SceneLoadFailed() const { return impl_->sceneLoadFailed; }
 
 const std::string& Session::SceneName() const { return impl_->scene.name; }
 

@@ -48,6 +48,9 @@ public:
     // Loads a scene by name now (not at the end of a frame). False, with the
     // current scene kept, on an unknown name or a bad scene file.
     bool LoadScene(const std::string& name);
+    // True once any scene (the first, or a change a screen asked for) has
+    // failed to load in this session.
+    bool SceneLoadFailed() const;
     const std::string& SceneName() const;
     // The first object of the active scene whose screen type is `typeName`.
     Behaviour* FindObject(const std::string& typeName) const;
