@@ -147,6 +147,14 @@ void Texture::Impl::ApplySampling() {
     Gpu::InvalidateStateCache();
 }
 
+bool Texture::Impl::RemakeGpuObjects(std::string& error) {
+    if (texels.empty() || generation != Render::Generation()) return true;
+    Upload();
+    if (id != 0) return true;
+    error = "texture \"" + captureName + "\" could not be made again";
+    return false;
+}
+
 void Texture::Impl::Release() {
     if (Alive()) Gpu::Delete(Gpu::ObjectKind::Texture, id);
     id = 0;
@@ -154,7 +162,8 @@ void Texture::Impl::Release() {
 
 Texture Texture::Load(const std::string& resourcePath) {
     TextureCacheEntry& entry = TextureCache()[resourcePath];
-    if (entry.texture && entry.texture->Alive()) return Texture(entry.texture);
+    // While the context is lost a cached texture is still the one to use: it is sent again with the context.
+    if (entry.texture && (entry.texture->Alive() || Render::ContextIsLost())) return Texture(entry.texture);
     if (entry.failure.Applies()) return Texture();
     entry.texture = LoadTexture(resourcePath);
     if (!entry.texture) {

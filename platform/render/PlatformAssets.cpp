@@ -6,6 +6,8 @@
 namespace Platform {
 
 void LoadFailure::Remember() {
+    // Nothing loads while the context is lost; that is no failure of the file.
+    if (Render::ContextIsLost()) return;
     generation = Render::Generation();
     root = Resources::Root();
 }

@@ -122,6 +122,8 @@ Behaviour* Session::FindObject(const std::string& typeName) const {
 void Session::QueueEvent(EventType type, Vec2 position) { impl_->queuedEvents.push_back({type, position}); }
 
 void Session::Step(float dt) {
+    // With the GL context gone the app waits, so that it goes on where it was.
+    if (Render::ContextIsLost()) return;
     FrameState::BeginFrame(dt);
     if (!impl_->audioOnDevice) Mixer::AdvanceSimulated(dt);
 
