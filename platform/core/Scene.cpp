@@ -179,12 +179,6 @@ struct TooDeep {};
 
 }  // namespace
 
-std::optional<nlohmann::json> ReadJsonFile(const std::string& file, std::string& error) {
-    const auto text = Resources::ReadFile(file, &error);
-    if (!text) return std::nullopt;
-    return ParseJsonText(*text, file, error);
-}
-
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, std::string& error) {
     const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
         if (depth > kMaxJsonDepth &&
@@ -208,10 +202,16 @@ namespace SceneList {
 std::optional<std::vector<SceneEntry>> Read(std::string& error) {
     const auto file = Resources::Resolve(kResourcePath, ".json", &error);
     if (!file) return std::nullopt;
-    const auto root = ReadJsonFile(*file, error);
+    const auto text = Resources::ReadFile(*file, &error);
+    if (!text) return std::nullopt;
+    return Parse(*text, *file, error);
+}
+
+std::optional<std::vector<SceneEntry>> Parse(const std::string& text, const std::string& file, std::string& error) {
+    const auto root = ParseJsonText(text, file, error);
     if (!root) return std::nullopt;
     if (!root->is_object() || !root->contains("scenes") || !(*root)["scenes"].is_array()) {
-        error = *file + ": expected an object with an array \"scenes\"";
+        error = file + ": expected an object with an array \"scenes\"";
         return std::nullopt;
     }
     std::vector<SceneEntry> scenes;
@@ -219,13 +219,13 @@ std::optional<std::vector<SceneEntry>> Read(std::string& error) {
         const nlohmann::json& entry = (*root)["scenes"][i];
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("file") ||
             !entry["file"].is_string()) {
-            error = *file + ": scene " + std::to_string(i) + ": expected {\"name\": string, \"file\": string}";
+            error = file + ": scene " + std::to_string(i) + ": expected {\"name\": string, \"file\": string}";
             return std::nullopt;
         }
         scenes.push_back({entry["name"].get<std::string>(), entry["file"].get<std::string>()});
     }
     if (scenes.empty()) {
-        error = *file + ": the list of scenes is empty";
+        error = file + ": the list of scenes is empty";
         return std::nullopt;
     }
     return scenes;

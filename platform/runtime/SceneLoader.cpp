@@ -146,9 +146,20 @@ std::optional<LoadedScene> ReadScene(const Json& root, const ErrorList& errors) 
 }  // namespace
 
 std::optional<LoadedScene> LoadSceneFile(const std::string& filePath, std::vector<std::string>& errors) {
+    std::string error;
+    const auto text = Resources::ReadFile(filePath, &error);
+    if (!text) {
+        errors.push_back(error);
+        return std::nullopt;
+    }
+    return LoadSceneText(*text, filePath, errors);
+}
+
+std::optional<LoadedScene> LoadSceneText(const std::string& text, const std::string& filePath,
+                                         std::vector<std::string>& errors) {
     const std::size_t errorsBefore = errors.size();
     std::string error;
-    const auto root = ReadJsonFile(filePath, error);
+    const auto root = ParseJsonText(text, filePath, error);
     if (!root) {
         errors.push_back(error);
         return std::nullopt;
