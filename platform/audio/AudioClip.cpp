@@ -66,6 +66,33 @@ std::shared_ptr<AudioClip::Impl> MakeClip(const std::string& path, const std::ve
     return clip;
 }
 
+// The decoder trusts the lengths in the comment header (a length of 2^32 - 1
+// overflows its allocation), and the app reads no tags: the header's fixed
+// fields are set to "no vendor, no comments" before decoding, the rest of the
+// packet being skipped. Every Vorbis stream starts its comment header on its
+// second page, right after the identification page; false for one that does not.
+bool BlankCommentHeader(std::string& bytes) {
+    constexpr std::size_t kPageHeader = 27;  // up to the segment count
+    constexpr std::size_t kFixedFields = 7 + 4 + 4 + 1;  // "\x03vorbis", vendor length, comment count, framing
+    std::size_t page = 0;
+    for (int pageIndex = 0; pageIndex < 2; ++pageIndex) {
+        if (bytes.size() < page + kPageHeader || bytes.compare(page, 4, "OggS") != 0) return false;
+        const std::size_t segments = static_cast<unsigned char>(bytes[page + 26]);
+        if (bytes.size() < page + kPageHeader + segments) return false;
+        std::size_t payload = 0;
+        for (std::size_t i = 0; i < segments; ++i) payload += static_cast<unsigned char>(bytes[page + kPageHeader + i]);
+        const std::size_t start = page + kPageHeader + segments;
+        if (pageIndex == 1) {
+            if (payload < kFixedFields || bytes.size() < start + kFixedFields) return false;
+            if (bytes.compare(start, 7, "\x03vorbis") != 0) return false;
+            bytes.replace(start + 7, 9, std::string("\0\0\0\0\0\0\0\0\x01", 9));
+            return true;
+        }
+        page = start + payload;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std::string& bytes, std::string& error) {
@@ -76,11 +103,17 @@ std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std
     }
     // Every allocation of the decoder comes from this one block: a corrupt
     // header cannot make it ask for more, and a failed one frees nothing.
+    std::string stream = bytes;
+    if (!BlankCommentHeader(stream)) {
+        error = stream.compare(0, 4, "OggS") == 0 ? "the Vorbis stream is corrupt (no comment header on its second page)"
+                                                  : "not an OGG Vorbis file";
+        return nullptr;
+    }
     std::vector<char> decoderMemory(kDecoderMemoryBytes);
     stb_vorbis_alloc memory{decoderMemory.data(), static_cast<int>(decoderMemory.size())};
     int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                static_cast<int>(bytes.size()), &code, &memory);
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(stream.data()),
+                                                static_cast<int>(stream.size()), &code, &memory);
     if (!vorbis) {
         error = DescribeVorbisError(code);
         return nullptr;

@@ -9,6 +9,7 @@
 
 #include "platform/core/Capture.h"
 #include "platform/core/Log.h"
+#include "platform/core/PngCheck.h"
 #include "platform/core/Resources.h"
 #include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
@@ -78,32 +79,21 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
 }  // namespace
 
 std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, std::string& error) {
+    // The decoder reads many formats and trusts sizes; it only gets PNGs whose
+    // size and image data were checked first.
+    PngHeader header;
+    if (!CheckPng(bytes, kMaxTextureSide, header, error)) return nullptr;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
-    // The decoder reads many formats; only PNG's well-trodden path is let in.
-    static const std::string kSignature = "\x89PNG\r\n\x1a\n";
-    if (bytes.compare(0, kSignature.size(), kSignature) != 0) {
-        error = "not a readable PNG (no PNG signature)";
-        return nullptr;
-    }
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        error = "the file is too large";
-        return nullptr;
-    }
     int width = 0, height = 0, channels = 0;
-    // The size comes from the header, before anything is decoded or allocated.
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-        error = std::string("not a readable PNG: ") + stbi_failure_reason();
-        return nullptr;
-    }
-    if (width > kMaxTextureSide || height > kMaxTextureSide) {
-        error = std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
-                std::to_string(kMaxTextureSide) + " pixels a side";
-        return nullptr;
-    }
     stbi_uc* decoded = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
     if (!decoded) {
         error = std::string("not a readable PNG: ") + stbi_failure_reason();
+        return nullptr;
+    }
+    if (width != header.width || height != header.height) {
+        stbi_image_free(decoded);
+        error = "not a readable PNG (the decoder disagrees with the header on its size)";
         return nullptr;
     }
     auto texture = std::make_shared<Texture::Impl>();

@@ -74,6 +74,8 @@ TEST_F(AudioFixtures, MissingOrBrokenFilesAreReportedWithPathAndReason) {
         // Headers whose rate would size the resampled copy: checked before anything is decoded.
         {"Audio/OneHertz", "sample rate is 1 Hz; 8000 to 192000 Hz are played"},
         {"Audio/RateAboveIntMax", "sample rate is 2415919104 Hz"},
+        // A comment length of 2^32 - 1 overflowed the decoder's allocation; comments are not read now.
+        {"Audio/HugeCommentLength", "the Vorbis stream is corrupt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resourcePath);

@@ -1,0 +1,10 @@
+// PNG files as textures decode them: header checks, then the decoder.
+#include "FuzzSupport.h"
+#include "platform/render/GpuObjects.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    Fuzz::SilenceLog();
+    std::string error;
+    Platform::DecodePng(Fuzz::Text(data, size), error);
+    return 0;
+}
