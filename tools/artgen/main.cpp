@@ -1,38 +1,33 @@
-// artgen: draws the keypad, its key highlights, the intro's logo and arrow,
-// and writes the calculator scene whose tiles match the keypad picture.
+// artgen: draws the shipped pictures from their SVG sources and writes the
+// calculator scene, whose tiles are the key faces of the keypad picture.
 //
-//   cmake --build build --target artgen && build/tools/artgen/artgen tools/artgen/art assets
+//   artgen <art folder> <assets folder>     (cmake --build build --target art)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "Artwork.h"
+#include "Art.h"
 #include "SvgPicture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void Check(bool written, const fs::path& path) {
-    if (!written) {
-        std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
-        std::exit(EXIT_FAILURE);
-    }
-    std::printf("wrote %s\n", path.c_str());
-}
-
-void WritePicture(const Artgen::Canvas& canvas, const fs::path& path) {
-    fs::create_directories(path.parent_path());
-    Check(canvas.WritePng(path.string()), path);
+fs::path WithExtension(const fs::path& folder, const std::string& resource, const char* extension) {
+    return folder / (resource + extension);
 }
 
 void WriteText(const std::string& text, const fs::path& path) {
     fs::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary);
     file << text;
-    Check(static_cast<bool>(file), path);
+    if (!file) {
+        std::fprintf(stderr, "artgen: %s: cannot write\n", path.c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    std::printf("wrote %s\n", path.c_str());
 }
 
 }  // namespace
@@ -44,24 +39,14 @@ int main(int argc, char** argv) {
     }
     const fs::path art = argv[1];
     const fs::path assets = argv[2];
-    const fs::path fontFolder = assets / "Platform" / "Font";
-    const Artgen::Fonts fonts{Artgen::Font((fontFolder / "Roboto-Regular.ttf").string()),
-                              Artgen::Font((fontFolder / "Roboto-Medium.ttf").string())};
+    Artgen::UseOnlyFontsIn(assets / "Platform" / "Font");
 
-    const auto picture = [&](const char* resource) { return assets / (std::string(resource) + ".png"); };
-    WritePicture(Artgen::DrawKeypad(fonts), picture(Artgen::KeypadTexturePath));
-    WritePicture(Artgen::DrawPurpleHighlight(), picture(Artgen::PurpleHighlightPath));
-    WritePicture(Artgen::DrawGreenHighlight(), picture(Artgen::GreenHighlightPath));
-    WriteText(Artgen::GameSceneJson(), assets / Artgen::GameScenePath);
-    WritePicture(Artgen::DrawLogo(fonts), picture(Artgen::LogoTexturePath));
-    WritePicture(Artgen::DrawArrow(), picture(Artgen::ArrowTexturePath));
-    WritePicture(Artgen::DrawArrowTip(), picture(Artgen::ArrowTipTexturePath));
-
-    Artgen::UseOnlyFontsIn(fontFolder);
-    for (const char* resource : Artgen::SvgPicturePaths) {
-        const fs::path output = picture(resource);
+    for (const char* resource : Artgen::PicturePaths) {
+        const fs::path output = WithExtension(assets, resource, ".png");
         fs::create_directories(output.parent_path());
-        Artgen::SvgPicture(art / (std::string(resource) + ".svg")).WritePng(output);
+        Artgen::SvgPicture(WithExtension(art, resource, ".svg")).WritePng(output);
     }
+    const Artgen::SvgPicture keypad(WithExtension(art, Artgen::KeypadTexturePath, ".svg"));
+    WriteText(Artgen::GameSceneJson(keypad), assets / Artgen::GameScenePath);
     return EXIT_SUCCESS;
 }
