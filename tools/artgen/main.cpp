@@ -41,12 +41,14 @@ int main(int argc, char** argv) {
     const fs::path assets = argv[2];
     Artgen::UseOnlyFontsIn(assets / "Platform" / "Font");
 
+    // The scene first: a keypad without its ids stops the run before any output changes.
+    const Artgen::SvgPicture keypad(WithExtension(art, Artgen::KeypadTexturePath, ".svg"));
+    const std::string scene = Artgen::GameSceneJson(keypad);
     for (const char* resource : Artgen::PicturePaths) {
         const fs::path output = WithExtension(assets, resource, ".png");
         fs::create_directories(output.parent_path());
         Artgen::SvgPicture(WithExtension(art, resource, ".svg")).WritePng(output);
     }
-    const Artgen::SvgPicture keypad(WithExtension(art, Artgen::KeypadTexturePath, ".svg"));
-    WriteText(Artgen::GameSceneJson(keypad), assets / Artgen::GameScenePath);
+    WriteText(scene, assets / Artgen::GameScenePath);
     return EXIT_SUCCESS;
 }
