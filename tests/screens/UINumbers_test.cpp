@@ -128,6 +128,9 @@ TEST_F(UINumbers, EachDigitTakesItsStripCellIntoItsCanvasCell) {
          {{5, 180}, {4, 140}, {3, 100}, {2, 60}, {1, 20}}},
         {"5 in 0 digits", [] { UI::DrawNumber(5, 0, kArea); }, {{5, 60}}},
         {"0 in 1 digit", [] { UI::DrawNumber(0, 1, kArea); }, {{0, 100}}},
+        // The cell index, one below the lowest int, must not overflow.
+        {"5 in the lowest digit count", [] { UI::DrawNumber(5, -2147483647 - 1, kArea); },
+         {{5, 100 + -2147483648.0f * 40}}},
     };
     const Platform::ColorF tint{0.25f, 0.5f, 1, 0.75f};
     for (const PlacementCase& c : cases) {
