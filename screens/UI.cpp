@@ -24,9 +24,10 @@ const Platform::PropertyId kMatrixProperty = Platform::PropertyToId("Matrix");
 // A strip holds the digits 0..9 in ten equal cells of its full height.
 constexpr float kDigitCellWidth = 0.1f;
 
-// An empty slot is filled at every call until a load succeeds; the platform
-// reports a failed load once. The strips are sampled clamped to the edge, so
-// a negative digit's cell, left of u = 0, shows the strip's transparent edge.
+// An empty or destroyed slot asks the platform again at every call; the
+// platform reports a failed load once, and looks for the file again under a
+// new assets root or GL context. The strips are sampled clamped to the edge,
+// so a negative digit's cell, left of u = 0, shows the strip's transparent edge.
 void LoadStrip(Platform::Texture& strip, const char* resourcePath) {
     if (strip) return;
     strip = Platform::Texture::Load(resourcePath);
