@@ -1,4 +1,4 @@
-// The UI gallery page as it is seen: every number style in its row of cells
+// The UI gallery scene as it is seen: every number style in its row of cells
 // and the picture through its two masks.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Capture.h"
+#include "screens/Registration.h"
 #include "screens/UI.h"
 #include "screens/UI_GALLERY.h"
 #include "support/TestSupport.h"
@@ -30,11 +31,15 @@ struct Page {
     }
 };
 
+// One frame of the scene as the app lists and loads it.
 Page Paint() {
+    static const bool registered = (RegisterScreenTypes(), true);
+    (void)registered;
     Platform::Session& session = TestSupport::HeadlessSession(kWidth, kHeight);
-    UI_GALLERY gallery;
+    EXPECT_TRUE(session.LoadScene("UI Gallery"));
+    EXPECT_NE(dynamic_cast<UI_GALLERY*>(session.FindObject("UI_GALLERY")), nullptr);
     Platform::Capture::SetEnabled(true);
-    session.RenderFrame([&] { gallery.OnGUI(); });
+    session.Step(1.0f / 60);
     Platform::Capture::SetEnabled(false);
     return {Platform::Capture::LastFrame(), session.ReadPixels()};
 }
