@@ -121,11 +121,9 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
         return nullptr;
     }
     const ShaderIncludeReader readInclude = [](const std::string& includePath, std::string& includeError) {
-        const auto includeFile = ResolveAsset(includePath, kShaderIncludeExtension, &includeError);
+        const auto includeFile = Resources::Resolve(includePath, kShaderIncludeExtension, &includeError);
         if (!includeFile) return std::optional<std::string>();
-        auto includeText = Resources::ReadFile(*includeFile);
-        if (!includeText) includeError = "cannot read " + *includeFile;
-        return includeText;
+        return Resources::ReadFile(*includeFile, &includeError);
     };
     const auto parsed = ParseShaderFile(*text, *file, error, readInclude);
     if (!parsed) {
