@@ -202,7 +202,7 @@ namespace SceneList {
 std::optional<std::vector<SceneEntry>> Read(std::string& error) {
     const auto file = Resources::Resolve(kResourcePath, ".json", &error);
     if (!file) return std::nullopt;
-    const auto text = Resources::ReadFile(*file, &error);
+    const auto text = Resources::ReadFile(*file, &error, kMaxSceneFileBytes);
     if (!text) return std::nullopt;
     return Parse(*text, *file, error);
 }

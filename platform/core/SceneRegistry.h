@@ -22,6 +22,10 @@ const TypeInfo* Find(const std::string& typeName);
 std::vector<std::string> RegisteredNames();
 }  // namespace ScreenTypes
 
+// Scene files are a few kilobytes; a parsed JSON value takes many times its
+// text, so larger files are refused before they are read.
+constexpr std::size_t kMaxSceneFileBytes = 4u << 20;
+
 // Parses JSON text; nothing, with `file`, the parser's position and what was
 // wrong in `error`, when it is malformed. Values nested too deep and numbers
 // beyond the double range are errors too.

@@ -147,7 +147,7 @@ std::optional<LoadedScene> ReadScene(const Json& root, const ErrorList& errors) 
 
 std::optional<LoadedScene> LoadSceneFile(const std::string& filePath, std::vector<std::string>& errors) {
     std::string error;
-    const auto text = Resources::ReadFile(filePath, &error);
+    const auto text = Resources::ReadFile(filePath, &error, kMaxSceneFileBytes);
     if (!text) {
         errors.push_back(error);
         return std::nullopt;
