@@ -133,7 +133,8 @@ std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std
     }
     const int channels = info.channels;
     const int sampleRate = static_cast<int>(info.sample_rate);
-    const std::size_t maxSamples = static_cast<std::size_t>(kMaxClipSeconds) * sampleRate * channels;
+    const std::size_t maxSamples =
+        std::min(static_cast<std::size_t>(kMaxClipSeconds) * sampleRate * channels, kMaxDecodedSamples);
     constexpr int kChunkFrames = 4096;
     std::vector<float> interleaved;
     std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * channels);
@@ -144,7 +145,8 @@ std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std
         interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + frames * channels);
         if (interleaved.size() > maxSamples) {
             stb_vorbis_close(vorbis);
-            error = "the clip is longer than " + std::to_string(kMaxClipSeconds) + " seconds";
+            error = "the clip is longer than " + std::to_string(kMaxClipSeconds) + " seconds or holds more than " +
+                    std::to_string(kMaxDecodedSamples) + " samples";
             return nullptr;
         }
     }

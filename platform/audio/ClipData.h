@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../core/Audio.h"
+#include "Mixer.h"
 
 namespace Platform {
 
@@ -27,7 +28,10 @@ constexpr int kDecoderMemoryBytes = 4 << 20;
 constexpr int kMaxChannels = 8;
 constexpr unsigned kMinSampleRate = 8000;
 constexpr unsigned kMaxSampleRate = 192000;
-constexpr int kMaxClipSeconds = 600;
+constexpr int kMaxClipSeconds = 300;
+// Five minutes of the mixer's stereo: bounds the decoded samples whatever the
+// stream's rate and channels, as the length bounds the resampled copy.
+constexpr std::size_t kMaxDecodedSamples = std::size_t(kMaxClipSeconds) * Mixer::kSampleRate * Mixer::kChannels;
 
 // Decodes a whole OGG Vorbis file held in `bytes`; null, with why in `error`,
 // for anything malformed or outside the limits above.
