@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "RuntimeProbe.h"
+#include "platform/core/SceneRegistry.h"
 #include "platform/runtime/SceneLoader.h"
 #include "support/TestSupport.h"
 
@@ -151,6 +152,14 @@ TEST_F(SceneFiles, AnErrorQuotesOnlyTheStartOfAHugeValue) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("expected a string, got [0,1,2,3,"), std::string::npos) << errors[0];
     EXPECT_LT(errors[0].size(), 300u) << errors[0];
+}
+
+TEST(SceneListText, ANumberBeyondTheDoubleRangeOrDeepNestingIsAnErrorNotAnEnd) {
+    for (const std::string& text : {std::string(R"({"scenes": [1e400]})"), std::string(100000, '[')}) {
+        std::string error;
+        EXPECT_FALSE(SceneList::Parse(text, "SceneList.json", error));
+        EXPECT_EQ(error.rfind("SceneList.json: malformed JSON: ", 0), 0u) << error;
+    }
 }
 
 TEST_F(SceneFiles, EveryProblemOfAFileIsReported) {
