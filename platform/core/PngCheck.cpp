@@ -108,8 +108,8 @@ bool CheckPng(const std::string& bytes, int maxSide, PngHeader& header, std::str
     // One byte more than needed tells a stream that would grow past the size.
     const std::size_t limit = static_cast<std::size_t>(rawSize) + 1;
     const std::unique_ptr<char[]> inflated(new char[limit]);
-    const int produced =
-        stbi_zlib_decode_buffer(inflated.get(), static_cast<int>(limit), imageData.data(), static_cast<int>(imageData.size()));
+    const int produced = stbi_zlib_decode_buffer(inflated.get(), static_cast<int>(limit), imageData.data(),
+                                                 static_cast<int>(imageData.size()));
     if (produced < 0 || static_cast<uint64_t>(produced) > rawSize) {
         error = "not a readable PNG (its image data does not inflate to the " + std::to_string(rawSize) +
                 " bytes its header implies)";

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "App.h"
+#include "../core/Log.h"
 
 namespace Platform {
 namespace {
@@ -49,22 +50,24 @@ std::string ApplyOption(const std::string& option, const std::string& value, App
     if (option == "--size") {
         if (!ParseSize(value, options.width, options.height))
             return "--size: expected WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxScreenSide) + " each), got '" +
-                   value + "'";
+                   Log::Excerpt(value) + "'";
     } else if (option == "--scene") {
         if (value.empty()) return "--scene: expected a scene name";
         options.scene = value;
     } else if (option == "--seconds") {
         if (!ParseSeconds(value, options.seconds))
             return "--seconds: expected a positive number up to " + std::to_string(static_cast<int>(kMaxSeconds)) +
-                   ", got '" + value + "'";
+                   ", got '" + Log::Excerpt(value) + "'";
     } else if (option == "--fps") {
         if (!ParseWholeNumber(value, options.fps) || options.fps < 1 || options.fps > kMaxFps)
-            return "--fps: expected a whole number from 1 to " + std::to_string(kMaxFps) + ", got '" + value + "'";
+            return "--fps: expected a whole number from 1 to " + std::to_string(kMaxFps) + ", got '" +
+                   Log::Excerpt(value) + "'";
     } else if (option == "--events") {
         if (value.empty()) return "--events: expected a file name";
         options.eventsFile = value;
     } else if (option == "--screenshot") {
-        if (!EndsWith(value, ".png")) return "--screenshot: expected a file name ending in .png, got '" + value + "'";
+        if (!EndsWith(value, ".png"))
+            return "--screenshot: expected a file name ending in .png, got '" + Log::Excerpt(value) + "'";
         options.screenshotFile = value;
     } else if (option == "--capture") {
         if (value.empty()) return "--capture: expected a file name";
@@ -91,7 +94,7 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
             continue;
         }
         if (option.rfind("--", 0) != 0) {
-            error = "unexpected argument '" + option + "'";
+            error = "unexpected argument '" + Log::Excerpt(option) + "'";
             return std::nullopt;
         }
         std::string value;
@@ -106,7 +109,7 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
             return std::nullopt;
         }
         if (!TakesValue(option)) {
-            error = "unknown option '" + option + "'";
+            error = "unknown option '" + Log::Excerpt(option) + "'";
             return std::nullopt;
         }
         if (!valueAttached) {

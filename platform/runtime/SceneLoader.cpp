@@ -88,7 +88,8 @@ std::optional<SceneObject> ReadObject(const Json& entry, const ErrorList& errors
     if (!type) {
         std::string known;
         for (const std::string& name : ScreenTypes::RegisteredNames()) known += (known.empty() ? "" : ", ") + name;
-        errors.Add("unknown type '" + Log::Excerpt(object.typeName) + "' (registered: " + (known.empty() ? "none" : known) + ")");
+        errors.Add("unknown type '" + Log::Excerpt(object.typeName) + "' (registered: " +
+                   (known.empty() ? "none" : known) + ")");
         return std::nullopt;
     }
     object.behaviour = type->factory();

@@ -166,7 +166,8 @@ RenderTest::InkBox LabelInk(const RectF& rect, const std::string& text, TextAnch
 }  // namespace
 
 TEST(GuiLabel, AFontFileInTheAssetsIsNeverParsedSoATruncatedOneChangesNothing) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("font_test_" + std::to_string(::getpid()));
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("font_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Platform/Font");
     const std::string real = *Resources::ReadFile(Resources::Root() + "/Platform/Font/Roboto-Regular.ttf");
     std::ofstream(root / "Platform/Font/Roboto-Regular.ttf", std::ios::binary) << real.substr(0, 200);

@@ -342,7 +342,8 @@ TEST(SunMesh, AHugeOrNegativeCountIsBoundedWhereverItComesFrom) {
     const Platform::ScreenTypes::TypeInfo* type = Platform::ScreenTypes::Find("INTRO");
     ASSERT_NE(type, nullptr);
     INTRO fromScene;
-    const std::string problem = type->FindField("SunCount")->apply(fromScene, (*root)["objects"][0]["fields"]["SunCount"]);
+    const nlohmann::json& count = (*root)["objects"][0]["fields"]["SunCount"];
+    const std::string problem = type->FindField("SunCount")->apply(fromScene, count);
     EXPECT_EQ(problem, "expected a value from 0 to 360, got 2147483647");
     EXPECT_EQ(fromScene.SunCount, 12);
 
