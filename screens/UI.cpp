@@ -9,8 +9,8 @@ float ScreenWidth() { return static_cast<float>(Platform::Screen::Width()); }
 float ScreenHeight() { return static_cast<float>(Platform::Screen::Height()); }
 }  // namespace
 
-float UI::Width = 1000;
-float UI::Height = 1500;
+float UI::Width = kCanvasWidth;
+float UI::Height = kCanvasHeight;
 
 bool StrictlyInside(const Platform::Vec2& point, const Platform::RectF& rect) {
     return point.x > rect.x && point.x < rect.x + rect.width && point.y > rect.y && point.y < rect.y + rect.height;

@@ -106,15 +106,14 @@ TEST_F(KeypadArt, EveryTileEdgeIsAKeyFaceEdge) {
     }
 }
 
-// The display text's rectangle is in pixels of the picture's own size.
+// The display text's rectangle is in canvas units, like the tiles.
 TEST_F(KeypadArt, DisplayTextFitsInsideTheDisplayPanel) {
     const Rect number = ToRect(fields_["NumberRectangle"]);
-    const int left = static_cast<int>(number.x), top = static_cast<int>(number.y);
-    const int right = static_cast<int>(number.x + number.width), bottom = static_cast<int>(number.y + number.height);
-    const unsigned panel = Pixel((left + right) / 2, (top + bottom) / 2);
+    const float right = number.x + number.width, bottom = number.y + number.height;
+    const unsigned panel = PixelAtCanvas(number.x + number.width / 2, number.y + number.height / 2, 0, 0);
     EXPECT_NE(panel, ScreenColour());
-    for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
-        EXPECT_EQ(Pixel(x, y), panel) << "corner " << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{number.x, number.y}, {right, number.y}, {number.x, bottom}, {right, bottom}}) {
+        EXPECT_EQ(PixelAtCanvas(x, y, 0, 0), panel) << "corner " << x << ", " << y;
     }
 }
 

@@ -26,12 +26,14 @@ constexpr float DisplayFrameHalfWidth = 1.5f;
 constexpr Box DisplayMarkOffsets{40.0f, 36.0f, 120.0f, 76.0f};  // from the panel's top-left
 constexpr float DisplayMarkHalfWidth = 2.5f;
 
-// The display text's rectangle inside the panel, in screen pixels at the
-// picture's size: tall enough for a font of an eighth of the screen width.
-constexpr float NumberHeight = 200.0f;
-constexpr float NumberLeftPadding = 40.0f;
-constexpr float NumberRightPadding = 48.0f;
-constexpr float NumberBottomPadding = 36.0f;
+// The display text's rectangle inside the panel, in canvas units like the
+// tiles. The font is an eighth of the screen width, so the rectangle is wide
+// enough for 13 characters ("-1.234568E+08") and tall enough for that font's
+// digits even on a landscape screen, where the canvas is squashed in height.
+constexpr float NumberHeight = 280.0f;
+constexpr float NumberLeftPadding = 24.0f;
+constexpr float NumberRightPadding = 36.0f;
+constexpr float NumberBottomPadding = 16.0f;
 
 Color FaceColor(KeyFamily family) {
     static const Color faces[] = {
@@ -125,10 +127,10 @@ Canvas DrawPurpleHighlight() { return DrawHighlight(PurpleHighlight); }
 Canvas DrawGreenHighlight() { return DrawHighlight(GreenHighlight); }
 
 std::string GameSceneJson() {
-    const Box panel = ToPicturePixels(DisplayRect());
-    const float numberTop = std::round(panel.bottom - NumberBottomPadding - NumberHeight);
-    const float numberLeft = std::round(panel.left + NumberLeftPadding);
-    const float numberRight = std::round(panel.right - NumberRightPadding);
+    const CanvasRect panel = DisplayRect();
+    const float numberTop = panel.y + panel.height - NumberBottomPadding - NumberHeight;
+    const float numberLeft = panel.x + NumberLeftPadding;
+    const float numberRight = panel.x + panel.width - NumberRightPadding;
 
     nlohmann::ordered_json fields;
     fields["BackgroundTexture"] = KeypadTexturePath;
