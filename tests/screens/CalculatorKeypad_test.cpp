@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "CalculatorProbe.h"
@@ -307,6 +308,35 @@ TEST(CalculatorScene, KeypadPictureTakesAPressAndShowsTheDigit) {
     EXPECT_EQ(changedOutside, 0);
     std::string error;
     EXPECT_TRUE(session.SaveScreenshot(testing::TempDir() + "calculator_seven.png", error)) << error;
+}
+
+// Resident memory of this process in KiB, from the kernel's status file.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> value) return value;
+        status.ignore(1 << 10, '\n');
+    }
+    return -1;
+}
+
+// Drawn for real frame after frame, a headless run must not keep each
+// frame's GL work: it used to grow by about 100 KB a frame here.
+TEST(CalculatorScene, ALongHeadlessRunStaysFlatInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer holds freed memory back, so resident memory grows anyway";
+#endif
+    Platform::Session& session = TestSupport::HeadlessSession(1080, 1920);
+    RegisterScreenTypes();
+    ASSERT_TRUE(session.LoadScene("Game Scene"));
+    constexpr int kWarmUpFrames = 30, kMeasuredFrames = 240;
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) session.Step(1.0f / 60);
+    const long before = ResidentKiB();
+    ASSERT_GT(before, 0);
+    for (int frame = 0; frame < kMeasuredFrames; ++frame) session.Step(1.0f / 60);
+    EXPECT_LT(ResidentKiB() - before, 4 * 1024) << "KiB grown over " << kMeasuredFrames << " frames";
 }
 
 // On every screen shape the shipped display text stays on the display panel:
