@@ -173,9 +173,17 @@ void Session::Step(float dt) {
     if (auto requested = SceneManager::TakeRequestedScene()) impl_->Load(*requested, true);
 }
 
+namespace {
+long FramesOfRun(double seconds, int fps) { return std::max(1L, std::lround(seconds * fps)); }
+}  // namespace
+
+double Session::LastFrameStart(double seconds, int fps) {
+    return fps <= 0 ? 0 : static_cast<double>(FramesOfRun(seconds, fps) - 1) / fps + kScheduleTolerance;
+}
+
 void Session::Run(double seconds, int fps, const std::vector<ScriptedEvent>& script) {
     if (fps <= 0) return;
-    const long frames = std::max(1L, std::lround(seconds * fps));
+    const long frames = FramesOfRun(seconds, fps);
     const float frameTime = static_cast<float>(1.0 / fps);
     std::size_t nextEvent = 0;
     for (long frame = 0; frame < frames; ++frame) {

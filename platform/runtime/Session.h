@@ -65,6 +65,8 @@ public:
     // scripted event is queued for the first frame starting at or after its
     // time, counted from this call.
     void Run(double seconds, int fps, const std::vector<ScriptedEvent>& script = {});
+    // When the last frame of Run(seconds, fps) starts: later events are not sent.
+    static double LastFrameStart(double seconds, int fps);
 
     // Draws one frame outside any scene: `paint` runs during a repaint event
     // on the screen framebuffer (cleared to `clear` first).
