@@ -53,6 +53,20 @@ TEST(CalculatorKeypad, PressOutsideEveryTileDoesNothing) {
     }
 }
 
+// A second finger (or press) off the keypad while a key is held neither
+// drops nor replaces it; the release then runs the held key.
+TEST(CalculatorKeypad, SecondPressOffEveryTileKeepsTheHeldKey) {
+    Platform::FrameState::SetScreenSize(1080, 1920);
+    CALCULATOR calculator;
+    LayOutGrid(calculator);
+    SendEvent(calculator, EventType::MouseDown, ScreenCentre(*TileOf(calculator, "5")));
+    SendEvent(calculator, EventType::MouseDown, UI::Coord(Vec2{500, 100}));
+    EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::Button5);
+    SendEvent(calculator, EventType::MouseUp, UI::Coord(Vec2{500, 100}));
+    EXPECT_EQ(CalculatorProbe::Number(calculator), "5");
+    EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::None);
+}
+
 TEST(CalculatorKeypad, LaterTileWinsWhereTilesOverlap) {
     Platform::FrameState::SetScreenSize(1000, 1500);  // canvas units are pixels here
     CALCULATOR calculator;
