@@ -145,6 +145,11 @@ TestSupport::InkBox FindInk(const std::vector<uint8_t>& pixels, int width, int h
 struct ScreenSize {
     int width, height, fontSize;
 };
+// Phones of several sizes, and a landscape screen.
+const ScreenSize kScreenSizes[] = {{1080, 1920, 135}, {720, 1280, 90}, {1440, 3200, 180}, {1920, 1080, 240}};
+std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 class CalculatorPainting : public ::testing::TestWithParam<ScreenSize> {
 protected:
@@ -263,12 +268,7 @@ TEST_P(CalculatorPainting, LongTextIsClippedWithItsRightEndVisible) {
 }
 
 // The display, like the background and the tiles, stretches with the screen.
-INSTANTIATE_TEST_SUITE_P(ScreenSizes, CalculatorPainting,
-                         ::testing::Values(ScreenSize{1080, 1920, 135}, ScreenSize{720, 1280, 90},
-                                           ScreenSize{1440, 3200, 180}, ScreenSize{1920, 1080, 240}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, CalculatorPainting, ::testing::ValuesIn(kScreenSizes), SizeName);
 
 // The calculator scene as shipped: press 7 on the real keypad, and after the
 // release the display shows 7 in its rectangle.
@@ -407,12 +407,7 @@ TEST_P(CalculatorSceneSizes, LongResultLiesOnTheDisplayPanel) {
     EXPECT_LE(ink.bottom, display.y + display.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenSizes, CalculatorSceneSizes,
-                         ::testing::Values(ScreenSize{1080, 1920, 135}, ScreenSize{720, 1280, 90},
-                                           ScreenSize{1440, 3200, 180}, ScreenSize{1920, 1080, 240}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, CalculatorSceneSizes, ::testing::ValuesIn(kScreenSizes), SizeName);
 
 }  // namespace
 }  // namespace Calculator
