@@ -98,6 +98,9 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     return true;
 }
 
+// Shared GLSL pulled into shader files by `#include`.
+constexpr const char* kShaderIncludeExtension = ".glslinc";
+
 // Loads, compiles and links; gives null after reporting what went wrong.
 std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
     const std::string label = "Shader \"" + resourcePath + "\"";
@@ -117,7 +120,14 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
         Log::Error(label + ": cannot read " + *file);
         return nullptr;
     }
-    const auto parsed = ParseShaderFile(*text, *file, error);
+    const ShaderIncludeReader readInclude = [](const std::string& includePath, std::string& includeError) {
+        const auto includeFile = ResolveAsset(includePath, kShaderIncludeExtension, &includeError);
+        if (!includeFile) return std::optional<std::string>();
+        auto includeText = Resources::ReadFile(*includeFile);
+        if (!includeText) includeError = "cannot read " + *includeFile;
+        return includeText;
+    };
+    const auto parsed = ParseShaderFile(*text, *file, error, readInclude);
     if (!parsed) {
         Log::Error(label + ": " + error);
         return nullptr;

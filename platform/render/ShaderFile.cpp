@@ -80,9 +80,23 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
     return "unknown directive \"" + directive + "\" (expected #blend, #cull, #depth, #alpha_from, #vertex or #fragment)";
 }
 
+// An include file is plain GLSL: it may not start stages or include others.
+std::string CheckIncludeText(const std::string& text) {
+    std::istringstream lines(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNumber;
+        const std::vector<std::string> words = Words(line);
+        if (!words.empty() && (words[0] == "#vertex" || words[0] == "#fragment" || words[0] == "#include"))
+            return "line " + std::to_string(lineNumber) + ": " + words[0] + " is not allowed in an include file";
+    }
+    return "";
+}
+
 }  // namespace
 
-std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::string& fileName, std::string& error) {
+std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::string& fileName, std::string& error,
+                                          const ShaderIncludeReader& readInclude) {
     enum class Section { Header, Vertex, Fragment };
     ShaderFile file;
     Section section = Section::Header;
@@ -106,9 +120,27 @@ std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::st
             (vertex ? file.vertexFirstLine : file.fragmentFirstLine) = lineNumber + 1;
             continue;
         }
+        std::string* stage = section == Section::Vertex     ? &file.vertexSource
+                             : section == Section::Fragment ? &file.fragmentSource
+                                                            : nullptr;
+        if (!words.empty() && words[0] == "#include") {
+            if (!stage) return fail("#include belongs inside #vertex or #fragment");
+            if (words.size() != 2) return fail("#include takes one resource path");
+            if (!readInclude) return fail("#include is not available here");
+            std::string includeError;
+            const auto included = readInclude(words[1], includeError);
+            if (!included) return fail("#include " + words[1] + ": " + includeError);
+            const std::string problem = CheckIncludeText(*included);
+            if (!problem.empty()) return fail("#include " + words[1] + ": " + problem);
+            // Source string 1 is the include, so compiler messages tell its lines
+            // from the file's; the file's numbering resumes after it.
+            *stage += "#line 1 1\n" + *included + (included->empty() || included->back() == '\n' ? "" : "\n") +
+                      "#line " + std::to_string(lineNumber + 1) + " 0\n";
+            continue;
+        }
         switch (section) {
-            case Section::Vertex: file.vertexSource += line + "\n"; break;
-            case Section::Fragment: file.fragmentSource += line + "\n"; break;
+            case Section::Vertex:
+            case Section::Fragment: *stage += line + "\n"; break;
             case Section::Header: {
                 if (words.empty() || words[0].rfind("//", 0) == 0) break;
                 const std::string problem = ReadDirective(words, file);

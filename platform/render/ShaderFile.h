@@ -13,6 +13,9 @@
 //   ...GLSL without #version...
 //   #fragment
 //   ...GLSL without #version...
+//   #include Gfx/Shader/LayeredLines   inside a stage: the GLSL of
+//                                      assets/Gfx/Shader/LayeredLines.glslinc, so
+//                                      shapes share one technique instead of copies
 //
 // Blend factors: Zero One SrcAlpha OneMinusSrcAlpha DstAlpha OneMinusDstAlpha
 // SrcColor OneMinusSrcColor DstColor OneMinusDstColor. Unset state is blend
@@ -20,6 +23,7 @@
 // precision for GLES) and a #line, so compiler messages give file line numbers.
 // Vertex inputs: aPosition (vec3), aNormal (vec3), aTexCoord (vec2), aColor
 // (vec4); the fragment stage writes `out vec4 FragColor;`.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,8 +40,15 @@ struct ShaderFile {
     int fragmentFirstLine = 0;
 };
 
-// `fileName` names the file in errors ("FILE:LINE: what is wrong").
-std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::string& fileName, std::string& error);
+// Gives the text of the include file for a resource path, or nothing with
+// `error` set to why not.
+using ShaderIncludeReader = std::function<std::optional<std::string>(const std::string& resourcePath,
+                                                                     std::string& error)>;
+
+// `fileName` names the file in errors ("FILE:LINE: what is wrong"). Without a
+// reader, an #include line is an error.
+std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::string& fileName, std::string& error,
+                                          const ShaderIncludeReader& readInclude = {});
 
 // The stage's source as the compiler gets it: version header, #line, body.
 std::string CompilableSource(const std::string& body, int firstLine);

@@ -73,3 +73,40 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
 }
+
+TEST(ShaderFile, AnIncludeIsPlacedInItsStageAndTheFileNumberingResumesAfterIt) {
+    const ShaderIncludeReader reader = [](const std::string& path, std::string& error) -> std::optional<std::string> {
+        if (path == "Gfx/Shader/Shared") return std::string("float Shared() { return 1.0; }");
+        error = "no such include";
+        return std::nullopt;
+    };
+    std::string error;
+    const auto file = ParseShaderFile("#vertex\n#include Gfx/Shader/Shared\nvoid main() {}\n#fragment\n", "A.glsl",
+                                      error, reader);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->vertexSource, "#line 1 1\nfloat Shared() { return 1.0; }\n#line 3 0\nvoid main() {}\n");
+    EXPECT_EQ(file->fragmentSource, "");
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"#include Gfx/Shader/Shared\n#vertex\n#fragment\n", "A.glsl:1: #include belongs inside #vertex or #fragment"},
+        {"#vertex\n#include\n#fragment\n", "A.glsl:2: #include takes one resource path"},
+        {"#vertex\n#fragment\n#include Gfx/Shader/Gone\n", "A.glsl:3: #include Gfx/Shader/Gone: no such include"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(ParseShaderFile(c.text, "A.glsl", error, reader));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    EXPECT_FALSE(ParseShaderFile("#vertex\n#include Gfx/Shader/Shared\n#fragment\n", "A.glsl", error));
+    EXPECT_EQ(error, "A.glsl:2: #include is not available here");
+
+    const ShaderIncludeReader nesting = [](const std::string&, std::string&) -> std::optional<std::string> {
+        return std::string("// ok\n#include Gfx/Shader/Other\n");
+    };
+    EXPECT_FALSE(ParseShaderFile("#vertex\n#include Gfx/Shader/Shared\n#fragment\n", "A.glsl", error, nesting));
+    EXPECT_EQ(error, "A.glsl:2: #include Gfx/Shader/Shared: line 2: #include is not allowed in an include file");
+}
