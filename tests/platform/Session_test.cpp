@@ -125,6 +125,20 @@ TEST_F(SessionFrames, BadSceneRequestsAreReportedAndTheSceneStays) {
     }
 }
 
+TEST_F(SessionFrames, AnUnknownSceneAskedForEveryFrameIsReportedOnce) {
+    LogCapture log;
+    Object().NextScenes = "No Such Scene";
+    for (int frame = 0; frame < 5; ++frame) session.Step(kFrameTime);
+    EXPECT_EQ(session.SceneName(), "First Scene");
+    ASSERT_EQ(log.errors.size(), 1u) << log.AllErrors();
+    EXPECT_TRUE(log.HasError("unknown scene 'No Such Scene'"));
+    // Once another scene has loaded, a new request is news again.
+    ASSERT_TRUE(session.LoadScene("First Scene"));
+    Object().NextScenes = "No Such Scene";
+    session.Step(kFrameTime);
+    EXPECT_EQ(log.errors.size(), 2u) << log.AllErrors();
+}
+
 // A scene asked for every frame that cannot be loaded: reported once, and
 // the picture is an error screen naming the file rather than the old scene.
 TEST_F(SessionFrames, FailedSceneChangeIsReportedOnceAndShowsTheErrorScreen) {
