@@ -225,6 +225,18 @@ TEST_P(CalculatorPainting, BackgroundThenDisplayTextThenHeldKey) {
     EXPECT_GT(TestSupport::CountNear(pixels, {255, 255, 255, 255}, 24), 200);
 }
 
+// The background covers the canvas rectangle (0, 0, 1000, 1500), mapped with
+// whatever canvas size a caller has set.
+TEST_P(CalculatorPainting, BackgroundCoversTheShippedCanvasWhateverUISizeIsSet) {
+    const float width = UI::Width;
+    UI::Width = 2000;
+    Paint();
+    UI::Width = width;
+    const auto& frame = Platform::Capture::LastFrame();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame[0].screenRect, (RectF{0, 0, GetParam().width / 2.0f, static_cast<float>(GetParam().height)}));
+}
+
 TEST_P(CalculatorPainting, OperatorKeysLightUpGreenAndReleaseClearsTheHighlight) {
     const RectF plus = UI::Coord(*TileOf(calculator, "+"));
     const Vec2 centre = ScreenCentre(*TileOf(calculator, "+"));
