@@ -82,21 +82,15 @@ bool WriteOutputs(const Session& session, const AppOptions& options) {
 
 // Scripted events after the run's last moment would be dropped without a word.
 void WarnAboutLateEvents(const std::vector<ScriptedEvent>& script, const AppOptions& options) {
-    double lastMoment = 0;
-    if (options.headless)
-        lastMoment = Session::LastFrameStart(options.seconds > 0 ? options.seconds : kDefaultHeadlessSeconds,
-                                             options.fps);
-    else if (options.seconds > 0)
-        lastMoment = options.seconds;
-    else
-        return;  // a window runs until it is closed
+    if (!options.headless && options.seconds <= 0) return;  // a window runs until it is closed
+    const double runSeconds = options.seconds > 0 ? options.seconds : kDefaultHeadlessSeconds;
+    const double lastMoment = options.headless ? Session::LastFrameStart(runSeconds, options.fps) : runSeconds;
     const auto late = std::count_if(script.begin(), script.end(),
                                     [&](const ScriptedEvent& event) { return event.time > lastMoment; });
     if (late == 0) return;
     std::ostringstream message;
     message << "warning: --events: " << late << " of " << script.size() << " events in '" << options.eventsFile
-            << "' come after the run ends (--seconds " << (options.seconds > 0 ? options.seconds : kDefaultHeadlessSeconds)
-            << ") and will not be sent";
+            << "' come after the run ends (--seconds " << runSeconds << ") and will not be sent";
     Log::Info(message.str());
 }
 

@@ -21,8 +21,8 @@ constexpr ColorF kFrameClearColor{0, 0, 0, 1};
 // Scripted times are decimal text; this absorbs the rounding of frame starts.
 constexpr double kScheduleTolerance = 1e-9;
 constexpr int kBytesPerPixel = 4;
-// The error screen's text: white on the frame's black, centred.
-constexpr int kErrorTextLinesAcrossScreen = 30;
+// The error screen: default white text, a thirtieth of the screen wide, on the frame's black.
+constexpr int kErrorFontSizesAcrossScreen = 30;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ struct Session::Impl {
     void PaintErrorScreen() const {
         TextStyle style;
         style.alignment = TextAnchor::MiddleCenter;
-        style.fontSize = std::max(1, width / kErrorTextLinesAcrossScreen);
+        style.fontSize = std::max(1, width / kErrorFontSizesAcrossScreen);
         Gui::Label({0, 0, static_cast<float>(width), static_cast<float>(height)}, errorScreenText, style);
     }
 

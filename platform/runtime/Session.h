@@ -46,9 +46,9 @@ public:
     bool PollInput();
 
     // Loads a scene by name now (not at the end of a frame). False, with the
-    // current scene kept, on an unknown name or a bad scene file; each name's
-    // failure is reported once, and with no scene to keep an error screen
-    // naming the file is shown.
+    // current scene kept, on an unknown name or a bad scene file; a name's
+    // failure is reported once until a scene next loads, and with no scene to
+    // keep an error screen naming the file is shown.
     bool LoadScene(const std::string& name);
     const std::string& SceneName() const;
     // The first object of the active scene whose screen type is `typeName`.
