@@ -5,6 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Fuzz::SilenceLog();
     std::string error;
-    Platform::DecodePng(Fuzz::Text(data, size), error);
+    // No GL here: the side limit of the GLs the app meets.
+    constexpr int kMaxSide = 16384;
+    Platform::DecodePng(Fuzz::Text(data, size), kMaxSide, error);
     return 0;
 }

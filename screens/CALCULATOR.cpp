@@ -14,6 +14,8 @@ constexpr int kFontSizesAcrossScreen = 8;
 constexpr float kPercent = 100;
 const std::string kStartDisplay = "0";
 constexpr char kMinus = '-';
+// The whole canvas as shipped, whatever a caller sets UI's size to.
+constexpr Platform::RectF kCanvasRectangle{0, 0, UI::kCanvasWidth, UI::kCanvasHeight};
 }  // namespace
 
 const std::array<CALCULATOR::Key, CALCULATOR::kKeyCount> CALCULATOR::kKeys = {{
@@ -65,8 +67,8 @@ void CALCULATOR::OnGUI() {
 }
 
 void CALCULATOR::Paint() {
-    UI::DrawTexture({0, 0, UI::Width, UI::Height}, BackgroundTexture);
-    if (GuiStyle) Platform::Gui::Label(NumberRectangle, Number, *GuiStyle);
+    UI::DrawTexture(kCanvasRectangle, BackgroundTexture);
+    if (GuiStyle) UI::Label(NumberRectangle, Number, *GuiStyle);
     if (const Key* held = FindKey(ButtonState)) UI::DrawTexture(this->*held->tile, this->*held->highlight);
 }
 
@@ -111,9 +113,11 @@ void CALCULATOR::AddNumber(int i) {
     ClearFlag = false;
 }
 
+// In replace mode the point starts a fresh entry, as a digit does, rather
+// than landing on a result.
 void CALCULATOR::AddDot() {
     if (DotFlag) return;
-    Number += '.';
+    Number = ClearFlag ? kStartDisplay + '.' : Number + '.';
     ClearFlag = false;
     DotFlag = true;
     NullFlag = false;

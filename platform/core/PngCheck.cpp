@@ -53,7 +53,7 @@ uint64_t RawSize(uint64_t width, uint64_t height, uint64_t bitsPerPixel, bool in
 
 }  // namespace
 
-bool CheckPng(const std::string& bytes, int maxSide, PngHeader& header, std::string& error) {
+bool CheckPng(const std::string& bytes, int maxSide, long long maxTexels, PngHeader& header, std::string& error) {
     if (bytes.compare(0, kSignature.size(), kSignature) != 0) {
         error = "not a readable PNG (no PNG signature)";
         return false;
@@ -88,8 +88,13 @@ bool CheckPng(const std::string& bytes, int maxSide, PngHeader& header, std::str
                 return false;
             }
             if (width > static_cast<uint32_t>(maxSide) || height > static_cast<uint32_t>(maxSide)) {
-                error = std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
+                error = std::to_string(width) + "x" + std::to_string(height) + " is larger than the GL's " +
                         std::to_string(maxSide) + " pixels a side";
+                return false;
+            }
+            if (static_cast<long long>(width) * height > maxTexels) {
+                error = std::to_string(width) + "x" + std::to_string(height) + " has more than the " +
+                        std::to_string(maxTexels) + " texels a picture may have";
                 return false;
             }
             header = {static_cast<int>(width), static_cast<int>(height)};

@@ -13,7 +13,7 @@ struct PngHeader {
 
 // The header of a PNG whose chunks are whole and whose image data inflates to
 // no more than its size needs; false, with why in `error`, for anything else.
-// `maxSide` is checked before anything is inflated.
-bool CheckPng(const std::string& bytes, int maxSide, PngHeader& header, std::string& error);
+// `maxSide` and `maxTexels` are checked before anything is inflated.
+bool CheckPng(const std::string& bytes, int maxSide, long long maxTexels, PngHeader& header, std::string& error);
 
 }  // namespace Platform

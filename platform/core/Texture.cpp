@@ -19,9 +19,11 @@ namespace Platform {
 namespace {
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
-// Larger than any phone screen needs, small enough for every GL 3.3 / GLES 3.0 driver.
-constexpr int kMaxTextureSide = 4096;
-// Even an uncompressed 4096 x 4096 picture is smaller.
+// A decoded picture takes four bytes a texel on the processor (kept for a
+// lost context) and on the GPU: outside pictures are held to 64 MB of texels,
+// whatever the GL's largest side.
+constexpr long long kMaxPictureTexels = 4096LL * 4096LL;
+// Even an uncompressed picture of that many texels is smaller.
 constexpr std::size_t kMaxPngBytes = 80u << 20;
 
 struct TextureCacheEntry {
@@ -65,7 +67,7 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
-    auto texture = DecodePng(*bytes, error);
+    auto texture = DecodePng(*bytes, Render::MaxTextureSize(), error);
     if (!texture) {
         Log::Error(label + " (" + *file + "): " + error);
         return nullptr;
@@ -78,11 +80,11 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
 
 }  // namespace
 
-std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, std::string& error) {
+std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, int maxSide, std::string& error) {
     // The decoder reads many formats and trusts sizes; it only gets PNGs whose
     // size and image data were checked first.
     PngHeader header;
-    if (!CheckPng(bytes, kMaxTextureSide, header, error)) return nullptr;
+    if (!CheckPng(bytes, maxSide, kMaxPictureTexels, header, error)) return nullptr;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
@@ -164,13 +166,15 @@ Texture Texture::Load(const std::string& resourcePath) {
 }
 
 Texture Texture::Create(int width, int height, TextureFormat) {
-    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
-        Log::Error("Texture::Create: size " + std::to_string(width) + "x" + std::to_string(height) +
-                   " is outside 1.." + std::to_string(kMaxTextureSide));
-        return Texture();
-    }
+    // The limit is the GL's, so it is known only once there is a context.
     if (!Render::Initialized()) {
         Log::Error("Texture::Create: no GL context yet");
+        return Texture();
+    }
+    const int largest = Render::MaxTextureSize();
+    if (width <= 0 || height <= 0 || width > largest || height > largest) {
+        Log::Error("Texture::Create: size " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is outside 1.." + std::to_string(largest) + ", what this GL can make");
         return Texture();
     }
     auto texture = std::make_shared<Impl>();

@@ -80,9 +80,9 @@ struct Texture::Impl : GpuResident {
 };
 
 // A PNG file's bytes as texels, bottom row first; null, with why in `error`,
-// for a malformed file or one over the largest texture size (known from its
-// header, before decoding).
-std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, std::string& error);
+// for a malformed file or one larger than `maxSide` a side or than the texels
+// a picture may have (known from its header, before decoding).
+std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, int maxSide, std::string& error);
 
 struct Shader::Impl : GpuResident {
     std::string path;

@@ -125,7 +125,7 @@ TEST(GuiTexture, AMissingOrBrokenTextureIsReportedOnceByPathAndDrawsNothing) {
     for (const Case& c : {Case{"Test/Texture/MissingTexture", "no file"},
                           Case{"Test/Texture/NotAPictureTexture", "not a readable PNG"},
                           // 334 bytes claiming 16384 x 16384: refused from the header, undecoded.
-                          Case{"Test/Texture/HugeTexture", "16384x16384 is larger than 4096 pixels a side"},
+                          Case{"Test/Texture/HugeTexture", "16384x16384 has more than the 16777216 texels a picture may have"},
                           // 10 KB for one pixel, whose image data would inflate to 10 MB.
                           Case{"Test/Texture/InflatesTooFarTexture", "does not inflate to the 5 bytes its header implies"}}) {
         SCOPED_TRACE(c.path);

@@ -179,14 +179,14 @@ TEST_F(KeypadArt, PointSitsInTheMiddleOfItsKey) {
     EXPECT_NEAR(ink.CentreY(), (box.top + box.bottom + 1) / 2.0f, 1.5f);
 }
 
-// The display text's rectangle is in pixels of the picture's own size.
+// The display text's rectangle is in canvas units, like the tiles.
 TEST_F(KeypadArt, DisplayTextFitsInsideTheDisplayPanel) {
-    const Rect number = ToRect(fields_["NumberRectangle"]);
-    const int left = static_cast<int>(number.x), top = static_cast<int>(number.y);
-    const int right = static_cast<int>(number.x + number.width), bottom = static_cast<int>(number.y + number.height);
-    const TestSupport::Rgba panel = picture_.At((left + right) / 2, (top + bottom) / 2);
-    EXPECT_FALSE(IsScreen((left + right) / 2, (top + bottom) / 2));
-    for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
+    const PixelBox box = ToPixels(ToRect(fields_["NumberRectangle"]), picture_.width, picture_.height);
+    const int middleX = (box.left + box.right) / 2, middleY = (box.top + box.bottom) / 2;
+    const TestSupport::Rgba panel = picture_.At(middleX, middleY);
+    EXPECT_FALSE(IsScreen(middleX, middleY));
+    for (const auto& [x, y] : {std::pair{box.left, box.top}, {box.right, box.top}, {box.left, box.bottom},
+                               {box.right, box.bottom}}) {
         EXPECT_TRUE(TestSupport::Near(picture_.At(x, y), panel, ColourTolerance)) << "corner " << x << ", " << y;
     }
 }

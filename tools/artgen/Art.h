@@ -30,8 +30,8 @@ constexpr const char* PicturePaths[] = {
 };
 
 // The calculator scene's file text: its tiles are the key faces of the
-// keypad picture (found by id) in canvas units, its display rectangle the
-// picture's "NumberRectangle" in pixels.
+// keypad picture (found by id) and its display rectangle the picture's
+// "NumberRectangle", all in canvas units.
 std::string GameSceneJson(const SvgPicture& keypad);
 
 }  // namespace Artgen
