@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -109,8 +110,9 @@ std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std
                                                   : "not an OGG Vorbis file";
         return nullptr;
     }
-    std::vector<char> decoderMemory(kDecoderMemoryBytes);
-    stb_vorbis_alloc memory{decoderMemory.data(), static_cast<int>(decoderMemory.size())};
+    // Uninitialised, as malloc would give it: clearing 4 MB costs more than decoding a short clip.
+    const std::unique_ptr<char[]> decoderMemory(new char[kDecoderMemoryBytes]);
+    stb_vorbis_alloc memory{decoderMemory.get(), kDecoderMemoryBytes};
     int code = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(stream.data()),
                                                 static_cast<int>(stream.size()), &code, &memory);
