@@ -24,6 +24,19 @@ constexpr Vec3 kSunCentre{0, 0.62f, 0};
 constexpr Vec3 kTrioCentre{0, 0.0f, 0};
 constexpr Vec3 kStarCentre{0, -0.63f, 0};
 
+// Beside the sun: rounded rectangles from slight corners to a pill, filled
+// on the left and outlined on the right. Behind the trio: a card with its
+// outline. Beside the star: rectangles, filled on the left, outlined on the
+// right.
+constexpr float kColumnInnerX = 0.35f;
+constexpr float kColumnWidth = 0.18f;
+constexpr float kBadgeHeight = 0.12f;
+constexpr float kBadgeRowsY[] = {0.82f, 0.62f, 0.42f};
+constexpr float kBadgeArcs[] = {0.012f, 0.035f, 0.06f};
+constexpr float kBoxRowsY[] = {-0.43f, -0.63f, -0.83f};
+constexpr Platform::RectF kCard{-0.52f, -0.29f, 1.04f, 0.58f};
+constexpr float kCardArc = 0.07f;
+
 constexpr int kStarPoints = 5;
 constexpr float kStarInnerRadius = 0.42f;
 constexpr int kSpinnerDots = 12;
@@ -72,6 +85,31 @@ void DrawTrio() {
     GFX::DrawCircle(kTrioCentre, {1, 1, 1, 0.9f}, 0.26f);
 }
 
+// A side column's rectangle of the given height centred on `centreY`.
+Platform::RectF ColumnSlot(bool right, float centreY, float height) {
+    const float x = right ? kColumnInnerX : -kColumnInnerX - kColumnWidth;
+    return {x, centreY - height / 2, kColumnWidth, height};
+}
+
+void DrawRectangles() {
+    const ColorF badgeFills[] = {{0.98f, 0.55f, 0.25f, 1}, {0.95f, 0.35f, 0.4f, 1}, {0.7f, 0.35f, 0.75f, 1}};
+    const ColorF badgeOutlines[] = {{1, 0.8f, 0.55f, 1}, {1, 0.6f, 0.65f, 1}, {0.85f, 0.65f, 1, 1}};
+    for (int row = 0; row < 3; ++row) {
+        GFX::DrawRectangleArcFill(ColumnSlot(false, kBadgeRowsY[row], kBadgeHeight), badgeFills[row], kBadgeArcs[row]);
+        GFX::DrawRectangleArc(ColumnSlot(true, kBadgeRowsY[row], kBadgeHeight), badgeOutlines[row], kBadgeArcs[row]);
+    }
+
+    GFX::DrawRectangleArcFill(kCard, {0.12f, 0.14f, 0.22f, 1}, kCardArc);
+    GFX::DrawRectangleArc(kCard, {0.42f, 0.48f, 0.68f, 1}, kCardArc);
+
+    const ColorF boxes[] = {{0.2f, 0.75f, 0.7f, 1}, {0.3f, 0.6f, 1, 0.6f}, {0.95f, 0.85f, 0.3f, 0.8f}};
+    const float boxHeights[] = {0.14f, 0.1f, 0.06f};
+    for (int row = 0; row < 3; ++row) {
+        GFX::DrawRectangleFill(ColumnSlot(false, kBoxRowsY[row], boxHeights[row]), boxes[row]);
+        GFX::DrawRectangle(ColumnSlot(true, kBoxRowsY[row], boxHeights[row]), boxes[row]);
+    }
+}
+
 void DrawStar(const Platform::Mesh& star, float seconds) {
     const Mat4 placement = Mat4::Translation(kStarCentre.x, kStarCentre.y, kStarCentre.z) *
                            Mat4::RotationZ(-kTurn * kStarSpeed * seconds) * Mat4::Scale(0.17f, 0.17f, 1);
@@ -91,6 +129,7 @@ void GALLERY::OnGUI() {
     if (!StarMesh) StarMesh = CreateStarMesh();
     const float seconds = static_cast<float>(Platform::Time::SinceStart());
     GFX::ClearScreen(kBackground);
+    DrawRectangles();
     DrawSun();
     DrawTrio();
     DrawStar(StarMesh, seconds);
