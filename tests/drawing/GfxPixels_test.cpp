@@ -24,68 +24,17 @@ constexpr double kPi = 3.14159265358979;
 const ColorF kWhite{1, 1, 1, 1};
 const ColorF kBlack{0, 0, 0, 1};
 
-struct ScreenSize {
-    int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-const ScreenSize kPortrait{540, 960}, kLandscape{960, 540}, kSquare{600, 600};
-const ScreenSize kAllScreens[] = {kPortrait, kLandscape, kSquare};
-
-// Coverage of white drawn on black, from the red channel.
-double Coverage(const Frame& frame, int x, int y) { return frame.At(x, y).r / 255.0; }
-
-struct Point {
-    double x, y;
-};
-
-Point CoverageCentroid(const Frame& frame) {
-    double sum = 0, sx = 0, sy = 0;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            const double c = Coverage(frame, x, y);
-            sum += c;
-            sx += c * (x + 0.5);
-            sy += c * (y + 0.5);
-        }
-    return {sx / sum, sy / sum};
-}
-
-double CoveredArea(const Frame& frame) {
-    double sum = 0;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) sum += Coverage(frame, x, y);
-    return sum;
-}
-
-// Mean coverage of the pixels whose centres lie at each distance from `centre`
-// (pixels), relative to `radius`, in bins of a quarter pixel.
-std::map<int, double> RadialProfile(const Frame& frame, Point centre, double radius, double reach) {
-    std::map<int, std::pair<double, int>> bins;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            const double offset = std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y) - radius;
-            if (std::abs(offset) > reach) continue;
-            auto& bin = bins[static_cast<int>(std::floor(offset * 4))];
-            bin.first += Coverage(frame, x, y);
-            ++bin.second;
-        }
-    std::map<int, double> profile;
-    for (const auto& [bin, sum] : bins) profile[bin] = sum.first / sum.second;
-    return profile;
-}
-double BinOffset(int bin) { return (bin + 0.5) / 4.0; }
-
-// Where the profile first falls through 50 %, going outwards (pixels from radius).
-double HalfCoverageCrossing(const std::map<int, double>& profile) {
-    for (auto it = std::next(profile.begin()); it != profile.end(); ++it) {
-        const auto previous = std::prev(it);
-        if (previous->second >= 0.5 && it->second < 0.5) {
-            const double t = (previous->second - 0.5) / (previous->second - it->second);
-            return BinOffset(previous->first) + t * 0.25;
-        }
-    }
-    return 1e9;
-}
+using GfxRender::BinOffset;
+using GfxRender::Coverage;
+using GfxRender::CoverageCentroid;
+using GfxRender::CoveredArea;
+using GfxRender::HalfCoverageCrossing;
+using GfxRender::kAllScreens;
+using GfxRender::kLandscape;
+using GfxRender::kPortrait;
+using GfxRender::Point;
+using GfxRender::RadialProfile;
+using GfxRender::ScreenSize;
 
 TEST(GfxPixels, ADiscCoversItsAreaAndIsRoundOnEveryScreen) {
     const Vec3 centre{0.1f, -0.05f, 0};
