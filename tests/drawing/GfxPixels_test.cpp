@@ -20,7 +20,7 @@ using Platform::Vec3;
 using TestSupport::Rgba;
 using Velko::GFX;
 
-constexpr double kPi = 3.14159265358979;
+using GfxRender::kPi;
 const ColorF kWhite{1, 1, 1, 1};
 const ColorF kBlack{0, 0, 0, 1};
 

@@ -47,6 +47,8 @@ inline std::vector<Platform::DrawRecord> CaptureDraws(int width, int height, con
     return draws;
 }
 
+constexpr double kPi = 3.14159265358979;
+
 // The screens the pixel tests draw on.
 struct ScreenSize {
     int width, height;
