@@ -35,29 +35,12 @@ struct FanCorner {
     float signX, signY;  // which way the quarter circle bulges
 };
 
-// Sine and cosine of the fan angles (i x pi/2) / 16, i = 0 to 16: every
-// fill needs the same ones.
-struct FanDirections {
-    std::array<float, kFanTriangles + 1> sine, cosine;
-};
-
-const FanDirections& FanAngles() {
-    static const FanDirections directions = [] {
-        FanDirections made;
-        for (int i = 0; i <= kFanTriangles; ++i) {
-            const float angle = (static_cast<float>(i) * kQuarterTurn) * kFanStep;
-            made.sine[static_cast<size_t>(i)] = std::sin(angle);
-            made.cosine[static_cast<size_t>(i)] = std::cos(angle);
-        }
-        return made;
-    }();
-    return directions;
-}
-
-void FanPoint(const FanCorner& corner, float arc, size_t angle) {
-    const FanDirections& directions = FanAngles();
-    Immediate::Vertex(corner.centreX + corner.signX * (directions.sine[angle] * arc),
-                      corner.centreY + corner.signY * (directions.cosine[angle] * arc), 0);
+// Point `i` of a corner's fan, at the angle (i x pi/2) / 16 from the corner's
+// vertical direction.
+void FanPoint(const FanCorner& corner, float arc, int i) {
+    const float angle = (static_cast<float>(i) * kQuarterTurn) * kFanStep;
+    Immediate::Vertex(corner.centreX + corner.signX * (std::sin(angle) * arc),
+                      corner.centreY + corner.signY * (std::cos(angle) * arc), 0);
 }
 
 void Quad(float x0, float y0, float x1, float y1) {
@@ -132,7 +115,7 @@ void GFX::DrawRectangleArcFill(const RectF& rectangle, const ColorF& color, floa
         {left, bottom, -1, -1}, {right, bottom, 1, -1}, {left, top, -1, 1}, {right, top, 1, 1}};
     GfxShapes::BeginFillGeometry(Immediate::Primitive::Triangles, color);
     for (const FanCorner& corner : corners) {
-        for (size_t i = 0; i < kFanTriangles; ++i) {
+        for (int i = 0; i < kFanTriangles; ++i) {
             Immediate::Vertex(corner.centreX, corner.centreY, 0);
             FanPoint(corner, a, i);
             FanPoint(corner, a, i + 1);
