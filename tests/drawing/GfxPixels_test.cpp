@@ -72,20 +72,9 @@ TEST(GfxPixels, ADiscsRimIsASmoothRampCentredOnItsEdge) {
         // centres up to half a pixel out: the fill's half-coverage point lies
         // within a pixel outside the edge.
         EXPECT_NEAR(HalfCoverageCrossing(profile), 0.5, 0.5);
+        GfxRender::ExpectEdgeFadesOut(profile, 3.5);
         int rampBins = 0;
-        double previous = 1;
-        for (const auto& [bin, coverage] : profile) {
-            const double offset = BinOffset(bin);
-            if (offset < -1) {
-                EXPECT_EQ(coverage, 1.0) << "inside, at " << offset << " px";
-            }
-            if (offset > 3.5) {
-                EXPECT_EQ(coverage, 0.0) << "outside, at " << offset << " px";
-            }
-            EXPECT_LE(coverage, previous + 0.02) << "the ramp only falls, at " << offset << " px";
-            if (coverage > 0.05 && coverage < 0.95) ++rampBins;
-            previous = coverage;
-        }
+        for (const auto& [bin, coverage] : profile) rampBins += coverage > 0.05 && coverage < 0.95;
         EXPECT_GE(rampBins, 3) << "the edge fades over most of a pixel at least";
     }
 }
@@ -124,22 +113,7 @@ TEST(GfxPixels, AnOutlineIsASoftBandCentredOnTheCircleAndOpaqueOnIt) {
             GfxRender::Render(screen.width, screen.height, [] { GFX::DrawCircle({}, kWhite, 0.4f); });
         const std::map<int, double> profile =
             RadialProfile(frame, {frame.width / 2.0, frame.height / 2.0}, 0.4 * frame.Scale(), 5);
-        // Band edges: where the coverage first and last exceeds one half.
-        double inner = 1e9, outer = -1e9, peak = 0;
-        for (const auto& [bin, coverage] : profile) {
-            if (coverage >= 0.5) {
-                inner = std::min(inner, BinOffset(bin));
-                outer = std::max(outer, BinOffset(bin));
-            }
-            peak = std::max(peak, coverage);
-        }
-        EXPECT_GE(peak, 0.97);
-        EXPECT_NEAR((inner + outer) / 2, 0.0, 0.3) << "band from " << inner << " to " << outer << " px";
-        EXPECT_LT(outer - inner, 3.0);
-        for (const auto& [bin, coverage] : profile)
-            if (std::abs(BinOffset(bin)) > 3.5) {
-                EXPECT_EQ(coverage, 0.0) << "at " << BinOffset(bin) << " px";
-            }
+        GfxRender::ExpectOutlineBand(profile, 0.3, 3.5);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "GfxProbe.h"
 #include "GfxRectangleProbe.h"
 
 namespace {
@@ -58,18 +59,16 @@ constexpr int kRingVertices = 2 * kSegments;
 float Angle(int n) { return (static_cast<float>(n) * 6.2831855f) / 255.0f; }
 Vec2 Corner(int n) { return {std::sin(Angle(n)) > 0 ? 1.0f : 0.0f, std::cos(Angle(n)) > 0 ? 1.0f : 0.0f}; }
 
-TEST(RectangleArcMesh, Has33RingsOf255SegmentsIndexedInOrder) {
+TEST(RectangleArcMesh, HasTheCircleOutlinesRingsAndIndexOrder) {
     const Velko::Mesh mesh = GfxRectangleProbe::RectangleArcMesh();
     EXPECT_EQ(mesh.Name(), "RectangleArcMesh");
     EXPECT_EQ(mesh.Topology(), MeshTopology::Lines);
-    ASSERT_EQ(mesh.VertexCount(), 16830);
     EXPECT_EQ(mesh.PrimitiveCount(), 8415);
+    EXPECT_EQ(mesh.Indices(), Velko::GfxProbe::CircleMesh().Indices()) << "0, 1, 2, ... 16829";
+    ASSERT_EQ(mesh.Vertices().size(), 16830u);
     ASSERT_EQ(mesh.Normals().size(), 16830u);
     ASSERT_EQ(mesh.UVs().size(), 16830u);
     EXPECT_TRUE(mesh.Colors().empty());
-    const std::vector<int>& indices = mesh.Indices();
-    ASSERT_EQ(indices.size(), 16830u);
-    for (size_t i = 0; i < indices.size(); ++i) ASSERT_EQ(indices[i], static_cast<int>(i)) << "index " << i;
 }
 
 TEST(RectangleArcMesh, EveryEndpointHasItsCirclePointLayerAndCorner) {

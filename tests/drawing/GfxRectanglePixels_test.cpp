@@ -142,65 +142,44 @@ std::vector<EdgePart> PartsOf(const BoxShape& shape) {
     return parts;
 }
 
-TEST(GfxRectanglePixels, AFilledShapeIsOpaqueToItsEdgeAndFadesOutJustBeyondIt) {
+// Draws each shape in white on black on every screen and hands over the
+// frame, with the box in its pixels.
+using BoxCheck = std::function<void(const Frame&, const PixelBox&, const BoxShape&)>;
+void OnEveryScreen(const BoxShape (&shapes)[2], const BoxCheck& check) {
     for (const ScreenSize& screen : kAllScreens)
-        for (const BoxShape& shape : kFilled) {
+        for (const BoxShape& shape : shapes) {
             SCOPED_TRACE(screen.Name() + " " + shape.name);
             const Frame frame = GfxRender::Render(screen.width, screen.height,
                                                   [&] { shape.draw(shape.rectangle, kWhite, shape.arc); });
-            const PixelBox box(frame, shape.rectangle, shape.arc);
-            for (const EdgePart part : PartsOf(shape)) {
-                SCOPED_TRACE(Name(part));
-                const std::map<int, double> profile = PartProfile(frame, box, part);
-                // The outline's opaque line lies on the fill's edge, so the
-                // fill's half-coverage point is within a pixel outside it.
-                EXPECT_NEAR(GfxRender::HalfCoverageCrossing(profile), 0.5, 0.6);
-                double previous = 1;
-                for (const auto& [bin, coverage] : profile) {
-                    const double offset = BinOffset(bin);
-                    if (offset < -1) {
-                        EXPECT_EQ(coverage, 1.0) << "inside, at " << offset << " px";
-                    }
-                    if (offset > 3) {
-                        EXPECT_EQ(coverage, 0.0) << "outside, at " << offset << " px";
-                    }
-                    // A gap between the fill and its outline would dip and rise again.
-                    EXPECT_LE(coverage, previous + 0.02) << "the edge only fades, at " << offset << " px";
-                    previous = coverage;
-                }
-            }
-            const GfxRender::Point middle = GfxRender::CoverageCentroid(frame);
-            EXPECT_NEAR(middle.x, (box.left + box.right) / 2, 0.25);
-            EXPECT_NEAR(middle.y, (box.top + box.bottom) / 2, 0.25);
+            check(frame, PixelBox(frame, shape.rectangle, shape.arc), shape);
         }
 }
 
-TEST(GfxRectanglePixels, AnOutlineIsASoftBandOnTheEdgeOpaqueOnIt) {
-    for (const ScreenSize& screen : kAllScreens)
-        for (const BoxShape& shape : kOutlines) {
-            SCOPED_TRACE(screen.Name() + " " + shape.name);
-            const Frame frame = GfxRender::Render(screen.width, screen.height,
-                                                  [&] { shape.draw(shape.rectangle, kWhite, shape.arc); });
-            const PixelBox box(frame, shape.rectangle, shape.arc);
-            for (const EdgePart part : PartsOf(shape)) {
-                SCOPED_TRACE(Name(part));
-                const std::map<int, double> profile = PartProfile(frame, box, part);
-                double inner = 1e9, outer = -1e9, peak = 0;
-                for (const auto& [bin, coverage] : profile) {
-                    if (coverage >= 0.5) {
-                        inner = std::min(inner, BinOffset(bin));
-                        outer = std::max(outer, BinOffset(bin));
-                    }
-                    peak = std::max(peak, coverage);
-                    if (std::abs(BinOffset(bin)) > 3) {
-                        EXPECT_EQ(coverage, 0.0) << "at " << BinOffset(bin) << " px";
-                    }
-                }
-                EXPECT_GE(peak, 0.97);
-                EXPECT_NEAR((inner + outer) / 2, 0.0, 0.75) << "band from " << inner << " to " << outer << " px";
-                EXPECT_LT(outer - inner, 3.0);
-            }
+TEST(GfxRectanglePixels, AFilledShapeIsOpaqueToItsEdgeAndFadesOutJustBeyondIt) {
+    OnEveryScreen(kFilled, [](const Frame& frame, const PixelBox& box, const BoxShape& shape) {
+        for (const EdgePart part : PartsOf(shape)) {
+            SCOPED_TRACE(Name(part));
+            const std::map<int, double> profile = PartProfile(frame, box, part);
+            // The outline's opaque line lies on the fill's edge, so the
+            // fill's half-coverage point is within a pixel outside it.
+            EXPECT_NEAR(GfxRender::HalfCoverageCrossing(profile), 0.5, 0.6);
+            GfxRender::ExpectEdgeFadesOut(profile, 3);
         }
+        const GfxRender::Point middle = GfxRender::CoverageCentroid(frame);
+        EXPECT_NEAR(middle.x, (box.left + box.right) / 2, 0.25);
+        EXPECT_NEAR(middle.y, (box.top + box.bottom) / 2, 0.25);
+    });
+}
+
+TEST(GfxRectanglePixels, AnOutlineIsASoftBandOnTheEdgeOpaqueOnIt) {
+    OnEveryScreen(kOutlines, [](const Frame& frame, const PixelBox& box, const BoxShape& shape) {
+        for (const EdgePart part : PartsOf(shape)) {
+            SCOPED_TRACE(Name(part));
+            // A straight side's band falls as the edge falls between pixel
+            // centres: its opaque line is the row or column nearest the edge.
+            GfxRender::ExpectOutlineBand(PartProfile(frame, box, part), 0.75, 3);
+        }
+    });
 }
 
 TEST(GfxRectanglePixels, TranslucentOutlinesAreEquallyStrongOnEveryPart) {

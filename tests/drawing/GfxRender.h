@@ -1,6 +1,9 @@
 #pragma once
 // Real headless renders for the drawing tests, and where drawing-space points
 // land in pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -122,6 +125,44 @@ inline double HalfCoverageCrossing(const std::map<int, double>& profile) {
         }
     }
     return 1e9;
+}
+
+// A filled shape's edge: opaque more than a pixel inside, clear beyond
+// `clearBeyond` pixels outside, and falling all the way (a gap between a fill
+// and its outline would dip and rise again).
+inline void ExpectEdgeFadesOut(const std::map<int, double>& profile, double clearBeyond) {
+    double previous = 1;
+    for (const auto& [bin, coverage] : profile) {
+        const double offset = BinOffset(bin);
+        if (offset < -1) {
+            EXPECT_EQ(coverage, 1.0) << "inside, at " << offset << " px";
+        }
+        if (offset > clearBeyond) {
+            EXPECT_EQ(coverage, 0.0) << "outside, at " << offset << " px";
+        }
+        EXPECT_LE(coverage, previous + 0.02) << "the edge only fades, at " << offset << " px";
+        previous = coverage;
+    }
+}
+
+// An outline's band: opaque on the edge, centred on it within
+// `centreTolerance` pixels (where its coverage first and last exceeds one
+// half), under three pixels wide, and clear beyond `clearBeyond` pixels.
+inline void ExpectOutlineBand(const std::map<int, double>& profile, double centreTolerance, double clearBeyond) {
+    double inner = 1e9, outer = -1e9, peak = 0;
+    for (const auto& [bin, coverage] : profile) {
+        if (coverage >= 0.5) {
+            inner = std::min(inner, BinOffset(bin));
+            outer = std::max(outer, BinOffset(bin));
+        }
+        peak = std::max(peak, coverage);
+        if (std::abs(BinOffset(bin)) > clearBeyond) {
+            EXPECT_EQ(coverage, 0.0) << "at " << BinOffset(bin) << " px";
+        }
+    }
+    EXPECT_GE(peak, 0.97);
+    EXPECT_NEAR((inner + outer) / 2, 0.0, centreTolerance) << "band from " << inner << " to " << outer << " px";
+    EXPECT_LT(outer - inner, 3.0);
 }
 
 }  // namespace GfxRender
