@@ -9,12 +9,10 @@ namespace {
 constexpr const char* kFillShaderPath = "Gfx/Shader/GfxShader";
 }  // namespace
 
-void ActivateFillMaterial(Platform::Material& slot, const Platform::Mat4* rotationMatrix) {
+void ActivateFillMaterial(Platform::Material& slot) {
     Platform::Material& material = MaterialFor(slot, kFillShaderPath);
     material.SetFloat(Ids().aspect, MeasureScreen().aspect);
-    if (rotationMatrix) {
-        material.SetMatrix(Ids().rotationMatrix, *rotationMatrix);
-    } else if (material.HasProperty(Ids().rotationMatrix)) {
+    if (material.HasProperty(Ids().rotationMatrix)) {
         material.SetMatrix(Ids().rotationMatrix, Platform::Mat4::Identity());
     }
     material.SetPass(0);

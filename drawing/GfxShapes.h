@@ -49,11 +49,11 @@ Platform::Material& MaterialFor(Platform::Material& slot, const char* shaderPath
 void DrawUnitMesh(Platform::Material& material, Platform::Mesh& slot, Platform::Mesh (*build)());
 
 // The immediate-quad sequence of the fills drawn in the vertex colour with the
-// general material. Steps 1 to 3: the material from `slot`, "Aspect" and the
-// fill's "RotationMatrix" (when it takes one) set, pass 0 active. For a fill
-// without a matrix, one that another fill left on the shared material is set
-// back to the identity, so that it cannot move this fill.
-void ActivateFillMaterial(Platform::Material& slot, const Platform::Mat4* rotationMatrix = nullptr);
+// general material, for the fills that take no matrix. Steps 1 to 3: the
+// material from `slot`, "Aspect" set, pass 0 active. A "RotationMatrix" that a
+// fill with a matrix left on the shared material is set back to the identity,
+// so that it cannot move this fill.
+void ActivateFillMaterial(Platform::Material& slot);
 // Steps 4 and 5: matrix stack pushed, orthographic projection, `primitive`
 // begun with `color` as the vertex colour.
 void BeginFillGeometry(Platform::Immediate::Primitive primitive, const Platform::ColorF& color);
