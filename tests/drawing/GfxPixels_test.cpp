@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "GfxPixelChecks.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
 #include "platform/core/Gui.h"
@@ -20,21 +21,21 @@ using Platform::Vec3;
 using TestSupport::Rgba;
 using Velko::GFX;
 
-using GfxRender::kPi;
+using GfxPixelChecks::kPi;
 const ColorF kWhite{1, 1, 1, 1};
 const ColorF kBlack{0, 0, 0, 1};
 
-using GfxRender::BinOffset;
-using GfxRender::Coverage;
-using GfxRender::CoverageCentroid;
-using GfxRender::CoveredArea;
-using GfxRender::HalfCoverageCrossing;
-using GfxRender::kAllScreens;
-using GfxRender::kLandscape;
-using GfxRender::kPortrait;
-using GfxRender::Point;
-using GfxRender::RadialProfile;
-using GfxRender::ScreenSize;
+using GfxPixelChecks::BinOffset;
+using GfxPixelChecks::Coverage;
+using GfxPixelChecks::CoverageCentroid;
+using GfxPixelChecks::CoveredArea;
+using GfxPixelChecks::HalfCoverageCrossing;
+using GfxPixelChecks::kAllScreens;
+using GfxPixelChecks::kLandscape;
+using GfxPixelChecks::kPortrait;
+using GfxPixelChecks::Point;
+using GfxPixelChecks::RadialProfile;
+using GfxPixelChecks::ScreenSize;
 
 TEST(GfxPixels, ADiscCoversItsAreaAndIsRoundOnEveryScreen) {
     const Vec3 centre{0.1f, -0.05f, 0};
@@ -72,7 +73,7 @@ TEST(GfxPixels, ADiscsRimIsASmoothRampCentredOnItsEdge) {
         // centres up to half a pixel out: the fill's half-coverage point lies
         // within a pixel outside the edge.
         EXPECT_NEAR(HalfCoverageCrossing(profile), 0.5, 0.5);
-        GfxRender::ExpectEdgeFadesOut(profile, 3.5);
+        GfxPixelChecks::ExpectEdgeFadesOut(profile, 3.5);
         int rampBins = 0;
         for (const auto& [bin, coverage] : profile) rampBins += coverage > 0.05 && coverage < 0.95;
         EXPECT_GE(rampBins, 3) << "the edge fades over most of a pixel at least";
@@ -113,7 +114,7 @@ TEST(GfxPixels, AnOutlineIsASoftBandCentredOnTheCircleAndOpaqueOnIt) {
             GfxRender::Render(screen.width, screen.height, [] { GFX::DrawCircle({}, kWhite, 0.4f); });
         const std::map<int, double> profile =
             RadialProfile(frame, {frame.width / 2.0, frame.height / 2.0}, 0.4 * frame.Scale(), 5);
-        GfxRender::ExpectOutlineBand(profile, 0.3, 3.5);
+        GfxPixelChecks::ExpectOutlineBand(profile, 0.3, 3.5);
     }
 }
 

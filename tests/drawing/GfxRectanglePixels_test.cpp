@@ -10,16 +10,17 @@
 #include <string>
 
 #include "GfxRectangleProbe.h"
+#include "GfxPixelChecks.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
 
 namespace {
-using GfxRender::BinOffset;
-using GfxRender::Coverage;
+using GfxPixelChecks::BinOffset;
+using GfxPixelChecks::Coverage;
 using GfxRender::Frame;
-using GfxRender::kAllScreens;
-using GfxRender::kPortrait;
-using GfxRender::ScreenSize;
+using GfxPixelChecks::kAllScreens;
+using GfxPixelChecks::kPortrait;
+using GfxPixelChecks::ScreenSize;
 using Platform::ColorF;
 using Platform::RectF;
 using TestSupport::Rgba;
@@ -65,7 +66,7 @@ const char* Name(EdgePart part) {
 constexpr double kCornerMargin = 4;
 constexpr double kReach = 5;  // pixels either side of the edge
 
-GfxRender::EdgeDistance PartDistance(const PixelBox& box, EdgePart part) {
+GfxPixelChecks::EdgeDistance PartDistance(const PixelBox& box, EdgePart part) {
     return [box, part](double x, double y) -> std::optional<double> {
         const double qx = box.BeyondX(x), qy = box.BeyondY(y);
         EdgePart nearest;
@@ -84,12 +85,12 @@ GfxRender::EdgeDistance PartDistance(const PixelBox& box, EdgePart part) {
 }
 
 std::map<int, double> PartProfile(const Frame& frame, const PixelBox& box, EdgePart part) {
-    return GfxRender::EdgeProfile(frame, PartDistance(box, part), kReach);
+    return GfxPixelChecks::EdgeProfile(frame, PartDistance(box, part), kReach);
 }
 
 // The coverage across an edge, summed over its pixels and divided by the
 // edge's length: how strong its band is, whatever its pixel phase.
-double BandStrength(const Frame& frame, const GfxRender::EdgeDistance& distance, double length) {
+double BandStrength(const Frame& frame, const GfxPixelChecks::EdgeDistance& distance, double length) {
     double sum = 0;
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
@@ -105,7 +106,7 @@ double PartLength(const PixelBox& box, EdgePart part) {
         case EdgePart::Right: return (box.bottom - box.top) - 2 * box.arc - 2 * kCornerMargin;
         case EdgePart::Top:
         case EdgePart::Bottom: return (box.right - box.left) - 2 * box.arc - 2 * kCornerMargin;
-        case EdgePart::Corners: return 2 * GfxRender::kPi * box.arc;
+        case EdgePart::Corners: return 2 * GfxPixelChecks::kPi * box.arc;
     }
     return 0;
 }
@@ -162,10 +163,10 @@ TEST(GfxRectanglePixels, AFilledShapeIsOpaqueToItsEdgeAndFadesOutJustBeyondIt) {
             const std::map<int, double> profile = PartProfile(frame, box, part);
             // The outline's opaque line lies on the fill's edge, so the
             // fill's half-coverage point is within a pixel outside it.
-            EXPECT_NEAR(GfxRender::HalfCoverageCrossing(profile), 0.5, 0.6);
-            GfxRender::ExpectEdgeFadesOut(profile, 3);
+            EXPECT_NEAR(GfxPixelChecks::HalfCoverageCrossing(profile), 0.5, 0.6);
+            GfxPixelChecks::ExpectEdgeFadesOut(profile, 3);
         }
-        const GfxRender::Point middle = GfxRender::CoverageCentroid(frame);
+        const GfxPixelChecks::Point middle = GfxPixelChecks::CoverageCentroid(frame);
         EXPECT_NEAR(middle.x, (box.left + box.right) / 2, 0.25);
         EXPECT_NEAR(middle.y, (box.top + box.bottom) / 2, 0.25);
     });
@@ -177,7 +178,7 @@ TEST(GfxRectanglePixels, AnOutlineIsASoftBandOnTheEdgeOpaqueOnIt) {
             SCOPED_TRACE(Name(part));
             // A straight side's band falls as the edge falls between pixel
             // centres: its opaque line is the row or column nearest the edge.
-            GfxRender::ExpectOutlineBand(PartProfile(frame, box, part), 0.75, 3);
+            GfxPixelChecks::ExpectOutlineBand(PartProfile(frame, box, part), 0.75, 3);
         }
     });
 }
@@ -194,7 +195,7 @@ TEST(GfxRectanglePixels, TranslucentOutlinesAreEquallyStrongOnEveryPart) {
             [&](double x, double y) {
                 return std::optional<double>(std::hypot(x - circle.width / 2.0, y - circle.height / 2.0) - radius);
             },
-            2 * GfxRender::kPi * radius);
+            2 * GfxPixelChecks::kPi * radius);
         std::map<EdgePart, double> strengths[2];
         for (int outline = 0; outline < 2; ++outline) {
             const BoxShape& shape = kOutlines[outline];
@@ -291,7 +292,7 @@ TEST(GfxRectanglePixels, FillsOnAColouredBackgroundShowOnlyTheirOwnColourMixedWi
     const ColorF background{0.9f, 0.85f, 0.3f, 1}, teal{0.1f, 0.6f, 0.55f, 1}, violet{0.55f, 0.25f, 0.8f, 1};
     const RectF leftBox{-0.5f, -0.3f, 0.4f, 0.5f}, rightBox{0.1f, -0.3f, 0.4f, 0.5f};
     const Frame frame = GfxRender::Render(
-        GfxRender::kLandscape.width, GfxRender::kLandscape.height,
+        GfxPixelChecks::kLandscape.width, GfxPixelChecks::kLandscape.height,
         [&] {
             GFX::DrawRectangleFill(leftBox, teal);
             GFX::DrawRectangleArcFill(rightBox, violet, 0.1f);
