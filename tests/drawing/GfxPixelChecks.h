@@ -82,13 +82,15 @@ inline std::map<int, double> RadialProfile(const Frame& frame, Point centre, dou
 }
 inline double BinOffset(int bin) { return (bin + 0.5) / 4.0; }
 
-// Where the profile first falls through 50 %, going outwards (pixels from the edge).
+// Where the profile first falls through 50 %, going outwards (pixels from the
+// edge). A straight edge fills only the bins of its pixels' one phase, so the
+// crossing is found between the neighbouring bins that are filled.
 inline double HalfCoverageCrossing(const std::map<int, double>& profile) {
     for (auto it = std::next(profile.begin()); it != profile.end(); ++it) {
         const auto previous = std::prev(it);
         if (previous->second >= 0.5 && it->second < 0.5) {
             const double t = (previous->second - 0.5) / (previous->second - it->second);
-            return BinOffset(previous->first) + t * 0.25;
+            return BinOffset(previous->first) + t * (BinOffset(it->first) - BinOffset(previous->first));
         }
     }
     return 1e9;
