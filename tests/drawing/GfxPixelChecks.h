@@ -114,10 +114,11 @@ inline void ExpectEdgeFadesOut(const std::map<int, double>& profile, double clea
     }
 }
 
-// An outline's band: opaque on the edge, centred on it within
-// `centreTolerance` pixels (where its coverage first and last exceeds one
-// half), under three pixels wide, and clear beyond `clearBeyond` pixels.
-inline void ExpectOutlineBand(const std::map<int, double>& profile, double centreTolerance, double clearBeyond) {
+// An outline's band: at least `peakCoverage` on the edge, centred on it
+// within `centreTolerance` pixels (where its coverage first and last exceeds
+// one half), under three pixels wide, and clear beyond `clearBeyond` pixels.
+inline void ExpectOutlineBand(const std::map<int, double>& profile, double centreTolerance, double clearBeyond,
+                              double peakCoverage = 0.97) {
     double inner = 1e9, outer = -1e9, peak = 0;
     for (const auto& [bin, coverage] : profile) {
         if (coverage >= 0.5) {
@@ -129,7 +130,7 @@ inline void ExpectOutlineBand(const std::map<int, double>& profile, double centr
             EXPECT_EQ(coverage, 0.0) << "at " << BinOffset(bin) << " px";
         }
     }
-    EXPECT_GE(peak, 0.97);
+    EXPECT_GE(peak, peakCoverage);
     EXPECT_NEAR((inner + outer) / 2, 0.0, centreTolerance) << "band from " << inner << " to " << outer << " px";
     EXPECT_LT(outer - inner, 3.0);
 }

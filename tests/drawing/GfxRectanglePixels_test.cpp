@@ -177,8 +177,11 @@ TEST(GfxRectanglePixels, AnOutlineIsASoftBandOnTheEdgeOpaqueOnIt) {
         for (const EdgePart part : PartsOf(shape)) {
             SCOPED_TRACE(Name(part));
             // A straight side's band falls as the edge falls between pixel
-            // centres: its opaque line is the row or column nearest the edge.
-            GfxPixelChecks::ExpectOutlineBand(PartProfile(frame, box, part), 0.75, 3);
+            // centres: where it passes between two, they share its weight, and
+            // the nearer, at most half a pixel off, is the more covered.
+            const bool straight = part != EdgePart::Corners;
+            GfxPixelChecks::ExpectOutlineBand(PartProfile(frame, box, part), straight ? 0.75 : 0.3, 3,
+                                              straight ? 0.7 : 0.97);
         }
     });
 }
