@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GfxExpect.h"
+#include "GfxFirstUse.h"
 #include "GfxProbe.h"
 #include "GfxRender.h"
 #include "platform/core/Log.h"
@@ -183,7 +184,7 @@ TEST(GfxDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {
         StartAfresh();
         GfxRender::Render(540, 960, shape.paint);
         EXPECT_EQ(GfxProbe::Filled(), shape.filled);
-        GfxExpect::ExpectLoadedAndBuiltOnce(shape.paint, shape.shaders, shape.meshes);
+        GfxFirstUse::ExpectLoadedAndBuiltOnce(shape.paint, shape.shaders, shape.meshes);
     }
 }
 

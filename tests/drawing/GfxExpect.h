@@ -1,13 +1,11 @@
 #pragma once
-// Expectations on what a drawing operation hands the platform, read from the
-// frame capture: properties in order and the draws of the unit meshes.
+// Checks of captured draws shared by the drawing tests: a draw's properties in
+// order, and a unit-mesh draw.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "GfxRender.h"
 #include "platform/core/Capture.h"
 
 namespace GfxExpect {
@@ -45,26 +43,10 @@ inline void ExpectMeshDraw(const Platform::DrawRecord& draw, const std::string& 
 struct ScreenCase {
     int width, height;
     float aliasDistance, aspect;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 inline const ScreenCase kScreens[] = {
     {1080, 1920, 0.0027777776f, 1.7777778f},
     {1920, 1080, 0.0027777776f, 0.5625f},
 };
-
-// After a first frame with `paint`, a frame that paints twice more: the
-// shaders were loaded and their materials made once, the meshes built once.
-inline void ExpectLoadedAndBuiltOnce(const std::function<void()>& paint, const std::vector<std::string>& shaders,
-                                     const std::vector<std::string>& meshes) {
-    GfxRender::Render(540, 960, [&] {
-        paint();
-        paint();
-    });
-    for (const std::string& shader : shaders) {
-        EXPECT_EQ(Platform::Stats::ShaderLoads(shader), 1) << shader;
-        EXPECT_EQ(Platform::Stats::MaterialCreations(shader), 1) << shader;
-    }
-    for (const std::string& mesh : meshes) EXPECT_EQ(Platform::Stats::MeshBuilds(mesh), 1) << mesh;
-}
 
 }  // namespace GfxExpect

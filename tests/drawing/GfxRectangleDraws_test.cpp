@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GfxExpect.h"
+#include "GfxFirstUse.h"
 #include "GfxProbe.h"
 #include "GfxRectangleProbe.h"
 #include "GfxRender.h"
@@ -72,7 +73,7 @@ void ExpectFill(const DrawRecord& draw, Immediate::Primitive primitive, const st
 
 TEST(GfxRectangleDraws, AnOutlineSendsItsRectangleColourAliasDistanceAndAspect) {
     for (const ScreenCase& screen : kScreens) {
-        SCOPED_TRACE(screen.Name());
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
         const RectF small{0.2f, -0.4f, 0.1f, 0.05f};
         const auto draws = GfxRender::CaptureDraws(screen.width, screen.height, [&] {
             GFX::DrawRectangle(kBox, kTeal);
@@ -88,7 +89,7 @@ TEST(GfxRectangleDraws, AnOutlineSendsItsRectangleColourAliasDistanceAndAspect) 
 
 TEST(GfxRectangleDraws, AFillDrawsOneQuadThenTheOutlineInTheSameColour) {
     for (const ScreenCase& screen : kScreens) {
-        SCOPED_TRACE(screen.Name());
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
         const auto draws =
             GfxRender::CaptureDraws(screen.width, screen.height, [] { GFX::DrawRectangleFill(kBox, kTeal); });
         ASSERT_EQ(draws.size(), 2u);
@@ -103,7 +104,7 @@ TEST(GfxRectangleDraws, AFillDrawsOneQuadThenTheOutlineInTheSameColour) {
 
 TEST(GfxRectangleDraws, ARoundedOutlineSendsTheSidesBetweenTheCornerCentres) {
     for (const ScreenCase& screen : kScreens) {
-        SCOPED_TRACE(screen.Name());
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
         const auto draws = GfxRender::CaptureDraws(screen.width, screen.height, [] {
             GFX::DrawRectangleArc(kBox, kTeal, kArc);
             GFX::DrawRectangleArc(kBox, kTeal, 0.15f);
@@ -148,7 +149,7 @@ std::vector<Vec3> FanCorners(const RectF& r, float a) {
 
 TEST(GfxRectangleDraws, ARoundedFillSendsThreeBandsThenFourFansAndNoOutline) {
     for (const ScreenCase& screen : kScreens) {
-        SCOPED_TRACE(screen.Name());
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
         const auto draws = GfxRender::CaptureDraws(screen.width, screen.height,
                                                    [] { GFX::DrawRectangleArcFill(kBox, kTeal, kArc); });
         ASSERT_EQ(draws.size(), 2u);
@@ -221,7 +222,7 @@ TEST(GfxRectangleDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce)
         Velko::GfxProbe::Slots circles = Velko::GfxProbe::Filled();
         circles.material = false;
         EXPECT_EQ(circles, (Velko::GfxProbe::Slots{false, false, false, false, false, false, false, false, false}));
-        GfxExpect::ExpectLoadedAndBuiltOnce(shape.paint, shape.shaders, shape.meshes);
+        GfxFirstUse::ExpectLoadedAndBuiltOnce(shape.paint, shape.shaders, shape.meshes);
     }
 }
 
