@@ -21,7 +21,6 @@ using Platform::Vec3;
 using TestSupport::Rgba;
 using Velko::GFX;
 
-using GfxPixelChecks::kPi;
 const ColorF kWhite{1, 1, 1, 1};
 const ColorF kBlack{0, 0, 0, 1};
 
@@ -32,6 +31,7 @@ using GfxPixelChecks::CoveredArea;
 using GfxPixelChecks::HalfCoverageCrossing;
 using GfxPixelChecks::kAllScreens;
 using GfxPixelChecks::kLandscape;
+using GfxPixelChecks::kPi;
 using GfxPixelChecks::kPortrait;
 using GfxPixelChecks::Point;
 using GfxPixelChecks::RadialProfile;

@@ -9,18 +9,18 @@
 #include <optional>
 #include <string>
 
-#include "GfxRectangleProbe.h"
 #include "GfxPixelChecks.h"
+#include "GfxRectangleProbe.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
 
 namespace {
 using GfxPixelChecks::BinOffset;
 using GfxPixelChecks::Coverage;
-using GfxRender::Frame;
 using GfxPixelChecks::kAllScreens;
 using GfxPixelChecks::kPortrait;
 using GfxPixelChecks::ScreenSize;
+using GfxRender::Frame;
 using Platform::ColorF;
 using Platform::RectF;
 using TestSupport::Rgba;
