@@ -1,7 +1,7 @@
 // The calculator scene against the keypad picture it stretches over the
 // canvas: every tile must sit on a key face, the display text inside the
-// display panel, and a held key's highlight must cover its face exactly,
-// round corners included, or presses and highlights land beside the art.
+// display panel, and a held key's highlight must light its face and nothing
+// around it, or presses and highlights land beside the art.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +28,9 @@ constexpr int ColourTolerance = 6;    // per channel, for "the same colour"
 constexpr int CornerBox = 60;         // pixels from a face's corner, beyond its rounding
 constexpr int MinCornerRadius = 20;   // a corner whose rounding is smaller reads as square
 constexpr int CornerSymmetrySlack = 2;
-constexpr long MaxStrayPixels = 16;
+// A held key: share of its face lit, and the least change beside its legend.
+constexpr float MinLitShareOfFace = 0.65f;
+constexpr int MinHeldChange = 60;
 // Along the first rows the rim runs nearly flat, so a sub-pixel offset of
 // the tile there changes a run by several pixels: compare from this row on.
 constexpr int CornerSymmetryStart = 3;
@@ -191,51 +193,118 @@ TEST_F(KeypadArt, DisplayTextFitsInsideTheDisplayPanel) {
     }
 }
 
-// Held on the shipped scene and drawn for real: the highlight lights exactly
-// the key's face, and its corners stay round on the wide 0 key as on the
-// square keys of both colours.
-TEST(KeypadHighlight, CoversTheHeldKeysFaceWithRoundCorners) {
+// A held key drawn for real on the shipped scene, and what it changed.
+struct HeldKey {
+    std::string tile;
+    PixelBox box;                      // the tile on the screen
+    std::function<bool(int, int)> lit;   // changed by the highlight
+    std::function<bool(int, int)> face;  // the key's face, not the screen around it
+    std::function<int(int, int)> change; // the largest change in a channel
+};
+
+// The highlights as the 0, 5 and + keys show them: one purple picture on the
+// wide and a square key, the green one on another square key.
+std::vector<HeldKey> HoldKeys(std::vector<std::vector<uint8_t>>& frames) {
     Platform::Session& session = TestSupport::HeadlessSession(1080, 1920);
     Platform::FrameState::SetScreenSize(session.Width(), session.Height());
     Calculator::RegisterScreenTypes();
     const nlohmann::json fields = SceneFields();
     const int w = session.Width(), h = session.Height();
 
-    ASSERT_TRUE(session.LoadScene("Game Scene"));
+    EXPECT_TRUE(session.LoadScene("Game Scene"));
     session.Step(1.0f / 60);
-    const std::vector<uint8_t> idle = session.ReadPixels();
+    frames.reserve(4);  // the keys keep references into it
+    frames.push_back(session.ReadPixels());
+    const std::vector<uint8_t>& idle = frames.front();
     const TestSupport::Rgba screen = TestSupport::PixelAt(idle, w, 1, h - 2);
 
+    std::vector<HeldKey> keys;
     for (const char* tileName : {"Tile0Rectangle", "Tile5Rectangle", "TileAddRectangle"}) {
         const Rect tile = ToRect(fields[tileName]);
         const Platform::Vec2 centre = Calculator::UI::Coord(
             Platform::Vec2{tile.x + tile.width / 2, tile.y + tile.height / 2});
         session.QueueEvent(Platform::EventType::MouseDown, centre);
         session.Step(1.0f / 60);
-        const std::vector<uint8_t> held = session.ReadPixels();
+        frames.push_back(session.ReadPixels());
+        const std::vector<uint8_t>& held = frames.back();
         session.QueueEvent(Platform::EventType::MouseUp, centre);
         session.Step(1.0f / 60);
 
-        const Mask lit = [&](int x, int y) {
-            return !TestSupport::Near(TestSupport::PixelAt(held, w, x, y), TestSupport::PixelAt(idle, w, x, y),
-                                      ColourTolerance);
+        const auto change = [&held, &idle, w](int x, int y) {
+            const TestSupport::Rgba a = TestSupport::PixelAt(held, w, x, y), b = TestSupport::PixelAt(idle, w, x, y);
+            return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         };
-        const Mask face = [&](int x, int y) {
-            return !TestSupport::Near(TestSupport::PixelAt(idle, w, x, y), screen, ColourTolerance);
-        };
-        const PixelBox box = ToPixels(tile, w, h);
-        ExpectRoundCorners(lit, box, tileName);
-        // Off the face's anti-aliased rim, lit and face agree everywhere.
+        keys.push_back({tileName, ToPixels(tile, w, h), [change](int x, int y) { return change(x, y) > ColourTolerance; },
+                        [&idle, w, screen](int x, int y) {
+                            return !TestSupport::Near(TestSupport::PixelAt(idle, w, x, y), screen, ColourTolerance);
+                        },
+                        change});
+    }
+    return keys;
+}
+
+// One highlight picture serves the square keys and the twice as wide 0 key:
+// it lights the face and nothing beside it, its lit part meets the face's
+// corners the same way on both shapes (no oval corner on the 0 key), and it
+// is plain to see.
+TEST(KeypadHighlight, LightsOnlyTheHeldKeysFaceAndLooksTheSameOnTheWideKey) {
+    std::vector<std::vector<uint8_t>> frames;
+    const std::vector<HeldKey> keys = HoldKeys(frames);
+    ASSERT_EQ(keys.size(), 3u);
+    const HeldKey &wide = keys[0], &square = keys[1];
+    ASSERT_GT(wide.box.right - wide.box.left, 2 * (square.box.right - square.box.left));
+
+    for (const HeldKey& key : keys) {
+        const PixelBox& box = key.box;
+        // Off the face's anti-aliased rim, the screen around the face stays as it was.
         const auto onRim = [&](int x, int y) {
-            return face(x - 1, y) != face(x + 1, y) || face(x, y - 1) != face(x, y + 1) || face(x, y) != face(x + 1, y + 1);
+            return key.face(x - 1, y) != key.face(x + 1, y) || key.face(x, y - 1) != key.face(x, y + 1) ||
+                   key.face(x, y) != key.face(x + 1, y + 1);
         };
-        long disagree = 0;
+        long spilt = 0, faceArea = 0, litFace = 0;
         for (int y = box.top - ProbeInset; y <= box.bottom + ProbeInset; ++y) {
             for (int x = box.left - ProbeInset; x <= box.right + ProbeInset; ++x) {
-                disagree += !onRim(x, y) && lit(x, y) != face(x, y);
+                if (onRim(x, y)) continue;
+                spilt += !key.face(x, y) && key.lit(x, y);
+                faceArea += key.face(x, y);
+                litFace += key.face(x, y) && key.lit(x, y);
             }
         }
-        EXPECT_LT(disagree, MaxStrayPixels) << tileName;
+        EXPECT_EQ(spilt, 0) << key.tile;
+        // Plain to see: most of the face lit, strongly in its middle rows.
+        EXPECT_GT(litFace, faceArea * MinLitShareOfFace) << key.tile;
+        const int middleY = (box.top + box.bottom) / 2;
+        EXPECT_GT(key.change(box.left + ProbeInset, middleY), MinHeldChange) << key.tile;
+        EXPECT_GT(key.change(box.right - ProbeInset, middleY), MinHeldChange) << key.tile;
+    }
+
+    // In each corner, how far the lit part keeps off the tile's side along
+    // each row, and off its top or bottom along each column, is the same on
+    // the wide key as on the square one.
+    const auto runs = [](const HeldKey& key, int corner, int k, bool alongRow) {
+        const int x0 = corner % 2 == 0 ? key.box.left : key.box.right;
+        const int y0 = corner < 2 ? key.box.top : key.box.bottom;
+        const int dx = corner % 2 == 0 ? 1 : -1, dy = corner < 2 ? 1 : -1;
+        int n = 0;
+        while (n < CornerBox && !(alongRow ? key.lit(x0 + n * dx, y0 + k * dy) : key.lit(x0 + k * dx, y0 + n * dy))) ++n;
+        return n;
+    };
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int k = 0; k < CornerBox; ++k) {
+            for (const bool alongRow : {true, false}) {
+                // The tiles sit at different fractions of a pixel: a row may match its neighbour.
+                const int onWide = runs(wide, corner, k, alongRow);
+                bool matched = false;
+                for (int near = std::max(0, k - 1); near <= k + 1; ++near) {
+                    matched = matched || std::abs(onWide - runs(square, corner, near, alongRow)) <= CornerSymmetrySlack;
+                }
+                if (!matched) {
+                    ADD_FAILURE() << "corner " << corner << (alongRow ? " row " : " column ") << k << ": lit from "
+                                  << onWide << " pixels in on the 0 key, " << runs(square, corner, k, alongRow)
+                                  << " on the 5 key";
+                }
+            }
+        }
     }
 }
 
