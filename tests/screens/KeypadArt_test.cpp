@@ -193,119 +193,130 @@ TEST_F(KeypadArt, DisplayTextFitsInsideTheDisplayPanel) {
     }
 }
 
-// A held key drawn for real on the shipped scene, and what it changed.
-struct HeldKey {
-    std::string tile;
-    PixelBox box;                      // the tile on the screen
-    std::function<bool(int, int)> lit;   // changed by the highlight
-    std::function<bool(int, int)> face;  // the key's face, not the screen around it
-    std::function<int(int, int)> change; // the largest change in a channel
+// The shipped scene drawn for real, idle and with each of the 0, 5 and +
+// keys held: the wide key and a square one share the purple highlight,
+// another square key shows the green one.
+class KeypadHighlight : public testing::TestWithParam<std::pair<int, int>> {
+protected:
+    struct HeldKey {
+        std::string tile;
+        PixelBox box;  // the tile on the screen
+        std::vector<uint8_t> pixels;
+    };
+
+    void SetUp() override {
+        Platform::Session& session = TestSupport::HeadlessSession(GetParam().first, GetParam().second);
+        Platform::FrameState::SetScreenSize(session.Width(), session.Height());
+        Calculator::RegisterScreenTypes();
+        const nlohmann::json fields = SceneFields();
+        width_ = session.Width();
+
+        ASSERT_TRUE(session.LoadScene("Game Scene"));
+        session.Step(1.0f / 60);
+        idle_ = session.ReadPixels();
+        screen_ = TestSupport::PixelAt(idle_, width_, 1, session.Height() - 2);
+        for (const char* tileName : {"Tile0Rectangle", "Tile5Rectangle", "TileAddRectangle"}) {
+            const Rect tile = ToRect(fields[tileName]);
+            const Platform::Vec2 centre =
+                Calculator::UI::Coord(Platform::Vec2{tile.x + tile.width / 2, tile.y + tile.height / 2});
+            session.QueueEvent(Platform::EventType::MouseDown, centre);
+            session.Step(1.0f / 60);
+            keys_.push_back({tileName, ToPixels(tile, width_, session.Height()), session.ReadPixels()});
+            session.QueueEvent(Platform::EventType::MouseUp, centre);
+            session.Step(1.0f / 60);
+        }
+    }
+
+    // The largest change in a channel that holding the key made here.
+    int Change(const HeldKey& key, int x, int y) const {
+        const TestSupport::Rgba a = TestSupport::PixelAt(key.pixels, width_, x, y);
+        const TestSupport::Rgba b = TestSupport::PixelAt(idle_, width_, x, y);
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    bool Lit(const HeldKey& key, int x, int y) const { return Change(key, x, y) > ColourTolerance; }
+    bool Face(int x, int y) const {
+        return !TestSupport::Near(TestSupport::PixelAt(idle_, width_, x, y), screen_, ColourTolerance);
+    }
+
+    // From a corner of the key's tile (0 top left, 1 top right, 2 bottom
+    // left, 3 bottom right), along its k-th row or column inwards: how many
+    // pixels stay unlit, up to the corner zone's size.
+    int UnlitRun(const HeldKey& key, int corner, int k, bool alongRow) const {
+        const int x0 = corner % 2 == 0 ? key.box.left : key.box.right;
+        const int y0 = corner < 2 ? key.box.top : key.box.bottom;
+        const int dx = corner % 2 == 0 ? 1 : -1, dy = corner < 2 ? 1 : -1;
+        int n = 0;
+        while (n < CornerBox && !(alongRow ? Lit(key, x0 + n * dx, y0 + k * dy) : Lit(key, x0 + k * dx, y0 + n * dy))) {
+            ++n;
+        }
+        return n;
+    }
+
+    int width_ = 0;
+    std::vector<uint8_t> idle_;
+    TestSupport::Rgba screen_{};
+    std::vector<HeldKey> keys_;
 };
 
-// The highlights as the 0, 5 and + keys show them: one purple picture on the
-// wide and a square key, the green one on another square key.
-std::vector<HeldKey> HoldKeys(std::vector<std::vector<uint8_t>>& frames) {
-    Platform::Session& session = TestSupport::HeadlessSession(1080, 1920);
-    Platform::FrameState::SetScreenSize(session.Width(), session.Height());
-    Calculator::RegisterScreenTypes();
-    const nlohmann::json fields = SceneFields();
-    const int w = session.Width(), h = session.Height();
-
-    EXPECT_TRUE(session.LoadScene("Game Scene"));
-    session.Step(1.0f / 60);
-    frames.reserve(4);  // the keys keep references into it
-    frames.push_back(session.ReadPixels());
-    const std::vector<uint8_t>& idle = frames.front();
-    const TestSupport::Rgba screen = TestSupport::PixelAt(idle, w, 1, h - 2);
-
-    std::vector<HeldKey> keys;
-    for (const char* tileName : {"Tile0Rectangle", "Tile5Rectangle", "TileAddRectangle"}) {
-        const Rect tile = ToRect(fields[tileName]);
-        const Platform::Vec2 centre = Calculator::UI::Coord(
-            Platform::Vec2{tile.x + tile.width / 2, tile.y + tile.height / 2});
-        session.QueueEvent(Platform::EventType::MouseDown, centre);
-        session.Step(1.0f / 60);
-        frames.push_back(session.ReadPixels());
-        const std::vector<uint8_t>& held = frames.back();
-        session.QueueEvent(Platform::EventType::MouseUp, centre);
-        session.Step(1.0f / 60);
-
-        const auto change = [&held, &idle, w](int x, int y) {
-            const TestSupport::Rgba a = TestSupport::PixelAt(held, w, x, y), b = TestSupport::PixelAt(idle, w, x, y);
-            return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-        };
-        keys.push_back({tileName, ToPixels(tile, w, h), [change](int x, int y) { return change(x, y) > ColourTolerance; },
-                        [&idle, w, screen](int x, int y) {
-                            return !TestSupport::Near(TestSupport::PixelAt(idle, w, x, y), screen, ColourTolerance);
-                        },
-                        change});
-    }
-    return keys;
-}
-
-// One highlight picture serves the square keys and the twice as wide 0 key:
-// it lights the face and nothing beside it, its lit part meets the face's
-// corners the same way on both shapes (no oval corner on the 0 key), and it
-// is plain to see.
-TEST(KeypadHighlight, LightsOnlyTheHeldKeysFaceAndLooksTheSameOnTheWideKey) {
-    std::vector<std::vector<uint8_t>> frames;
-    const std::vector<HeldKey> keys = HoldKeys(frames);
-    ASSERT_EQ(keys.size(), 3u);
-    const HeldKey &wide = keys[0], &square = keys[1];
-    ASSERT_GT(wide.box.right - wide.box.left, 2 * (square.box.right - square.box.left));
-
-    for (const HeldKey& key : keys) {
+// The highlight lights most of the held key's face, plainly, and nothing
+// around it.
+TEST_P(KeypadHighlight, LightsTheHeldKeysFaceAndNothingBesideIt) {
+    for (const HeldKey& key : keys_) {
         const PixelBox& box = key.box;
-        // Off the face's anti-aliased rim, the screen around the face stays as it was.
+        // The face's anti-aliased rim is both face and screen.
         const auto onRim = [&](int x, int y) {
-            return key.face(x - 1, y) != key.face(x + 1, y) || key.face(x, y - 1) != key.face(x, y + 1) ||
-                   key.face(x, y) != key.face(x + 1, y + 1);
+            return Face(x - 1, y) != Face(x + 1, y) || Face(x, y - 1) != Face(x, y + 1) || Face(x, y) != Face(x + 1, y + 1);
         };
         long spilt = 0, faceArea = 0, litFace = 0;
         for (int y = box.top - ProbeInset; y <= box.bottom + ProbeInset; ++y) {
             for (int x = box.left - ProbeInset; x <= box.right + ProbeInset; ++x) {
                 if (onRim(x, y)) continue;
-                spilt += !key.face(x, y) && key.lit(x, y);
-                faceArea += key.face(x, y);
-                litFace += key.face(x, y) && key.lit(x, y);
+                spilt += !Face(x, y) && Lit(key, x, y);
+                faceArea += Face(x, y);
+                litFace += Face(x, y) && Lit(key, x, y);
             }
         }
         EXPECT_EQ(spilt, 0) << key.tile;
-        // Plain to see: most of the face lit, strongly in its middle rows.
         EXPECT_GT(litFace, faceArea * MinLitShareOfFace) << key.tile;
         const int middleY = (box.top + box.bottom) / 2;
-        EXPECT_GT(key.change(box.left + ProbeInset, middleY), MinHeldChange) << key.tile;
-        EXPECT_GT(key.change(box.right - ProbeInset, middleY), MinHeldChange) << key.tile;
+        EXPECT_GT(Change(key, box.left + ProbeInset, middleY), MinHeldChange) << key.tile;
+        EXPECT_GT(Change(key, box.right - ProbeInset, middleY), MinHeldChange) << key.tile;
     }
+}
 
-    // In each corner, how far the lit part keeps off the tile's side along
-    // each row, and off its top or bottom along each column, is the same on
-    // the wide key as on the square one.
-    const auto runs = [](const HeldKey& key, int corner, int k, bool alongRow) {
-        const int x0 = corner % 2 == 0 ? key.box.left : key.box.right;
-        const int y0 = corner < 2 ? key.box.top : key.box.bottom;
-        const int dx = corner % 2 == 0 ? 1 : -1, dy = corner < 2 ? 1 : -1;
-        int n = 0;
-        while (n < CornerBox && !(alongRow ? key.lit(x0 + n * dx, y0 + k * dy) : key.lit(x0 + k * dx, y0 + n * dy))) ++n;
-        return n;
-    };
+// One picture stretched over the square keys and the twice as wide 0 key: in
+// each corner the lit part keeps off the tile's side along every row, and off
+// its top or bottom along every column, by as much on the 0 key as on the 5
+// key, so the 0 key's lit corners are not stretched into ovals.
+TEST_P(KeypadHighlight, LightsTheWideKeysCornersAsASquareKeys) {
+    ASSERT_EQ(keys_.size(), 3u);
+    const HeldKey &wide = keys_[0], &square = keys_[1];
+    ASSERT_GT(wide.box.right - wide.box.left, 2 * (square.box.right - square.box.left));
     for (int corner = 0; corner < 4; ++corner) {
         for (int k = 0; k < CornerBox; ++k) {
             for (const bool alongRow : {true, false}) {
-                // The tiles sit at different fractions of a pixel: a row may match its neighbour.
-                const int onWide = runs(wide, corner, k, alongRow);
+                // The two tiles sit at different fractions of a pixel: a row may match its neighbour.
+                const int onWide = UnlitRun(wide, corner, k, alongRow);
                 bool matched = false;
                 for (int near = std::max(0, k - 1); near <= k + 1; ++near) {
-                    matched = matched || std::abs(onWide - runs(square, corner, near, alongRow)) <= CornerSymmetrySlack;
+                    matched = matched || std::abs(onWide - UnlitRun(square, corner, near, alongRow)) <= CornerSymmetrySlack;
                 }
                 if (!matched) {
-                    ADD_FAILURE() << "corner " << corner << (alongRow ? " row " : " column ") << k << ": lit from "
-                                  << onWide << " pixels in on the 0 key, " << runs(square, corner, k, alongRow)
+                    ADD_FAILURE() << "corner " << corner << (alongRow ? " row " : " column ") << k << ": unlit for "
+                                  << onWide << " pixels on the 0 key, " << UnlitRun(square, corner, k, alongRow)
                                   << " on the 5 key";
                 }
             }
         }
     }
 }
+
+// The default phone screen, a smaller one, and a landscape screen that
+// stretches the keys wider still.
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, KeypadHighlight,
+                         testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1920, 1080}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
