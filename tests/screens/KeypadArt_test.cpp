@@ -265,7 +265,8 @@ TEST_P(KeypadHighlight, LightsTheHeldKeysFaceAndNothingBesideIt) {
         const PixelBox& box = key.box;
         // The face's anti-aliased rim is both face and screen.
         const auto onRim = [&](int x, int y) {
-            return Face(x - 1, y) != Face(x + 1, y) || Face(x, y - 1) != Face(x, y + 1) || Face(x, y) != Face(x + 1, y + 1);
+            return Face(x - 1, y) != Face(x + 1, y) || Face(x, y - 1) != Face(x, y + 1) ||
+                   Face(x, y) != Face(x + 1, y + 1);
         };
         long spilt = 0, faceArea = 0, litFace = 0;
         for (int y = box.top - ProbeInset; y <= box.bottom + ProbeInset; ++y) {
@@ -299,7 +300,8 @@ TEST_P(KeypadHighlight, LightsTheWideKeysCornersAsASquareKeys) {
                 const int onWide = UnlitRun(wide, corner, k, alongRow);
                 bool matched = false;
                 for (int near = std::max(0, k - 1); near <= k + 1; ++near) {
-                    matched = matched || std::abs(onWide - UnlitRun(square, corner, near, alongRow)) <= CornerSymmetrySlack;
+                    const int onSquare = UnlitRun(square, corner, near, alongRow);
+                    matched = matched || std::abs(onWide - onSquare) <= CornerSymmetrySlack;
                 }
                 if (!matched) {
                     ADD_FAILURE() << "corner " << corner << (alongRow ? " row " : " column ") << k << ": unlit for "
