@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -203,8 +204,10 @@ void DrawArrays(GLenum mode, int vertexCount) {
     if (submitting) glDrawArrays(mode, 0, vertexCount);
 }
 
-void DrawElements(GLenum mode, int indexCount) {
-    if (submitting) glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
+void DrawElements(GLenum mode, int indexCount, int firstIndex) {
+    if (submitting)
+        glDrawElements(mode, indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(uint32_t)));
 }
 
 GLuint Create(ObjectKind kind) {

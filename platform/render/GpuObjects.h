@@ -79,6 +79,7 @@ struct Shader::Impl {
     int generation = -1;
     RenderState state;
     PropertyId alphaFrom = -1;  // colour property whose alpha scales the output, or -1
+    SpreadRange spreadWithin;
     GLint modelMatrix = -1;
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;
@@ -152,6 +153,15 @@ struct Mesh::Impl {
     bool packValid = false;  // false when the indices point outside the vertices
     std::vector<GpuVertex> packedVertices;
     std::vector<uint32_t> packedIndices;
+    // The runs of packed indices whose primitives have a vertex within a
+    // shader's spread range, found at the first draw with that range.
+    struct IndexRun {
+        int first = 0;
+        int count = 0;
+    };
+    SpreadRange runsRange;
+    bool runsKnown = false;
+    std::vector<IndexRun> spreadRuns;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;

@@ -167,6 +167,7 @@ const char* TopologyName(MeshTopology topology) {
 void PackMesh(Mesh::Impl& mesh) {
     mesh.packDirty = false;
     mesh.uploadDirty = true;
+    mesh.runsKnown = false;
     const std::size_t count = mesh.positions.size();
     mesh.packedVertices.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -213,6 +214,27 @@ void EnsureMeshBuffers(Mesh::Impl& mesh) {
     mesh.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     mesh.vertexArray = MakeVertexArray(mesh.vertexBuffer, mesh.indexBuffer);
     mesh.uploadDirty = true;
+}
+
+// The runs of whole primitives of which some vertex lies within `range`.
+const std::vector<Mesh::Impl::IndexRun>& SpreadRuns(Mesh::Impl& mesh, const SpreadRange& range) {
+    if (mesh.runsKnown && mesh.runsRange.min == range.min && mesh.runsRange.max == range.max) return mesh.spreadRuns;
+    mesh.runsKnown = true;
+    mesh.runsRange = range;
+    mesh.spreadRuns.clear();
+    const int perPrimitive = mesh.topology == MeshTopology::Lines ? 2 : 3;  // quads are packed as triangles
+    const int indexCount = static_cast<int>(mesh.packedIndices.size());
+    for (int first = 0; first + perPrimitive <= indexCount; first += perPrimitive) {
+        bool within = false;
+        for (int corner = 0; corner < perPrimitive; ++corner)
+            within = within || range.Holds(mesh.packedVertices[mesh.packedIndices[first + corner]].uv.x);
+        if (!within) continue;
+        if (!mesh.spreadRuns.empty() && mesh.spreadRuns.back().first + mesh.spreadRuns.back().count == first)
+            mesh.spreadRuns.back().count += perPrimitive;
+        else
+            mesh.spreadRuns.push_back({first, perPrimitive});
+    }
+    return mesh.spreadRuns;
 }
 
 void UploadMesh(Mesh::Impl& mesh) {
@@ -311,7 +333,12 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
     SetBuiltinMatrices(shader, model, kIdentity, kIdentity);
     EnsureMeshBuffers(*mesh);
     UploadMesh(*mesh);
-    Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
+    if (!shader.spreadWithin.limited) {
+        Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
+        return;
+    }
+    for (const Mesh::Impl::IndexRun& run : SpreadRuns(*mesh, shader.spreadWithin))
+        Gpu::DrawElements(MeshMode(mesh->topology), run.count, run.first);
 }
 
 Mat4& ModelView() { return matrices.modelView; }

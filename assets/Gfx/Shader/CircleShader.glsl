@@ -1,12 +1,16 @@
 // Circle outline. The unit mesh holds 33 loops of the unit circle: loop 0 on
-// the circle, the others moved along their normals by uv.x (-15/16 .. 15/16)
-// times AliasDistance, blended into one soft band by the layered-line
-// technique. Loops 1 and 17 lie exactly on the opaque loop 0 and are clipped
-// too. Output is premultiplied so the target's alpha stays correct.
+// the circle, the others with a layer number in uv.x (sixteenths, -15 .. 15).
+// Each segment is placed in window pixels by the even layered lines: its
+// layer n lies n spacings off the circle's chord along the corner miters, and
+// only the few layers the band needs reach the rasteriser; loops 1 and 17,
+// which repeat loop 0, and the segments that a small circle's level of detail
+// drops are clipped. Output is premultiplied so the target's alpha stays correct.
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
 #alpha_from Color
+// Layers up to 2 on either side (MostLayersNeeded of kEvenEdgePixels).
+#spread_within -0.125 0.125
 #vertex
 uniform float Size;
 uniform vec4 Position;
@@ -17,28 +21,86 @@ uniform vec2 ScreenSize;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aTexCoord;
-out float vWeight;
+out vec2 vEdge;
+out vec2 vNormal;
+out float vSpacing;
+out float vLayer;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/CircleSamples
+
+// A point of the circle in clip space, from its unit direction. Matrix acts
+// on the finished point of the drawing space; z is dropped, so depth never
+// clips flat shapes.
+vec4 ClipPoint(vec2 direction) {
+    vec4 placed = Matrix * vec4(Position.xyz + vec3(direction, 0.0) * Size, 1.0);
+    return vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
+}
+
+// Sends the vertex where the rasteriser never sees its segment.
+void Clip() {
+    gl_Position = kOutsideClipVolume;
+    vEdge = vec2(0.0);
+    vNormal = vec2(0.0);
+    vSpacing = 1.0;
+    vLayer = 0.0;
+}
+
 void main() {
-    float spread = abs(aTexCoord.x);
-    bool onLoopZero = spread == 0.0 && dot(aNormal, aNormal) > 0.0;
-    vWeight = LayerWeight(spread, AliasDistance, ScreenSize.y);
-    if (vWeight < 0.0 || onLoopZero) {
-        gl_Position = kOutsideClipVolume;
-        vWeight = 0.0;
+    // Cheapest tests first: most vertices end here.
+    int layer = LayerOfSpread(aTexCoord.x);
+    bool repeatsLoopZero = layer == 0 && dot(aNormal, aNormal) > 0.0;
+    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    if (repeatsLoopZero || abs(layer) > MostLayersNeeded(reach)) {
+        Clip();
         return;
     }
-    vec3 point = Position.xyz + aPosition * Size + aNormal * (aTexCoord.x * AliasDistance);
-    // Matrix acts on the finished point of the drawing space, soft band included.
-    vec4 placed = Matrix * vec4(point, 1.0);
-    // Flat shapes: z is dropped, so depth never clips them and call order decides.
-    gl_Position = vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
+    int step = SampleStep(RadiusPixels(Size, Matrix, ScreenSize.y));
+    // The mesh's order: each loop's segments in turn, start vertex first.
+    bool startsSegment = gl_VertexID % 2 == 0;
+    int first = (gl_VertexID / 2) % kCircleSteps;
+    if (first % step != 0) {
+        Clip();
+        return;
+    }
+
+    // The kept segment runs from its sample to the step-th next.
+    vec2 firstDirection = startsSegment ? aPosition.xy : TurnBySteps(aPosition.xy, -1.0);
+    vec2 turn = TurnBySteps(vec2(0.0, 1.0), float(step));
+    mat2 forward = mat2(turn.y, -turn.x, turn.x, turn.y), backward = mat2(turn.y, turn.x, -turn.x, turn.y);
+    vec2 lastDirection = forward * firstDirection;
+    vec4 clipA = ClipPoint(firstDirection), clipB = ClipPoint(lastDirection);
+    vec2 before = ToWindow(ClipPoint(backward * firstDirection), ScreenSize), a = ToWindow(clipA, ScreenSize),
+         b = ToWindow(clipB, ScreenSize), after = ToWindow(ClipPoint(forward * lastDirection), ScreenSize);
+    LayerCorner cornerA = CornerOf(before, a, b), cornerB = CornerOf(a, b, after);
+    // A segment reaching behind the eye has no place in window pixels.
+    bool behind = min(clipA.w, clipB.w) <= 0.0;
+    if (behind || abs(layer) > LayersNeeded(cornerA.spacing, cornerB.spacing, reach)) {
+        Clip();
+        return;
+    }
+    LayerCorner corner = startsSegment ? cornerA : cornerB;
+    vec2 edge = startsSegment ? a : b;
+    vec2 along = b - a;
+    vEdge = edge;
+    vNormal = normalize(vec2(-along.y, along.x));
+    vSpacing = corner.spacing;
+    vLayer = float(layer);
+    gl_Position = FromWindow(edge + corner.miter * (float(layer) * corner.spacing), ScreenSize);
 }
 #fragment
 uniform vec4 Color;
-in float vWeight;
+uniform float AliasDistance;
+uniform vec2 ScreenSize;
+in vec2 vEdge;
+in vec2 vNormal;
+in float vSpacing;
+in float vLayer;
 out vec4 FragColor;
+#include Gfx/Shader/LayeredLines
 void main() {
-    float alpha = Color.a * vWeight;
+    float coverage = EvenLayerCoverage(gl_FragCoord.xy, vEdge, vNormal, vSpacing, vLayer,
+                                       LayerReachPixels(AliasDistance, ScreenSize.y));
+    if (coverage < 0.0) discard;
+    float alpha = Color.a * coverage;
     FragColor = vec4(Color.rgb * alpha, alpha);
 }
