@@ -253,6 +253,25 @@ TEST_F(RenderDraw, AShaderDeclaringItsAlphaSourceIsSkippedWhileThatAlphaIsZero) 
     }
 }
 
+TEST_F(RenderDraw, AShaderDeclaringASpreadRangeGetsOnlyThePrimitivesWithAVertexInIt) {
+    Material material(Shader::Find("Test/Shader/SpreadShader"));
+    // Two triangles of the unit square: the first has one vertex within the
+    // range (uv.x 0.5), the second none.
+    Mesh square = Mesh::Create("SpreadSquare");
+    square.SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, 1, 0}});
+    square.SetUVs({{0.5f, 0}, {0.2f, 0}, {0.2f, 0}, {-0.2f, 0}, {1.5f, 0}, {0.4f, 0}});
+    square.SetIndices({0, 1, 2, 3, 4, 5}, MeshTopology::Triangles);
+    Capture::SetEnabled(true);
+    const auto frame = Paint([&] { DrawSolid(material, square, kRightQuarter); });
+    Capture::SetEnabled(false);
+    ASSERT_EQ(Capture::LastFrame().size(), 1u);
+    EXPECT_FALSE(Capture::LastFrame()[0].skipped);
+    EXPECT_EQ(Capture::LastFrame()[0].vertexCount, 6) << "the draw is recorded whole";
+    // The lower right half of the quarter is drawn, the upper left is not.
+    EXPECT_TRUE(TestSupport::Near(frame.At(kRight - 10, kBottom - 10), kGreen, kTolerance));
+    EXPECT_TRUE(TestSupport::Near(frame.At(kLeft + 10, kTop + 10), kBlack, kTolerance));
+}
+
 TEST_F(RenderDraw, WithSubmissionOffDrawsAreRecordedButReachNoPixelsUntilItIsBackOn) {
     Material material(Shader::Find("Test/Shader/SolidShader"));
     material.SetColor("Color", {0, 1, 0, 1});

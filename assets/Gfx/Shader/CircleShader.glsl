@@ -1,10 +1,9 @@
 // Circle outline. The unit mesh holds 33 loops of the unit circle: loop 0 on
 // the circle, the others with a layer number in uv.x (sixteenths, -15 .. 15).
-// Each segment is placed in window pixels by the even layered lines: its
-// layer n lies n spacings off the circle's chord along the corner miters, and
-// only the few layers the band needs reach the rasteriser; loops 1 and 17,
-// which repeat loop 0, and the segments that a small circle's level of detail
-// drops are clipped. Output is premultiplied so the target's alpha stays correct.
+// Each kept segment places its layers in window pixels by the even layered
+// lines; loops 1 and 17, which repeat loop 0, the layers the band does not
+// need here, and the segments that a small circle's level of detail drops
+// are clipped. Output is premultiplied so the target's alpha stays correct.
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
@@ -21,10 +20,9 @@ uniform vec2 ScreenSize;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aTexCoord;
-out vec2 vEdge;
-out vec2 vNormal;
-out float vSpacing;
-out float vLayer;
+out vec4 vSegment;
+out vec4 vSides;
+out vec2 vSlot;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/CircleSamples
 
@@ -39,10 +37,9 @@ vec4 ClipPoint(vec2 direction) {
 // Sends the vertex where the rasteriser never sees its segment.
 void Clip() {
     gl_Position = kOutsideClipVolume;
-    vEdge = vec2(0.0);
-    vNormal = vec2(0.0);
-    vSpacing = 1.0;
-    vLayer = 0.0;
+    vSegment = vec4(0.0);
+    vSides = vec4(0.0);
+    vSlot = vec2(1.0, 0.0);
 }
 
 void main() {
@@ -71,35 +68,29 @@ void main() {
     vec4 clipA = ClipPoint(firstDirection), clipB = ClipPoint(lastDirection);
     vec2 before = ToWindow(ClipPoint(backward * firstDirection), ScreenSize), a = ToWindow(clipA, ScreenSize),
          b = ToWindow(clipB, ScreenSize), after = ToWindow(ClipPoint(forward * lastDirection), ScreenSize);
-    LayerCorner cornerA = CornerOf(before, a, b), cornerB = CornerOf(a, b, after);
+    EvenLayer placed = PlaceEvenLayer(before, a, b, after, startsSegment, layer, reach, ScreenSize);
     // A segment reaching behind the eye has no place in window pixels.
-    bool behind = min(clipA.w, clipB.w) <= 0.0;
-    if (behind || abs(layer) > LayersNeeded(cornerA.spacing, cornerB.spacing, reach)) {
+    if (placed.clipped || min(clipA.w, clipB.w) <= 0.0) {
         Clip();
         return;
     }
-    LayerCorner corner = startsSegment ? cornerA : cornerB;
-    vec2 edge = startsSegment ? a : b;
-    vec2 along = b - a;
-    vEdge = edge;
-    vNormal = normalize(vec2(-along.y, along.x));
-    vSpacing = corner.spacing;
-    vLayer = float(layer);
-    gl_Position = FromWindow(edge + corner.miter * (float(layer) * corner.spacing), ScreenSize);
+    gl_Position = placed.position;
+    vSegment = placed.segment;
+    vSides = placed.sides;
+    vSlot = placed.slot;
 }
 #fragment
 uniform vec4 Color;
 uniform float AliasDistance;
 uniform vec2 ScreenSize;
-in vec2 vEdge;
-in vec2 vNormal;
-in float vSpacing;
-in float vLayer;
+in vec4 vSegment;
+in vec4 vSides;
+in vec2 vSlot;
 out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
 void main() {
-    float coverage = EvenLayerCoverage(gl_FragCoord.xy, vEdge, vNormal, vSpacing, vLayer,
-                                       LayerReachPixels(AliasDistance, ScreenSize.y));
+    float coverage =
+        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
     if (coverage < 0.0) discard;
     float alpha = Color.a * coverage;
     FragColor = vec4(Color.rgb * alpha, alpha);
