@@ -139,6 +139,7 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
         Log::Error(label + " (" + *file + "): " + error);
         return nullptr;
     }
+    Pipeline::Warm(*shader);
     return shader;
 }
 

@@ -341,6 +341,17 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
         Gpu::DrawElements(MeshMode(mesh->topology), run.count, run.first);
 }
 
+void Warm(Shader::Impl& shader) {
+    if (!Gpu::Submitting() || !shader.Alive()) return;
+    // All three corners alike: whatever the vertex stage makes of them, the
+    // triangle has no area and the line no length.
+    const std::array<GpuVertex, 3> nowhere{};
+    BindPass(shader);
+    StreamVertices(nowhere.data(), static_cast<int>(nowhere.size()));
+    Gpu::DrawArrays(GL_TRIANGLES, 3);
+    Gpu::DrawArrays(GL_LINES, 2);
+}
+
 Mat4& ModelView() { return matrices.modelView; }
 
 Mat4& Projection() { return matrices.projection; }
