@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -204,10 +203,8 @@ void DrawArrays(GLenum mode, int vertexCount) {
     if (submitting) glDrawArrays(mode, 0, vertexCount);
 }
 
-void DrawElements(GLenum mode, int indexCount, int firstIndex) {
-    if (submitting)
-        glDrawElements(mode, indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(uint32_t)));
+void DrawElements(GLenum mode, int indexCount) {
+    if (submitting) glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 GLuint Create(ObjectKind kind) {

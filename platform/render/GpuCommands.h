@@ -42,7 +42,7 @@ bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* d
 // Clears colour and depth of the bound framebuffer.
 void Clear(float r, float g, float b, float a);
 void DrawArrays(GLenum mode, int vertexCount);
-void DrawElements(GLenum mode, int indexCount, int firstIndex = 0);
+void DrawElements(GLenum mode, int indexCount);
 
 enum class ObjectKind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer, Program };
 GLuint Create(ObjectKind kind);

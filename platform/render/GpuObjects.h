@@ -153,15 +153,18 @@ struct Mesh::Impl {
     bool packValid = false;  // false when the indices point outside the vertices
     std::vector<GpuVertex> packedVertices;
     std::vector<uint32_t> packedIndices;
-    // The runs of packed indices whose primitives have a vertex within a
-    // shader's spread range, found at the first draw with that range.
-    struct IndexRun {
-        int first = 0;
-        int count = 0;
+    // The packed indices of the primitives that have a vertex within a
+    // shader's spread range, in an index buffer of their own: made at the
+    // first draw with that range, so the driver never sees the others.
+    struct SpreadSubset {
+        SpreadRange range;
+        bool known = false;
+        bool uploadDirty = true;
+        std::vector<uint32_t> indices;
+        GLuint vertexArray = 0;
+        GLuint indexBuffer = 0;
     };
-    SpreadRange runsRange;
-    bool runsKnown = false;
-    std::vector<IndexRun> spreadRuns;
+    SpreadSubset spreadSubset;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;

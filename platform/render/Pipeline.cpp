@@ -167,7 +167,7 @@ const char* TopologyName(MeshTopology topology) {
 void PackMesh(Mesh::Impl& mesh) {
     mesh.packDirty = false;
     mesh.uploadDirty = true;
-    mesh.runsKnown = false;
+    mesh.spreadSubset.known = false;
     const std::size_t count = mesh.positions.size();
     mesh.packedVertices.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -216,25 +216,35 @@ void EnsureMeshBuffers(Mesh::Impl& mesh) {
     mesh.uploadDirty = true;
 }
 
-// The runs of whole primitives of which some vertex lies within `range`.
-const std::vector<Mesh::Impl::IndexRun>& SpreadRuns(Mesh::Impl& mesh, const SpreadRange& range) {
-    if (mesh.runsKnown && mesh.runsRange.min == range.min && mesh.runsRange.max == range.max) return mesh.spreadRuns;
-    mesh.runsKnown = true;
-    mesh.runsRange = range;
-    mesh.spreadRuns.clear();
-    const int perPrimitive = mesh.topology == MeshTopology::Lines ? 2 : 3;  // quads are packed as triangles
-    const int indexCount = static_cast<int>(mesh.packedIndices.size());
-    for (int first = 0; first + perPrimitive <= indexCount; first += perPrimitive) {
-        bool within = false;
-        for (int corner = 0; corner < perPrimitive; ++corner)
-            within = within || range.Holds(mesh.packedVertices[mesh.packedIndices[first + corner]].uv.x);
-        if (!within) continue;
-        if (!mesh.spreadRuns.empty() && mesh.spreadRuns.back().first + mesh.spreadRuns.back().count == first)
-            mesh.spreadRuns.back().count += perPrimitive;
-        else
-            mesh.spreadRuns.push_back({first, perPrimitive});
+// The primitives of which some vertex lies within `range`, in their own
+// index buffer beside the mesh's vertices; found again when the mesh or the
+// range changes.
+Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range) {
+    Mesh::Impl::SpreadSubset& subset = mesh.spreadSubset;
+    if (!subset.known || subset.range.min != range.min || subset.range.max != range.max) {
+        subset.known = true;
+        subset.range = range;
+        subset.uploadDirty = true;
+        subset.indices.clear();
+        const std::size_t perPrimitive = mesh.topology == MeshTopology::Lines ? 2 : 3;  // quads are packed as triangles
+        for (std::size_t first = 0; first + perPrimitive <= mesh.packedIndices.size(); first += perPrimitive) {
+            const auto corners = mesh.packedIndices.begin() + static_cast<std::ptrdiff_t>(first);
+            const bool within = std::any_of(corners, corners + static_cast<std::ptrdiff_t>(perPrimitive),
+                                            [&](uint32_t index) { return range.Holds(mesh.packedVertices[index].uv.x); });
+            if (within) subset.indices.insert(subset.indices.end(), corners, corners + static_cast<std::ptrdiff_t>(perPrimitive));
+        }
     }
-    return mesh.spreadRuns;
+    if (subset.vertexArray == 0) {
+        subset.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+        subset.vertexArray = MakeVertexArray(mesh.vertexBuffer, subset.indexBuffer);
+        subset.uploadDirty = true;
+    }
+    Gpu::BindVertexArray(subset.vertexArray);
+    if (subset.uploadDirty)
+        subset.uploadDirty = !Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, subset.indexBuffer,
+                                                subset.indices.size() * sizeof(uint32_t), subset.indices.data(),
+                                                GL_STATIC_DRAW);
+    return subset;
 }
 
 void UploadMesh(Mesh::Impl& mesh) {
@@ -337,8 +347,8 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
         Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
         return;
     }
-    for (const Mesh::Impl::IndexRun& run : SpreadRuns(*mesh, shader.spreadWithin))
-        Gpu::DrawElements(MeshMode(mesh->topology), run.count, run.first);
+    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(*mesh, shader.spreadWithin);
+    if (!subset.indices.empty()) Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(subset.indices.size()));
 }
 
 void Warm(Shader::Impl& shader) {

@@ -16,9 +16,8 @@ in vec3 aPosition;
 in vec2 aTexCoord;
 #include Gfx/Shader/CircleSamples
 void main() {
-    int step = SampleStep(RadiusPixels(max(abs(SizeStart), abs(SizeEnd)), mat4(1.0), ScreenSize.y));
-    int sampleIndex = SampleOf(aPosition.xy);
-    vec3 direction = vec3(SampleDirection(sampleIndex - sampleIndex % step), 0.0);
+    float step = SampleStep(RadiusPixels(max(abs(SizeStart), abs(SizeEnd)), mat4(1.0), ScreenSize.y));
+    vec3 direction = vec3(SampleDirection(KeptSample(SampleOf(aPosition.xy), step)), 0.0);
     vec3 point = Position.xyz + direction * mix(SizeStart, SizeEnd, aTexCoord.x);
     // Flat shapes: z is dropped, so depth never clips them and call order decides.
     gl_Position = vec4(point.x * Aspect, point.y, 0.0, 1.0);

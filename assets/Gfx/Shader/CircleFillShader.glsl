@@ -18,10 +18,9 @@ in vec3 aPosition;
 void main() {
     vec3 direction = aPosition;
     if (dot(aPosition, aPosition) > 0.0) {
-        int step = SampleStep(RadiusPixels(Size, Matrix, ScreenSize.y));
+        float step = SampleStep(RadiusPixels(Size, Matrix, ScreenSize.y));
         // Sample 255 is found as sample 0, the same point.
-        int sampleIndex = SampleOf(aPosition.xy);
-        direction = vec3(SampleDirection(sampleIndex - sampleIndex % step), 0.0);
+        direction = vec3(SampleDirection(KeptSample(SampleOf(aPosition.xy), step)), 0.0);
     }
     vec4 placed = Matrix * vec4(Position.xyz + direction * Size, 1.0);
     // Flat shapes: z is dropped, so depth never clips them and call order decides.

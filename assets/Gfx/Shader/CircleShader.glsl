@@ -26,11 +26,15 @@ out vec2 vSlot;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/CircleSamples
 
-// A point of the circle in clip space, from its unit direction. Matrix acts
-// on the finished point of the drawing space; z is dropped, so depth never
-// clips flat shapes.
+// Matrix times the centre, shared by every point of the circle.
+vec4 placedCentre;
+
+// A point of the circle in clip space, from its unit direction: Matrix acts
+// on the finished point of the drawing space, Position + direction x Size
+// (taken apart, as the centre's share is the same for all four points). z is
+// dropped, so depth never clips flat shapes.
 vec4 ClipPoint(vec2 direction) {
-    vec4 placed = Matrix * vec4(Position.xyz + vec3(direction, 0.0) * Size, 1.0);
+    vec4 placed = placedCentre + (Matrix[0] * direction.x + Matrix[1] * direction.y) * Size;
     return vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
 }
 
@@ -51,24 +55,28 @@ void main() {
         Clip();
         return;
     }
-    int step = SampleStep(RadiusPixels(Size, Matrix, ScreenSize.y));
+    vec3 stepAndTurn = SampleStepAndTurn(RadiusPixels(Size, Matrix, ScreenSize.y));
+    float step = stepAndTurn.x;
     // The mesh's order: each loop's segments in turn, start vertex first.
-    bool startsSegment = gl_VertexID % 2 == 0;
-    int first = (gl_VertexID / 2) % kCircleSteps;
-    if (first % step != 0) {
+    float vertexIndex = float(gl_VertexID);
+    bool startsSegment = WholeRemainder(vertexIndex, 2.0) == 0.0;
+    float first = WholeRemainder(floor(vertexIndex * 0.5), kCircleSteps);
+    if (WholeRemainder(first, step) != 0.0) {
         Clip();
         return;
     }
 
-    // The kept segment runs from its sample to the step-th next.
+    // The kept segment runs from its sample to the step-th next; its pixels
+    // part from its neighbours' along the radii through its ends.
     vec2 firstDirection = startsSegment ? aPosition.xy : TurnBySteps(aPosition.xy, -1.0);
-    vec2 turn = TurnBySteps(vec2(0.0, 1.0), float(step));
-    mat2 forward = mat2(turn.y, -turn.x, turn.x, turn.y), backward = mat2(turn.y, turn.x, -turn.x, turn.y);
-    vec2 lastDirection = forward * firstDirection;
+    vec2 turn = stepAndTurn.yz;
+    vec2 lastDirection = vec2(turn.y * firstDirection.x + turn.x * firstDirection.y,
+                              turn.y * firstDirection.y - turn.x * firstDirection.x);
+    placedCentre = Matrix * vec4(Position.xyz, 1.0);
     vec4 clipA = ClipPoint(firstDirection), clipB = ClipPoint(lastDirection);
-    vec2 before = ToWindow(ClipPoint(backward * firstDirection), ScreenSize), a = ToWindow(clipA, ScreenSize),
-         b = ToWindow(clipB, ScreenSize), after = ToWindow(ClipPoint(forward * lastDirection), ScreenSize);
-    EvenLayer placed = PlaceEvenLayer(before, a, b, after, startsSegment, layer, reach, ScreenSize);
+    vec2 centre = ToWindow(vec4(placedCentre.x * Aspect, placedCentre.y, 0.0, placedCentre.w), ScreenSize);
+    vec2 a = ToWindow(clipA, ScreenSize), b = ToWindow(clipB, ScreenSize);
+    EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, ScreenSize);
     // A segment reaching behind the eye has no place in window pixels.
     if (placed.clipped || min(clipA.w, clipB.w) <= 0.0) {
         Clip();
