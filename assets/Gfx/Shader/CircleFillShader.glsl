@@ -1,8 +1,9 @@
 // Disc: a fan of the unit circle placed at Position and scaled by Size, filled
 // flat. Its edge is hard; the outline drawn over it softens the rim, so both
-// map points alike (Matrix on the finished point, then x times Aspect) and
-// keep the same samples: a small disc moves each rim vertex back to the last
-// sample its level of detail keeps, which leaves the dropped triangles empty.
+// map points alike (Matrix on the finished point, then x times Aspect). The
+// rim keeps fewer samples than the outline, as its error hides under the
+// outline's opaque middle: each rim vertex moves back to the last kept
+// sample, which leaves the dropped triangles empty and the rest wider.
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
@@ -18,9 +19,8 @@ in vec3 aPosition;
 void main() {
     vec3 direction = aPosition;
     if (dot(aPosition, aPosition) > 0.0) {
-        float step = SampleStep(RadiusPixels(Size, Matrix, ScreenSize.y));
         // Sample 255 is found as sample 0, the same point.
-        direction = vec3(SampleDirection(KeptSample(SampleOf(aPosition.xy), step)), 0.0);
+        direction = vec3(FillRimPoint(SampleOf(aPosition.xy), RadiusPixels(Size, Matrix, ScreenSize.y)), 0.0);
     }
     vec4 placed = Matrix * vec4(Position.xyz + direction * Size, 1.0);
     // Flat shapes: z is dropped, so depth never clips them and call order decides.

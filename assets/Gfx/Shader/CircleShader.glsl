@@ -55,7 +55,7 @@ void main() {
         Clip();
         return;
     }
-    vec3 stepAndTurn = SampleStepAndTurn(RadiusPixels(Size, Matrix, ScreenSize.y));
+    vec3 stepAndTurn = SampleStepAndTurn(RadiusPixels(Size, Matrix, ScreenSize.y), kMaxSagittaPixels);
     float step = stepAndTurn.x;
     // The mesh's order: each loop's segments in turn, start vertex first.
     float vertexIndex = float(gl_VertexID);
