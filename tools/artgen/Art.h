@@ -9,7 +9,6 @@ namespace Artgen {
 
 constexpr const char* KeypadTexturePath = "UI/Texture/KeypadTexture";
 constexpr const char* PurpleHighlightPath = "UI/Texture/AlphaPurpleTexture";
-constexpr const char* PurpleWideHighlightPath = "UI/Texture/AlphaPurpleWideTexture";
 constexpr const char* GreenHighlightPath = "UI/Texture/AlphaGreenTexture";
 constexpr const char* GameScenePath = "Scenes/Game.json";
 
@@ -18,7 +17,6 @@ constexpr const char* GameScenePath = "Scenes/Game.json";
 constexpr const char* PicturePaths[] = {
     KeypadTexturePath,
     PurpleHighlightPath,
-    PurpleWideHighlightPath,
     GreenHighlightPath,
     "UI/Texture/BigNumbersTexture",
     "UI/Texture/NumbersTexture",
@@ -30,8 +28,8 @@ constexpr const char* PicturePaths[] = {
 };
 
 // The calculator scene's file text: its tiles are the key faces of the
-// keypad picture (found by id) in canvas units, its display rectangle the
-// picture's "NumberRectangle" in pixels.
+// keypad picture (found by id) and its display rectangle the picture's
+// "NumberRectangle", all in canvas units.
 std::string GameSceneJson(const SvgPicture& keypad);
 
 }  // namespace Artgen

@@ -58,16 +58,14 @@ std::string InlineNumberArrays(const std::string& json) {
 
 std::string GameSceneJson(const SvgPicture& keypad) {
     const double toCanvasX = CanvasWidth / keypad.Width(), toCanvasY = CanvasHeight / keypad.Height();
-    const auto inPixels = [](const PixelRect& r) { return ToJson(r.x, r.y, r.width, r.height); };
     const auto inCanvasUnits = [&](const PixelRect& r) {
         return ToJson(r.x * toCanvasX, r.y * toCanvasY, r.width * toCanvasX, r.height * toCanvasY);
     };
     nlohmann::ordered_json fields;
     fields["BackgroundTexture"] = KeypadTexturePath;
     fields["AlphaPurpleTexture"] = PurpleHighlightPath;
-    fields["AlphaPurpleWideTexture"] = PurpleWideHighlightPath;
     fields["AlphaGreenTexture"] = GreenHighlightPath;
-    fields["NumberRectangle"] = inPixels(keypad.ElementBounds(NumberRectangleId));
+    fields["NumberRectangle"] = inCanvasUnits(keypad.ElementBounds(NumberRectangleId));
     for (const char* tile : TileFields) {
         fields[tile] = inCanvasUnits(keypad.ElementBounds(tile));
     }
