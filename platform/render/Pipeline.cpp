@@ -353,13 +353,15 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
 
 void Warm(Shader::Impl& shader) {
     if (!Gpu::Submitting() || !shader.Alive()) return;
-    // All three corners alike: whatever the vertex stage makes of them, the
-    // triangle has no area and the line no length.
+    // An empty scissor box keeps every pixel, whatever the vertex stage makes
+    // of the corners (it may place them by gl_VertexID).
     const std::array<GpuVertex, 3> nowhere{};
     BindPass(shader);
+    Gpu::EnableScissor(0, 0, 0, 0);
     StreamVertices(nowhere.data(), static_cast<int>(nowhere.size()));
     Gpu::DrawArrays(GL_TRIANGLES, 3);
     Gpu::DrawArrays(GL_LINES, 2);
+    Gpu::DisableScissor();
 }
 
 Mat4& ModelView() { return matrices.modelView; }

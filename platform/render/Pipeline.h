@@ -27,7 +27,7 @@ const std::string& TargetName();
 bool SetPass(const std::shared_ptr<Material::Impl>& material);
 
 // Draws nothing with `shader` into the current target, in its render state,
-// as a triangle and a line that cover no pixel: enough for the GL driver to
+// as a triangle and a line inside an empty scissor box: enough for the GL driver to
 // build the code it would otherwise build at the shader's first visible draw,
 // which a software driver takes milliseconds over.
 void Warm(Shader::Impl& shader);

@@ -272,6 +272,17 @@ TEST_F(RenderDraw, AShaderDeclaringASpreadRangeGetsOnlyThePrimitivesWithAVertexI
     EXPECT_TRUE(TestSupport::Near(frame.At(kLeft + 10, kTop + 10), kBlack, kTolerance));
 }
 
+TEST_F(RenderDraw, AShaderBuiltDuringAFrameIsWarmedWithoutChangingAPixel) {
+    const ColorF clear{0.2f, 0.4f, 0.6f, 1};
+    Material material;
+    const auto frame = Paint([&] { material = Material(Shader::Find("Test/Shader/CoverShader")); }, clear);
+    ASSERT_TRUE(material.GetShader()) << "the shader was built in the frame";
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, Bytes(clear), kTolerance), kScreenPixels);
+    // Drawn for real, the same shader covers the target.
+    const auto drawn = Paint([&] { DrawSolid(material, Square(MeshTopology::Triangles), Mat4()); }, clear);
+    EXPECT_EQ(TestSupport::CountNear(drawn.pixels, {255, 0, 255, 255}, kTolerance), kScreenPixels);
+}
+
 TEST_F(RenderDraw, WithSubmissionOffDrawsAreRecordedButReachNoPixelsUntilItIsBackOn) {
     Material material(Shader::Find("Test/Shader/SolidShader"));
     material.SetColor("Color", {0, 1, 0, 1});
