@@ -214,6 +214,10 @@ void EnsureMeshBuffers(Mesh::Impl& mesh) {
     mesh.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     mesh.vertexArray = MakeVertexArray(mesh.vertexBuffer, mesh.indexBuffer);
     mesh.uploadDirty = true;
+    // A spread subset reads the vertex buffer that went before: made again
+    // at its next draw (its names were freed with that buffer, or with the
+    // context that held them).
+    mesh.spreadSubset.vertexArray = mesh.spreadSubset.indexBuffer = 0;
 }
 
 // The primitives of which some vertex lies within `range`, in their own
