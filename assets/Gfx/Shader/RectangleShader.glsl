@@ -1,11 +1,14 @@
-// Rectangle outline. The unit mesh holds the unit square 32 times, its depth
-// (z) a signed spread from -15/16 to 15/16. Each copy is placed on the
-// rectangle exactly as the fill's corners are, then moved outwards (inwards
-// for a negative depth) by its depth times AliasDistance along the corner's
-// diagonal (2x - 1, 2y - 1), which moves every side by that distance; the
-// layered-line technique blends the copies into one soft band, opaque on the
-// edge. The two copies at depth 0 coincide: the second (vertices 4 to 7) is
-// clipped, so that a translucent edge is not drawn twice.
+// Rectangle outline. The unit mesh holds the unit square 32 times, each copy
+// a closed loop of four lines that share their corners, with a layer value in
+// its depth (z). The even layered lines want each line's layer placed apart
+// from its neighbours, which shared corners cannot give; so each kept copy
+// draws one layer of two opposite sides: the two copies of depth layer a
+// carry the even layer 0, +1, -1, +2, ... for a = 0, 1, 2, 3, ..., the first
+// copy (positive depth) its lower and upper sides, the second its right and
+// left ones. Every corner is placed for the kept line it starts or ends; a
+// line takes its flat values from its last vertex, so each vertex describes
+// the line that ends at it, and the other two lines of a copy are discarded.
+// Copies whose layer the band does not need are clipped.
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
@@ -18,30 +21,74 @@ uniform float Height;
 uniform float AliasDistance;
 uniform float Aspect;
 uniform vec2 ScreenSize;
-in vec3 aPosition;
-out float vWeight;
+flat out vec4 vSegment;
+flat out vec4 vSides;
+flat out vec2 vSlot;
 #include Gfx/Shader/LayeredLines
-const int kRepeatedEdgeFirst = 4;
-const int kRepeatedEdgeEnd = 8;
+
+// Where the pixels of the sides meeting at `at` part: the bisector of the
+// corner, as the layered lines expect it.
+vec2 CornerBisector(vec2 before, vec2 at, vec2 after) { return LeftNormal(at - before) + LeftNormal(after - at); }
+
+// The unit square's corners in the mesh's loop order.
+const vec2 kSquare[4] = vec2[4](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
+
+// Corner k (taken round the loop) of the rectangle in window pixels, placed
+// exactly as the fill's corners are.
+vec2 Corner(int k) {
+    vec2 unit = kSquare[(k + 4) % 4];
+    vec2 point = vec2(X + unit.x * Width, Y + unit.y * Height);
+    // Flat shapes: z is dropped, so depth never clips them and call order decides.
+    return ToWindow(vec4(point.x * Aspect, point.y, 0.0, 1.0), ScreenSize);
+}
+
+// Layer `layer` of the side from corner k to corner k + 1, whose pixels part
+// from the neighbouring sides' along the corners' bisectors.
+EvenLayer SideLayer(int k, bool atStart, int layer, float reach) {
+    vec2 before = Corner(k - 1), a = Corner(k), b = Corner(k + 1), after = Corner(k + 2);
+    return PlaceEvenLayer(a, b, CornerBisector(before, a, b), CornerBisector(a, b, after), atStart, layer, reach,
+                          ScreenSize);
+}
+
 void main() {
-    float depth = aPosition.z;
-    bool repeatsTheEdge = gl_VertexID >= kRepeatedEdgeFirst && gl_VertexID < kRepeatedEdgeEnd;
-    vWeight = LayerWeight(abs(depth), AliasDistance, ScreenSize.y);
-    if (vWeight < 0.0 || repeatsTheEdge) {
+    int copyOfLayer = gl_VertexID / 4;  // 2a for the positive depth, 2a + 1 for the negative
+    int depthLayer = copyOfLayer / 2;
+    bool keepsVerticals = copyOfLayer % 2 == 1;
+    int corner = gl_VertexID % 4;
+    int layer = (depthLayer + 1) / 2 * (depthLayer % 2 == 1 ? 1 : -1);
+    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+
+    // The sides from corners 0 and 2 are horizontal, from 1 and 3 vertical.
+    bool endsKeptSide = (corner % 2 == 1) != keepsVerticals;
+    EvenLayer kept = endsKeptSide ? SideLayer(corner - 1, false, layer, reach) : SideLayer(corner, true, layer, reach);
+    if (kept.clipped) {
         gl_Position = kOutsideClipVolume;
-        vWeight = 0.0;
+        vSegment = vec4(0.0);
+        vSides = vec4(0.0);
+        vSlot = vec2(1.0, 0.0);
         return;
     }
-    vec2 corner = vec2(X + aPosition.x * Width, Y + aPosition.y * Height);
-    vec2 point = corner + (aPosition.xy * 2.0 - 1.0) * (depth * AliasDistance);
-    // Flat shapes: z is dropped, so depth never clips them and call order decides.
-    gl_Position = vec4(point.x * Aspect, point.y, 0.0, 1.0);
+    gl_Position = kept.position;
+    EvenLayer ending = SideLayer(corner - 1, false, layer, reach);
+    vSegment = ending.segment;
+    // A discarded side owns no pixel: with no sides to lie between, every
+    // fragment fails the corner test.
+    vSides = endsKeptSide ? ending.sides : vec4(0.0);
+    vSlot = ending.slot;
 }
 #fragment
 uniform vec4 Color;
-in float vWeight;
+uniform float AliasDistance;
+uniform vec2 ScreenSize;
+flat in vec4 vSegment;
+flat in vec4 vSides;
+flat in vec2 vSlot;
 out vec4 FragColor;
+#include Gfx/Shader/LayeredLines
 void main() {
-    float alpha = Color.a * vWeight;
+    float coverage =
+        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
+    if (coverage < 0.0) discard;
+    float alpha = Color.a * coverage;
     FragColor = vec4(Color.rgb * alpha, alpha);
 }
