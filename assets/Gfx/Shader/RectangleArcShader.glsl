@@ -11,6 +11,9 @@
 #cull off
 #depth off
 #alpha_from Color
+// Layers up to 2 on either side (MostLayersNeeded of kEvenEdgePixels), in
+// the normal's z.
+#spread_within normal.z -0.125 0.125
 #vertex
 uniform float X;
 uniform float Y;
