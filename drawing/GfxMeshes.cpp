@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drawing/GFX.h"
+#include "drawing/GfxShapes.h"
 
 namespace Velko {
 
@@ -15,11 +16,9 @@ constexpr int kCircleSteps = 255;
 constexpr int kCircleSamples = kCircleSteps + 1;
 constexpr float kTurn = 6.2831855f;  // 2 pi in single precision
 
-// The outline's soft band: one exact loop, then 16 copies spread outwards
-// and 16 inwards along the normal, in sixteenths of the alias distance.
-constexpr int kSpreadLayers = 16;
+using GfxShapes::kSpreadLayers;
+using GfxShapes::kSpreadStep;
 constexpr int kOutlineLoops = 1 + 2 * kSpreadLayers;
-constexpr float kSpreadStep = 0.0625f;
 
 using CircleSamples = std::array<Vec3, kCircleSamples>;
 
@@ -33,20 +32,23 @@ CircleSamples UnitCircleSamples() {
     return samples;
 }
 
-struct OutlineLoop {
-    bool offsetAlongNormal;
-    float spread;  // uv.x: signed fraction of the alias distance
-};
-
-OutlineLoop OutlineLoopAt(int loop) {
+GfxShapes::OutlineLoop OutlineLoopAt(int loop) {
     if (loop == 0) return {false, 0};
     const int layer = (loop - 1) % kSpreadLayers;
     const float sign = loop <= kSpreadLayers ? 1.0f : -1.0f;
     return {true, static_cast<float>(layer) * (sign * kSpreadStep)};
 }
+
+// The circle outline's loops move along the direction by their spread (uv.x).
+void DescribeCircleOutlineVertex(const GfxShapes::OutlineLoop& loop, const Vec3& direction, Vec3& normal, Vec2& uv) {
+    normal = loop.offsetAlongNormal ? direction : Vec3{};
+    uv = {loop.spread, 0};
+}
 }  // namespace
 
-Mesh GFX::CreateCircleMesh() {
+namespace GfxShapes {
+
+Mesh CreateLayeredCircleMesh(const char* name, DescribeOutlineVertex describe) {
     const CircleSamples samples = UnitCircleSamples();
     constexpr size_t kVertexCount = static_cast<size_t>(kOutlineLoops) * kCircleSteps * 2;
     std::vector<Vec3> positions, normals;
@@ -63,18 +65,21 @@ Mesh GFX::CreateCircleMesh() {
                 const Vec3& direction = samples[static_cast<size_t>(segment + end)];
                 indices.push_back(static_cast<int>(positions.size()));
                 positions.push_back(direction);
-                normals.push_back(shape.offsetAlongNormal ? direction : Vec3{});
-                uvs.push_back({shape.spread, 0});
+                describe(shape, direction, normals.emplace_back(), uvs.emplace_back());
             }
         }
     }
-    Mesh mesh = Mesh::Create("CircleMesh");
+    Mesh mesh = Mesh::Create(name);
     mesh.SetVertices(std::move(positions));
     mesh.SetNormals(std::move(normals));
     mesh.SetUVs(std::move(uvs));
     mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines);
     return mesh;
 }
+
+}  // namespace GfxShapes
+
+Mesh GFX::CreateCircleMesh() { return GfxShapes::CreateLayeredCircleMesh("CircleMesh", &DescribeCircleOutlineVertex); }
 
 Mesh GFX::CreateCircleFillMesh() {
     const CircleSamples samples = UnitCircleSamples();

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 #include <string>
 
+#include "GfxPixelChecks.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
 #include "platform/core/Gui.h"
@@ -20,72 +22,21 @@ using Platform::Vec3;
 using TestSupport::Rgba;
 using Velko::GFX;
 
-constexpr double kPi = 3.14159265358979;
 const ColorF kWhite{1, 1, 1, 1};
 const ColorF kBlack{0, 0, 0, 1};
 
-struct ScreenSize {
-    int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-const ScreenSize kPortrait{540, 960}, kLandscape{960, 540}, kSquare{600, 600};
-const ScreenSize kAllScreens[] = {kPortrait, kLandscape, kSquare};
-
-// Coverage of white drawn on black, from the red channel.
-double Coverage(const Frame& frame, int x, int y) { return frame.At(x, y).r / 255.0; }
-
-struct Point {
-    double x, y;
-};
-
-Point CoverageCentroid(const Frame& frame) {
-    double sum = 0, sx = 0, sy = 0;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            const double c = Coverage(frame, x, y);
-            sum += c;
-            sx += c * (x + 0.5);
-            sy += c * (y + 0.5);
-        }
-    return {sx / sum, sy / sum};
-}
-
-double CoveredArea(const Frame& frame) {
-    double sum = 0;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) sum += Coverage(frame, x, y);
-    return sum;
-}
-
-// Mean coverage of the pixels whose centres lie at each distance from `centre`
-// (pixels), relative to `radius`, in bins of a quarter pixel.
-std::map<int, double> RadialProfile(const Frame& frame, Point centre, double radius, double reach) {
-    std::map<int, std::pair<double, int>> bins;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            const double offset = std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y) - radius;
-            if (std::abs(offset) > reach) continue;
-            auto& bin = bins[static_cast<int>(std::floor(offset * 4))];
-            bin.first += Coverage(frame, x, y);
-            ++bin.second;
-        }
-    std::map<int, double> profile;
-    for (const auto& [bin, sum] : bins) profile[bin] = sum.first / sum.second;
-    return profile;
-}
-double BinOffset(int bin) { return (bin + 0.5) / 4.0; }
-
-// Where the profile first falls through 50 %, going outwards (pixels from radius).
-double HalfCoverageCrossing(const std::map<int, double>& profile) {
-    for (auto it = std::next(profile.begin()); it != profile.end(); ++it) {
-        const auto previous = std::prev(it);
-        if (previous->second >= 0.5 && it->second < 0.5) {
-            const double t = (previous->second - 0.5) / (previous->second - it->second);
-            return BinOffset(previous->first) + t * 0.25;
-        }
-    }
-    return 1e9;
-}
+using GfxPixelChecks::BinOffset;
+using GfxPixelChecks::Coverage;
+using GfxPixelChecks::CoverageCentroid;
+using GfxPixelChecks::CoveredArea;
+using GfxPixelChecks::HalfCoverageCrossing;
+using GfxPixelChecks::kAllScreens;
+using GfxPixelChecks::kLandscape;
+using GfxPixelChecks::kPi;
+using GfxPixelChecks::kPortrait;
+using GfxPixelChecks::Point;
+using GfxPixelChecks::RadialProfile;
+using GfxPixelChecks::ScreenSize;
 
 TEST(GfxPixels, ADiscCoversItsAreaAndIsRoundOnEveryScreen) {
     const Vec3 centre{0.1f, -0.05f, 0};
@@ -123,20 +74,9 @@ TEST(GfxPixels, ADiscsRimIsASmoothRampCentredOnItsEdge) {
         // centres up to half a pixel out: the fill's half-coverage point lies
         // within a pixel outside the edge.
         EXPECT_NEAR(HalfCoverageCrossing(profile), 0.5, 0.5);
+        GfxPixelChecks::ExpectEdgeFadesOut(profile, 3.5);
         int rampBins = 0;
-        double previous = 1;
-        for (const auto& [bin, coverage] : profile) {
-            const double offset = BinOffset(bin);
-            if (offset < -1) {
-                EXPECT_EQ(coverage, 1.0) << "inside, at " << offset << " px";
-            }
-            if (offset > 3.5) {
-                EXPECT_EQ(coverage, 0.0) << "outside, at " << offset << " px";
-            }
-            EXPECT_LE(coverage, previous + 0.02) << "the ramp only falls, at " << offset << " px";
-            if (coverage > 0.05 && coverage < 0.95) ++rampBins;
-            previous = coverage;
-        }
+        for (const auto& [bin, coverage] : profile) rampBins += coverage > 0.05 && coverage < 0.95;
         EXPECT_GE(rampBins, 3) << "the edge fades over most of a pixel at least";
     }
 }
@@ -175,22 +115,7 @@ TEST(GfxPixels, AnOutlineIsASoftBandCentredOnTheCircleAndOpaqueOnIt) {
             GfxRender::Render(screen.width, screen.height, [] { GFX::DrawCircle({}, kWhite, 0.4f); });
         const std::map<int, double> profile =
             RadialProfile(frame, {frame.width / 2.0, frame.height / 2.0}, 0.4 * frame.Scale(), 5);
-        // Band edges: where the coverage first and last exceeds one half.
-        double inner = 1e9, outer = -1e9, peak = 0;
-        for (const auto& [bin, coverage] : profile) {
-            if (coverage >= 0.5) {
-                inner = std::min(inner, BinOffset(bin));
-                outer = std::max(outer, BinOffset(bin));
-            }
-            peak = std::max(peak, coverage);
-        }
-        EXPECT_GE(peak, 0.97);
-        EXPECT_NEAR((inner + outer) / 2, 0.0, 0.3) << "band from " << inner << " to " << outer << " px";
-        EXPECT_LT(outer - inner, 3.0);
-        for (const auto& [bin, coverage] : profile)
-            if (std::abs(BinOffset(bin)) > 3.5) {
-                EXPECT_EQ(coverage, 0.0) << "at " << BinOffset(bin) << " px";
-            }
+        GfxPixelChecks::ExpectOutlineBand(profile, 0.3, 3.5);
     }
 }
 
@@ -382,6 +307,134 @@ TEST(GfxPixels, TheFillShaderDrawsBothWindingsInTheirVertexColoursInTheDrawingSp
     // The drawing space keeps units square: the triangles' tips lie 0.6 above their bases.
     EXPECT_TRUE(TestSupport::Near(at(-0.6, 0.28), {255, 0, 0, 255}, 1));
     EXPECT_TRUE(TestSupport::Near(at(-0.6, 0.32), {0, 0, 0, 255}, 1));
+}
+
+// The outline's picture at phone sizes: an even weight at every angle,
+// centred on its circle, discs of every size round and of the right radius,
+// and bars without gaps.
+const ScreenSize kPhoneScreens[] = {{1080, 1920}, {1920, 1080}, {1080, 1080}};
+// A centre off the pixel grid, so that no result hangs on a lucky alignment.
+const Vec3 kCentre{0.0123f, -0.0371f, 0};
+
+// Coverage between pixel centres, at a pixel-space point (x right, y down).
+double CoverageAt(const Frame& frame, double x, double y) {
+    const double gx = x - 0.5, gy = y - 0.5;
+    const int x0 = static_cast<int>(std::floor(gx)), y0 = static_cast<int>(std::floor(gy));
+    const double fx = gx - x0, fy = gy - y0;
+    return (1 - fx) * (1 - fy) * Coverage(frame, x0, y0) + fx * (1 - fy) * Coverage(frame, x0 + 1, y0) +
+           (1 - fx) * fy * Coverage(frame, x0, y0 + 1) + fx * fy * Coverage(frame, x0 + 1, y0 + 1);
+}
+
+double Pixels(const Frame& frame, float units) { return units * frame.Scale(); }
+// Pixels as drawing units: the drawing space is 2 units tall.
+float Units(const ScreenSize& screen, double pixels) { return static_cast<float>(pixels * 2 / screen.height); }
+
+// What an outline shows in a thin wedge around `angle` (from +y towards +x):
+// its weight (coverage summed across the line, per pixel of arc) and where
+// its coverage is centred, in pixels from the circle.
+struct Band {
+    double weight, centre;
+};
+Band BandAt(const Frame& frame, double radius, double angle) {
+    constexpr double kHalfWedge = 4 * kPi / 180;
+    const double cx = frame.PixelX(kCentre.x), cy = frame.PixelY(kCentre.y);
+    const int reach = static_cast<int>(radius) + 8;
+    double sum = 0, offsetSum = 0;
+    for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
+        for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
+            const double dx = x + 0.5 - cx, dy = cy - (y + 0.5);
+            const double off = std::remainder(std::atan2(dx, dy) - angle, 2 * kPi);
+            if (std::abs(off) > kHalfWedge) continue;
+            const double c = Coverage(frame, x, y);
+            sum += c;
+            offsetSum += c * (std::hypot(dx, dy) - radius);
+        }
+    const double arc = 2 * kHalfWedge * radius;
+    return {sum / arc, offsetSum / sum};
+}
+
+// Where coverage first falls through 50 % along the ray at `angle`, in pixels
+// from the centre.
+double HalfCrossing(const Frame& frame, double angle, double beyond) {
+    const double cx = frame.PixelX(kCentre.x), cy = frame.PixelY(kCentre.y);
+    constexpr double kStep = 0.02;
+    double previous = CoverageAt(frame, cx, cy);
+    for (double r = kStep; r < beyond; r += kStep) {
+        const double c = CoverageAt(frame, cx + r * std::sin(angle), cy - r * std::cos(angle));
+        if (c < 0.5 && previous >= 0.5) return r - kStep * (0.5 - c) / (previous - c);
+        previous = c;
+    }
+    return -1;
+}
+
+TEST(GfxPixels, AnOutlineWeighsTheSameAtEveryAngleAndIsCentredOnItsCircle) {
+    for (const ScreenSize& screen : kPhoneScreens) {
+        SCOPED_TRACE(screen.Name());
+        const float radius = 0.4f;
+        const Frame frame =
+            GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawCircle(kCentre, kWhite, radius); });
+        const double radiusPixels = Pixels(frame, radius);
+        // 0, 22.5 and 45 degrees in every octant, and the directions between.
+        std::vector<double> weights;
+        for (int step = 0; step < 32; ++step) {
+            const double angle = step * kPi / 16;
+            SCOPED_TRACE("at " + std::to_string(step * 11.25) + " degrees");
+            const Band band = BandAt(frame, radiusPixels, angle);
+            EXPECT_NEAR(band.centre, 0.0, 0.25);
+            weights.push_back(band.weight);
+        }
+        const auto [lightest, heaviest] = std::minmax_element(weights.begin(), weights.end());
+        EXPECT_LE(*heaviest / *lightest, 1.05) << "weights from " << *lightest << " to " << *heaviest << " px";
+        EXPECT_GT(*lightest, 1.0) << "a line heavier than one pixel";
+        EXPECT_LT(*heaviest, 2.0);
+    }
+}
+
+TEST(GfxPixels, DiscsOfEverySizeAreRoundAndCrossHalfCoverageNearTheirRadius) {
+    for (const ScreenSize& screen : kPhoneScreens) {
+        for (const double radiusPixels : {4.0, 20.0, 400.0}) {
+            SCOPED_TRACE(screen.Name() + ", radius " + std::to_string(radiusPixels) + " px");
+            const float radius = Units(screen, radiusPixels);
+            const Frame frame =
+                GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawCircleFill(kCentre, kWhite, radius); });
+            std::vector<double> crossings;
+            for (int ray = 0; ray < 360; ++ray)
+                crossings.push_back(HalfCrossing(frame, ray * kPi / 180, radiusPixels + 6));
+            double mean = 0;
+            for (double crossing : crossings) mean += crossing / crossings.size();
+            EXPECT_NEAR(mean, radiusPixels, 1.0);
+            double worst = 0;
+            for (double crossing : crossings) worst = std::max(worst, std::abs(crossing - mean));
+            EXPECT_LT(worst, 0.5) << "50 % crossings " << worst << " px off round";
+        }
+    }
+}
+
+TEST(GfxPixels, ABarsFillMeetsItsEdgesWithoutAGap) {
+    struct Bar {
+        double innerPixels, outerPixels;
+    };
+    for (const ScreenSize& screen : kPhoneScreens) {
+        for (const Bar bar : {Bar{17, 20}, Bar{60, 90}, Bar{396.5, 400}}) {
+            SCOPED_TRACE(screen.Name() + ", bar " + std::to_string(bar.innerPixels) + " to " +
+                         std::to_string(bar.outerPixels) + " px");
+            const float inner = Units(screen, bar.innerPixels), outer = Units(screen, bar.outerPixels);
+            const Frame frame = GfxRender::Render(screen.width, screen.height,
+                                                  [&] { GFX::DrawCircleBar(kCentre, kWhite, inner, outer); });
+            const double cx = frame.PixelX(kCentre.x), cy = frame.PixelY(kCentre.y);
+            long open = 0, inside = 0;
+            const int reach = static_cast<int>(bar.outerPixels) + 2;
+            for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
+                for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
+                    const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                    if (r < bar.innerPixels || r > bar.outerPixels) continue;
+                    ++inside;
+                    open += Coverage(frame, x, y) < 1.0;
+                }
+            EXPECT_GT(inside, 0);
+            EXPECT_EQ(open, 0) << "of " << inside << " pixels between the radii";
+        }
+    }
 }
 
 }  // namespace
