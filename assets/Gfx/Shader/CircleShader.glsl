@@ -23,6 +23,7 @@ in vec2 aTexCoord;
 out vec4 vSegment;
 out vec4 vSides;
 out vec2 vSlot;
+out vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/CircleSamples
 
@@ -44,6 +45,7 @@ void Clip() {
     vSegment = vec4(0.0);
     vSides = vec4(0.0);
     vSlot = vec2(1.0, 0.0);
+    vCircle = vec3(0.0);
 }
 
 void main() {
@@ -55,7 +57,8 @@ void main() {
         Clip();
         return;
     }
-    vec3 stepAndTurn = SampleStepAndTurn(RadiusPixels(Size, Matrix, ScreenSize.y), kMaxSagittaPixels);
+    float radiusPixels = RadiusPixels(Size, Matrix, ScreenSize.y);
+    vec3 stepAndTurn = SampleStepAndTurn(radiusPixels, kMaxOutlineSagittaPixels);
     float step = stepAndTurn.x;
     // The mesh's order: each loop's segments in turn, start vertex first.
     float vertexIndex = float(gl_VertexID);
@@ -76,7 +79,12 @@ void main() {
     vec4 clipA = ClipPoint(firstDirection), clipB = ClipPoint(lastDirection);
     vec2 centre = ToWindow(vec4(placedCentre.x * Aspect, placedCentre.y, 0.0, placedCentre.w), ScreenSize);
     vec2 a = ToWindow(clipA, ScreenSize), b = ToWindow(clipB, ScreenSize);
-    EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, ScreenSize);
+    // The chord's middle lies a sagitta inside the circle, whichever way the
+    // matrix turns the samples.
+    float sagitta = radiusPixels * (1.0 - sqrt(0.5 + 0.5 * turn.y));
+    vec2 outwards = a + b - 2.0 * centre;
+    float bow = dot(vec2(a.y - b.y, b.x - a.x), outwards) > 0.0 ? sagitta : -sagitta;
+    EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, bow, ScreenSize);
     // A segment reaching behind the eye has no place in window pixels.
     if (placed.clipped || min(clipA.w, clipB.w) <= 0.0) {
         Clip();
@@ -86,6 +94,7 @@ void main() {
     vSegment = placed.segment;
     vSides = placed.sides;
     vSlot = placed.slot;
+    vCircle = vec3(centre, 0.5 * (length(a - centre) + length(b - centre)));
 }
 #fragment
 uniform vec4 Color;
@@ -94,11 +103,14 @@ uniform vec2 ScreenSize;
 in vec4 vSegment;
 in vec4 vSides;
 in vec2 vSlot;
+in vec3 vCircle;
 out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
 void main() {
-    float coverage =
-        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
+    // Coverage from the circle itself, so the chords may lie further inside it.
+    float circleDistance = length(gl_FragCoord.xy - vCircle.xy) - vCircle.z;
+    float coverage = EvenLayerCoverageAt(gl_FragCoord.xy, vSegment, vSides, vSlot,
+                                         LayerReachPixels(AliasDistance, ScreenSize.y), circleDistance);
     if (coverage < 0.0) discard;
     float alpha = Color.a * coverage;
     FragColor = vec4(Color.rgb * alpha, alpha);
