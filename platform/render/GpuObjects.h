@@ -80,6 +80,12 @@ struct Shader::Impl {
     RenderState state;
     PropertyId alphaFrom = -1;  // colour property whose alpha scales the output, or -1
     SpreadRange spreadWithin;
+    // #circle_detail: the radius and matrix properties (-1 when not declared)
+    // and the chords' largest sagitta; DetailStep's location.
+    PropertyId detailRadius = -1;
+    PropertyId detailMatrix = -1;
+    float detailSagittaPixels = 0;
+    GLint detailStep = -1;
     GLint modelMatrix = -1;
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;
@@ -158,13 +164,14 @@ struct Mesh::Impl {
     // first draw with that range, so the driver never sees the others.
     struct SpreadSubset {
         SpreadRange range;
+        int sampleStep = 1;  // every sampleStep-th circle segment, 1 for all
         bool known = false;
         bool uploadDirty = true;
         std::vector<uint32_t> indices;
         GLuint vertexArray = 0;
         GLuint indexBuffer = 0;
     };
-    SpreadSubset spreadSubset;
+    std::vector<SpreadSubset> spreadSubsets;  // one per range and step drawn with
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;

@@ -110,8 +110,21 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         file.spreadWithin = {true, low, high, channel};
         return "";
     }
+    if (directive == "#circle_detail") {
+        float sagitta = 0;
+        std::size_t sagittaEnd = 0;
+        try {
+            if (arguments == 3) sagitta = std::stof(words[3], &sagittaEnd);
+        } catch (const std::exception&) {
+            sagittaEnd = 0;
+        }
+        if (arguments != 3 || sagittaEnd != words[3].size() || !(sagitta > 0))
+            return "#circle_detail takes a radius property, a matrix property and a positive sagitta in pixels";
+        file.circleDetail = {words[1], words[2], sagitta};
+        return "";
+    }
     return "unknown directive \"" + directive +
-           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #vertex or #fragment)";
+           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #circle_detail, #vertex or #fragment)";
 }
 
 // An include file is plain GLSL: it may not start stages or include others.

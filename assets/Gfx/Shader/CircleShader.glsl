@@ -1,15 +1,18 @@
 // Circle outline. The unit mesh holds 33 loops of the unit circle: loop 0 on
 // the circle, the others with a layer number in uv.x (sixteenths, -15 .. 15).
 // Each kept segment places its layers in window pixels by the even layered
-// lines; loops 1 and 17, which repeat loop 0, the layers the band does not
-// need here, and the segments that a small circle's level of detail drops
-// are clipped. Output is premultiplied so the target's alpha stays correct.
+// lines; loops 1 and 17, which repeat loop 0, and the layers the band does
+// not need here are clipped. Output is premultiplied so the target's alpha stays correct.
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
 #alpha_from Color
 // Layers up to 2 on either side (MostLayersNeeded of kEvenEdgePixels).
 #spread_within -0.125 0.125
+// Its coverage comes from the circle, not its chords: they need only stay close
+// enough that its layers still reach (see the bow below). The renderer sends
+// only the segments this level of detail keeps, and their step in DetailStep.
+#circle_detail Size Matrix 0.35
 #vertex
 uniform float Size;
 uniform vec4 Position;
@@ -17,6 +20,7 @@ uniform float AliasDistance;
 uniform float Aspect;
 uniform mat4 Matrix;
 uniform vec2 ScreenSize;
+uniform float DetailStep;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aTexCoord;
@@ -57,22 +61,13 @@ void main() {
         Clip();
         return;
     }
-    float radiusPixels = RadiusPixels(Size, Matrix, ScreenSize.y);
-    vec3 stepAndTurn = SampleStepAndTurn(radiusPixels, kMaxOutlineSagittaPixels);
-    float step = stepAndTurn.x;
     // The mesh's order: each loop's segments in turn, start vertex first.
-    float vertexIndex = float(gl_VertexID);
-    bool startsSegment = WholeRemainder(vertexIndex, 2.0) == 0.0;
-    float first = WholeRemainder(floor(vertexIndex * 0.5), kCircleSteps);
-    if (WholeRemainder(first, step) != 0.0) {
-        Clip();
-        return;
-    }
+    bool startsSegment = WholeRemainder(float(gl_VertexID), 2.0) == 0.0;
 
     // The kept segment runs from its sample to the step-th next; its pixels
     // part from its neighbours' along the radii through its ends.
     vec2 firstDirection = startsSegment ? aPosition.xy : TurnBySteps(aPosition.xy, -1.0);
-    vec2 turn = stepAndTurn.yz;
+    vec2 turn = TurnOfStep(DetailStep);
     vec2 lastDirection = vec2(turn.y * firstDirection.x + turn.x * firstDirection.y,
                               turn.y * firstDirection.y - turn.x * firstDirection.x);
     placedCentre = Matrix * vec4(Position.xyz, 1.0);
@@ -81,7 +76,7 @@ void main() {
     vec2 a = ToWindow(clipA, ScreenSize), b = ToWindow(clipB, ScreenSize);
     // The chord's middle lies a sagitta inside the circle, whichever way the
     // matrix turns the samples.
-    float sagitta = radiusPixels * (1.0 - sqrt(0.5 + 0.5 * turn.y));
+    float sagitta = RadiusPixels(Size, Matrix, ScreenSize.y) * (1.0 - sqrt(0.5 + 0.5 * turn.y));
     vec2 outwards = a + b - 2.0 * centre;
     float bow = dot(vec2(a.y - b.y, b.x - a.x), outwards) > 0.0 ? sagitta : -sagitta;
     EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, bow, ScreenSize);
