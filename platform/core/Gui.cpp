@@ -12,6 +12,7 @@ namespace {
 
 const std::string kGuiShader = "Platform/Shader/GuiShader";
 const std::string kGuiFlatShader = "Platform/Shader/GuiFlatShader";
+const std::string kGuiOpaqueFlatShader = "Platform/Shader/GuiOpaqueFlatShader";
 const std::string kFontCaptureName = "builtin:font";
 
 ColorF tint{1, 1, 1, 1};
@@ -31,10 +32,14 @@ Shader::Impl* GuiShader() {
 
 // For the plain white texture, which would only multiply the tint by 1: a
 // flat fill costs the software rasteriser about a third of a texture fetch
-// per pixel, and full-screen backgrounds are drawn this way.
+// per pixel, and full-screen backgrounds are drawn this way; under an opaque
+// tint, blending would give the tint itself, so it is left off.
 Shader::Impl* ShaderFor(const Texture& texture) {
     static Shader flat;
-    Shader::Impl* flatShader = texture.impl() == Gui::WhiteTexture().impl() ? FindInto(flat, kGuiFlatShader) : nullptr;
+    static Shader opaqueFlat;
+    if (texture.impl() != Gui::WhiteTexture().impl()) return GuiShader();
+    Shader::Impl* flatShader =
+        tint.a == 1.0f ? FindInto(opaqueFlat, kGuiOpaqueFlatShader) : FindInto(flat, kGuiFlatShader);
     return flatShader ? flatShader : GuiShader();
 }
 
