@@ -44,9 +44,9 @@ const PropertyIds& Ids() {
     return ids;
 }
 
-ScreenMeasures MeasureScreen() {
+ScreenMeasures MeasureScreen(float blur) {
     const int width = Platform::Screen::Width(), height = Platform::Screen::Height();
-    return {(1.0f / static_cast<float>(std::min(width, height))) * 3.0f,
+    return {(blur / static_cast<float>(std::min(width, height))) * 3.0f,
             static_cast<float>(height) / static_cast<float>(width)};
 }
 

@@ -48,6 +48,27 @@ public:
     // The ring between radii `sizeStart` and `sizeEnd`, outlined on both edges.
     static void DrawCircleBar(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd);
 
+    // Anti-aliased straight line; `blur` scales its soft edge (1: as the other
+    // shapes' edges, 0: a hard line).
+    static void DrawLine(const Vec3& positionStart, const Vec3& positionEnd, const ColorF& color, float blur);
+
+    // The part of the ring between radii `sizeStart` and `sizeEnd` from angle
+    // `sliceStart` to `sliceEnd`, in turns from +y towards +x; a backwards
+    // slice covers the same part as its angles exchanged. The outline is the
+    // two arcs and the two radial sides; the fill has a hard edge.
+    static void DrawCircleSlice(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
+                                float sizeStart, float sizeEnd);
+    static void DrawCircleSliceFill(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
+                                    float sizeStart, float sizeEnd);
+    static void DrawCircleSliceFill(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
+                                    float sizeStart, float sizeEnd, const Mat4& matrix);
+
+    // A ring of 75 soft-edged dashes reaching from radius `sizeStart` to
+    // `sizeEnd`, the first starting at +y; `matrix` transforms the whole ring.
+    static void DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd);
+    static void DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd,
+                            const Mat4& matrix);
+
 private:
     // Tests inspect the slots and the unit-mesh builders through this.
     friend struct GfxProbe;
@@ -55,6 +76,9 @@ private:
     static Mesh CreateCircleMesh();
     static Mesh CreateCircleFillMesh();
     static Mesh CreateCircleBarMesh();
+    static Mesh CreateLineMesh();
+    static Mesh CreateCircleSliceMesh();
+    static Mesh CreateRotatorMesh();
 
     // Filled on first use; a destroyed handle tests false and is filled again.
     static Platform::Material Material;
@@ -63,10 +87,16 @@ private:
     static Platform::Material CircleBarMaterial;
     static Platform::Material CircleFillMaterial;
     static Platform::Material PolygonMaterial;
+    static Platform::Material LineMaterial;
+    static Platform::Material CircleSliceMaterial;
+    static Platform::Material RotatorMaterial;
 
     static Mesh CircleMesh;
     static Mesh CircleBarMesh;
     static Mesh CircleFillMesh;
+    static Mesh LineMesh;
+    static Mesh CircleSliceMesh;
+    static Mesh RotatorMesh;
 };
 
 }  // namespace Velko

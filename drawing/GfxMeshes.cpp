@@ -21,6 +21,9 @@ constexpr int kSpreadLayers = 16;
 constexpr int kOutlineLoops = 1 + 2 * kSpreadLayers;
 constexpr float kSpreadStep = 0.0625f;
 
+// A rotator's ring of dashes, each as long as the gap after it.
+constexpr int kRotatorDashes = 75;
+
 using CircleSamples = std::array<Vec3, kCircleSamples>;
 
 // Unit directions at the sample angles, measured from +y towards +x.
@@ -44,9 +47,10 @@ OutlineLoop OutlineLoopAt(int loop) {
     const float sign = loop <= kSpreadLayers ? 1.0f : -1.0f;
     return {true, static_cast<float>(layer) * (sign * kSpreadStep)};
 }
-}  // namespace
 
-Mesh GFX::CreateCircleMesh() {
+// The circle outline's 33 loops; the slice mesh also gives each segment the
+// fraction of a turn at which it starts (uv.y), so that its shader can trim.
+Mesh CreateOutlineLoopsMesh(const char* name, bool withSegmentTurns) {
     const CircleSamples samples = UnitCircleSamples();
     constexpr size_t kVertexCount = static_cast<size_t>(kOutlineLoops) * kCircleSteps * 2;
     std::vector<Vec3> positions, normals;
@@ -64,15 +68,74 @@ Mesh GFX::CreateCircleMesh() {
                 indices.push_back(static_cast<int>(positions.size()));
                 positions.push_back(direction);
                 normals.push_back(shape.offsetAlongNormal ? direction : Vec3{});
-                uvs.push_back({shape.spread, 0});
+                const float turn = static_cast<float>(segment) / static_cast<float>(kCircleSteps);
+                uvs.push_back({shape.spread, withSegmentTurns ? turn : 0});
             }
         }
     }
-    Mesh mesh = Mesh::Create("CircleMesh");
+    Mesh mesh = Mesh::Create(name);
     mesh.SetVertices(std::move(positions));
     mesh.SetNormals(std::move(normals));
     mesh.SetUVs(std::move(uvs));
     mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines);
+    return mesh;
+}
+}  // namespace
+
+Mesh GFX::CreateCircleMesh() { return CreateOutlineLoopsMesh("CircleMesh", false); }
+
+Mesh GFX::CreateCircleSliceMesh() { return CreateOutlineLoopsMesh("CircleSliceMesh", true); }
+
+Mesh GFX::CreateLineMesh() {
+    // Layer i twice, at +i and -i sixteenths: segment 2i above the line,
+    // segment 2i + 1 below it; both copies of layer 0 lie on the line.
+    std::vector<Vec3> positions;
+    positions.reserve(4 * kSpreadLayers);
+    for (int i = 0; i < kSpreadLayers; ++i) {
+        const float above = static_cast<float>(i) * kSpreadStep, below = static_cast<float>(i) * -kSpreadStep;
+        positions.insert(positions.end(), {{0, above, 0}, {1, above, 0}, {0, below, 0}, {1, below, 0}});
+    }
+    std::vector<int> indices(positions.size());
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
+    Mesh mesh = Mesh::Create("LineMesh");
+    mesh.SetVertices(std::move(positions));
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines);
+    return mesh;
+}
+
+Mesh GFX::CreateRotatorMesh() {
+    // 75 dashes in each of 16 layers; layer i lengthens every dash by i
+    // thousandths of a radian at each end and widens it by d(i) ring widths.
+    constexpr int kSteps = 2 * kRotatorDashes;
+    constexpr float kLayerTurnStep = 0.001f, kLayerWidening = 0.01f;
+    std::vector<Vec3> positions;
+    std::vector<Vec2> uvs;
+    std::vector<int> indices;
+    positions.reserve(static_cast<size_t>(kSpreadLayers) * kSteps * 2);
+    uvs.reserve(positions.capacity());
+    indices.reserve(positions.capacity());
+    for (int layer = 0; layer < kSpreadLayers; ++layer) {
+        const float widening = (static_cast<float>(layer) * kLayerWidening) * kSpreadStep;
+        const float v = static_cast<float>(layer) * kSpreadStep;
+        const int base = static_cast<int>(positions.size());
+        for (int step = 0; step < kSteps; ++step) {
+            // Even steps start a dash and turn back, odd steps end it and turn on.
+            const int outwards = step % 2 == 0 ? -layer : layer;
+            const float angle = static_cast<float>(outwards) * kLayerTurnStep +
+                                (static_cast<float>(step) * kTurn) / static_cast<float>(kSteps);
+            const Vec3 direction{std::sin(angle), std::cos(angle), 0};
+            positions.insert(positions.end(), {direction, direction});
+            uvs.insert(uvs.end(), {{-widening, v}, {1 + widening, v}});
+        }
+        for (int dash = 0; dash < kRotatorDashes; ++dash) {
+            const int b = base + 4 * dash;
+            indices.insert(indices.end(), {b, b + 1, b + 3, b + 2});
+        }
+    }
+    Mesh mesh = Mesh::Create("RotatorMesh");
+    mesh.SetVertices(std::move(positions));
+    mesh.SetUVs(std::move(uvs));
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Quads);
     return mesh;
 }
 

@@ -14,23 +14,29 @@ struct PropertyIds {
     Platform::PropertyId aspect = Platform::PropertyToId("Aspect");
     Platform::PropertyId color = Platform::PropertyToId("Color");
     Platform::PropertyId matrix = Platform::PropertyToId("Matrix");
+    Platform::PropertyId normal = Platform::PropertyToId("Normal");
     Platform::PropertyId position = Platform::PropertyToId("Position");
+    Platform::PropertyId positionEnd = Platform::PropertyToId("PositionEnd");
+    Platform::PropertyId positionStart = Platform::PropertyToId("PositionStart");
     Platform::PropertyId rotationMatrix = Platform::PropertyToId("RotationMatrix");
     Platform::PropertyId size = Platform::PropertyToId("Size");
     Platform::PropertyId sizeEnd = Platform::PropertyToId("SizeEnd");
     Platform::PropertyId sizeStart = Platform::PropertyToId("SizeStart");
+    Platform::PropertyId sliceEnd = Platform::PropertyToId("SliceEnd");
+    Platform::PropertyId sliceStart = Platform::PropertyToId("SliceStart");
 };
 const PropertyIds& Ids();
 
 // What the shaders need of the target's size, read anew at every call.
 struct ScreenMeasures {
     // Width in drawing units of the soft edge that the shaders blend over:
-    // 1 / (the shorter side in pixels), then times 3.
+    // blur / (the shorter side in pixels), then times 3.
     float aliasDistance;
     // Height over width: the shaders scale x by it to keep circles round.
     float aspect;
 };
-ScreenMeasures MeasureScreen();
+// Lines scale the soft edge by their blur; every other shape takes 1.
+ScreenMeasures MeasureScreen(float blur = 1.0f);
 // A position as a vector property: (x, y, z, 0).
 Platform::Vec4 AsVector(const Platform::Vec3& position);
 

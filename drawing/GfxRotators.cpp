@@ -1,0 +1,34 @@
+// Rotators: a ring of dashes drawn on a unit mesh of sixteen layers, sized and
+// transformed by the shader.
+#include "drawing/GFX.h"
+#include "drawing/GfxShapes.h"
+
+namespace Velko {
+
+Platform::Material GFX::RotatorMaterial;
+Mesh GFX::RotatorMesh;
+
+namespace {
+constexpr const char* kRotatorShaderPath = "Gfx/Shader/RotatorShader";
+}  // namespace
+
+void GFX::DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd) {
+    DrawRotator(position, color, sizeStart, sizeEnd, Mat4::Identity());
+}
+
+void GFX::DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd,
+                      const Mat4& matrix) {
+    const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
+    const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
+    Platform::Material& material = GfxShapes::MaterialFor(RotatorMaterial, kRotatorShaderPath);
+    material.SetFloat(ids.sizeStart, sizeStart);
+    material.SetFloat(ids.sizeEnd, sizeEnd);
+    material.SetColor(ids.color, color);
+    material.SetVector(ids.position, GfxShapes::AsVector(position));
+    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
+    material.SetFloat(ids.aspect, screen.aspect);
+    material.SetMatrix(ids.matrix, matrix);
+    GfxShapes::DrawUnitMesh(material, RotatorMesh, &GFX::CreateRotatorMesh);
+}
+
+}  // namespace Velko
