@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "GfxExpect.h"
 #include "GfxProbe.h"
 #include "GfxRender.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
 namespace {
+using GfxExpect::Components;
+using GfxExpect::ExpectedProperty;
+using GfxExpect::ExpectMeshDraw;
+using GfxExpect::ExpectProperties;
+using GfxExpect::kScreens;
+using GfxExpect::ScreenCase;
 using Platform::ColorF;
 using Platform::DrawRecord;
 using Platform::Mat4;
@@ -19,44 +26,6 @@ using Platform::PropertyKind;
 using Platform::Vec3;
 using Velko::GFX;
 using Velko::GfxProbe;
-
-struct ExpectedProperty {
-    std::string name;
-    PropertyKind kind;
-    std::vector<float> value;  // as many components as the kind has
-};
-
-std::vector<float> Components(const ColorF& c) { return {c.r, c.g, c.b, c.a}; }
-std::vector<float> Components(const Mat4& m) { return {m.m.begin(), m.m.end()}; }
-
-void ExpectProperties(const DrawRecord& draw, const std::vector<ExpectedProperty>& expected) {
-    ASSERT_EQ(draw.properties.size(), expected.size()) << draw.shaderPath;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const Platform::CapturedProperty& actual = draw.properties[i];
-        SCOPED_TRACE(draw.shaderPath + " property " + std::to_string(i) + " " + expected[i].name);
-        EXPECT_EQ(actual.name, expected[i].name);
-        EXPECT_EQ(actual.kind, expected[i].kind);
-        for (size_t c = 0; c < expected[i].value.size(); ++c) EXPECT_FLOAT_EQ(actual.value[c], expected[i].value[c]);
-    }
-}
-
-void ExpectMeshDraw(const DrawRecord& draw, const std::string& shaderPath, const std::string& meshName) {
-    EXPECT_EQ(draw.kind, Platform::DrawKind::Mesh);
-    EXPECT_EQ(draw.shaderPath, shaderPath);
-    EXPECT_EQ(draw.meshName, meshName);
-    EXPECT_EQ(draw.model, Mat4::Identity()) << "unit meshes are drawn with the identity model matrix";
-    EXPECT_FALSE(draw.skipped);
-}
-
-// The two screen measures every shape sends, on a portrait and a landscape phone.
-struct ScreenCase {
-    int width, height;
-    float aliasDistance, aspect;
-};
-const ScreenCase kScreens[] = {
-    {1080, 1920, 0.0027777776f, 1.7777778f},
-    {1920, 1080, 0.0027777776f, 0.5625f},
-};
 
 const Vec3 kCentre{0.1f, -0.2f, 0.3f};
 const ColorF kRed{0.9f, 0.1f, 0.2f, 0.8f};
