@@ -35,6 +35,10 @@ const Shape kShapes[] = {
     {"DrawCircle", [] { GFX::DrawCircle(kCentre, kColour, 0.3f); }},
     {"DrawCircleFill", [] { GFX::DrawCircleFill(kCentre, kColour, 0.3f); }},
     {"DrawCircleBar", [] { GFX::DrawCircleBar(kCentre, kColour, 0.25f, 0.3f); }},
+    {"DrawLine", [] { GFX::DrawLine({-0.3f, -0.2f, 0}, {0.3f, 0.25f, 0}, kColour, 1); }},
+    {"DrawCircleSlice", [] { GFX::DrawCircleSlice(kCentre, kColour, 0.1f, 0.35f, 0.15f, 0.3f); }},
+    {"DrawCircleSliceFill", [] { GFX::DrawCircleSliceFill(kCentre, kColour, 0.1f, 0.35f, 0.15f, 0.3f); }},
+    {"DrawRotator", [] { GFX::DrawRotator(kCentre, kColour, 0.25f, 0.3f); }},
 };
 
 // How the GL cases flush: after every call, or after a frame-like batch.
