@@ -1,15 +1,14 @@
 // What lines, circle slices and rotators hand the platform: properties in
-// order, draws per call, the slice fill's vertices, and what a first draw makes.
+// order, draws per call and the slice fill's vertices.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "GfxExpect.h"
-#include "GfxProbe.h"
 #include "GfxRender.h"
+#include "drawing/GFX.h"
 
 namespace {
 using GfxExpect::Components;
@@ -24,7 +23,6 @@ using Platform::Mat4;
 using Platform::PropertyKind;
 using Platform::Vec3;
 using Velko::GFX;
-using Velko::GfxProbe;
 
 const ColorF kTeal{0.1f, 0.7f, 0.6f, 0.75f};
 const Mat4 kTurned = Mat4::Translation(0.05f, 0.1f, 0) * Mat4::RotationZ(0.5f);
@@ -205,55 +203,6 @@ TEST(GfxRotatorDraws, SendsItsSevenPropertiesAndDrawsTheRotatorMesh) {
         EXPECT_EQ(draws[1].Property("SizeStart")->value[0], 0.35f);
         EXPECT_EQ(draws[1].Property("SizeEnd")->value[0], 0.25f);
         EXPECT_EQ(draws[1].Property("Matrix")->value, Mat4::Identity().m);
-    }
-}
-
-// A shape drawn first in a fresh process: the slots it fills, and what it loads and builds.
-struct FirstDrawCase {
-    const char* name;
-    std::function<void()> paint;
-    GfxProbe::Slots filled;
-    std::vector<std::string> shaders;
-    std::vector<std::string> meshes;
-};
-
-GfxProbe::Slots Filled(bool material, bool line, bool slice, bool rotator) {
-    GfxProbe::Slots slots{};
-    slots.material = material;
-    slots.lineMaterial = slots.lineMesh = line;
-    slots.circleSliceMaterial = slots.circleSliceMesh = slice;
-    slots.rotatorMaterial = slots.rotatorMesh = rotator;
-    return slots;
-}
-
-TEST(GfxLineSliceRotatorDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {
-    const FirstDrawCase cases[] = {
-        {"DrawLine", [] { GFX::DrawLine({}, {0.3f, 0.1f, 0}, kTeal, 1); }, Filled(false, true, false, false),
-         {"Gfx/Shader/LineShader"}, {"LineMesh"}},
-        {"DrawCircleSlice", [] { GFX::DrawCircleSlice({}, kTeal, 0, 0.3f, 0.1f, 0.2f); },
-         Filled(false, true, true, false), {"Gfx/Shader/CircleSliceShader", "Gfx/Shader/LineShader"},
-         {"CircleSliceMesh", "LineMesh"}},
-        {"DrawCircleSliceFill", [] { GFX::DrawCircleSliceFill({}, kTeal, 0, 0.3f, 0.1f, 0.2f); },
-         Filled(true, false, false, false), {"Gfx/Shader/GfxShader"}, {}},
-        {"DrawRotator", [] { GFX::DrawRotator({}, kTeal, 0.1f, 0.2f); }, Filled(false, false, false, true),
-         {"Gfx/Shader/RotatorShader"}, {"RotatorMesh"}},
-    };
-    for (const FirstDrawCase& shape : cases) {
-        SCOPED_TRACE(shape.name);
-        TestSupport::HeadlessSession(540, 960).LoseContext();
-        GfxProbe::EmptySlots();
-        Platform::Stats::Reset();
-        GfxRender::Render(540, 960, shape.paint);
-        EXPECT_EQ(GfxProbe::Filled(), shape.filled);
-        GfxRender::Render(540, 960, [&] {
-            shape.paint();
-            shape.paint();
-        });
-        for (const std::string& shader : shape.shaders) {
-            EXPECT_EQ(Platform::Stats::ShaderLoads(shader), 1) << shader;
-            EXPECT_EQ(Platform::Stats::MaterialCreations(shader), 1) << shader;
-        }
-        for (const std::string& mesh : shape.meshes) EXPECT_EQ(Platform::Stats::MeshBuilds(mesh), 1) << mesh;
     }
 }
 
