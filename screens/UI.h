@@ -1,10 +1,12 @@
 #pragma once
 // Screen-space helpers shared by the screens: the reference canvas that every
 // texture rectangle and hit area is given in, its mapping to screen pixels,
-// and plain texture and label drawing at canvas rectangles.
+// plain texture and label drawing at canvas rectangles, numbers drawn from
+// digit strips, textures drawn through a mask, and rectangle zoom.
 #include <string>
 
 #include "platform/core/Gui.h"
+#include "platform/core/Material.h"
 #include "platform/core/Texture.h"
 #include "platform/core/Types.h"
 
@@ -37,6 +39,36 @@ public:
     // Stretched over the canvas rectangle under the GUI's current tint.
     static void DrawTexture(const Platform::RectF& canvasRect, const Platform::Texture& texture);
     static void Label(const Platform::RectF& canvasRect, const std::string& text, const Platform::TextStyle& style);
+
+    // Whole numbers from a digit strip (ten equal cells, 0 at the left), one
+    // digit per cell of a row of cells the size of `area`, under the GUI tint.
+    // The number fills the cells right of `area`, its units digit last; a
+    // negative number shows one empty cell.
+    static void DrawBigNumber(int number, const Platform::RectF& area);
+    static void DrawNumber(int number, const Platform::RectF& area);
+    static void DrawNumberBlack(int number, const Platform::RectF& area);
+    static void DrawNumberRed(int number, const Platform::RectF& area);
+    // Zero-padded to `digitCount` cells starting at `area` itself, right-aligned;
+    // a longer number runs on into the cells left of `area`.
+    static void DrawNumber(int number, int digitCount, const Platform::RectF& area);
+
+    // `texture` over the canvas rectangle, upright, seen only where `mask` is opaque.
+    static void DrawTextureWithMask(const Platform::RectF& canvasRect, const Platform::Texture& texture,
+                                    const Platform::Texture& mask);
+
+    // The rectangle scaled by `ratio` about its centre, or about `center`; a
+    // negative ratio mirrors it, giving a negative width and height.
+    static Platform::RectF Zoom(const Platform::RectF& rectangle, float ratio);
+    static Platform::RectF Zoom(const Platform::Vec2& center, const Platform::RectF& rectangle, float ratio);
+
+private:
+    // Loaded at the first call that draws with them, and again whenever empty
+    // or destroyed.
+    static Platform::Texture BigNumbersTexture;
+    static Platform::Texture NumbersTexture;
+    static Platform::Texture NumbersTextureBlack;
+    static Platform::Texture NumbersTextureRed;
+    static Platform::Material MaskMaterial;
 };
 
 }  // namespace Calculator

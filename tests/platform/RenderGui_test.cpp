@@ -89,6 +89,28 @@ TEST(GuiTexture, LoadedPicturesKeepTheirTopRowAtTheTopAndTexCoordsCountFromTheBo
     EXPECT_EQ(TestSupport::CountNear(bottomHalf.pixels, blue, kTolerance), 200L * 200L);
 }
 
+// Texture coordinates left of u = 0 sample the edge column under the default
+// clamp (what digit strips rely on for negative digits), and wrap round under
+// repeat.
+TEST(GuiTexture, TexCoordsOutsideTheTextureClampToTheEdgeUnlessSetToRepeat) {
+    RenderTest::Screen();
+    Texture strip = Texture::Create(2, 1);  // red column, then blue
+    strip.SetPixels({{1, 0, 0, 1}, {0, 0, 1, 1}});
+    strip.Apply();
+    strip.SetFilterMode(FilterMode::Point);
+    const RectF leftOfTheTexture{-0.5f, 0, 0.5f, 1};
+    const struct {
+        WrapMode mode;
+        Rgba expected;
+    } cases[] = {{WrapMode::Clamp, {255, 0, 0, 255}}, {WrapMode::Repeat, {0, 0, 255, 255}}};
+    for (const auto& c : cases) {
+        strip.SetWrapMode(c.mode);
+        const auto frame = Paint([&] { Gui::DrawTextureWithTexCoords({0, 0, 100, 100}, strip, leftOfTheTexture); });
+        EXPECT_EQ(TestSupport::CountNear(frame.pixels, c.expected, kTolerance), 100L * 100L)
+            << (c.mode == WrapMode::Clamp ? "clamp" : "repeat");
+    }
+}
+
 TEST(GuiTexture, AMissingOrBrokenTextureIsReportedOnceByPathAndDrawsNothing) {
     RenderTest::FixtureRoot fixtures;
     struct Case {

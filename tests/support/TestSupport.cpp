@@ -5,11 +5,17 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/core/FrameState.h"
+
 namespace TestSupport {
 
 Platform::Session& HeadlessSession(int width, int height) {
     static std::unique_ptr<Platform::Session> session;
-    if (session && session->Width() == width && session->Height() == height) return *session;
+    if (session && session->Width() == width && session->Height() == height) {
+        // Tests that map without a session may have left another screen size.
+        Platform::FrameState::SetScreenSize(width, height);
+        return *session;
+    }
     session.reset();
     std::string error;
     session = Platform::Session::CreateHeadless(width, height, error);

@@ -10,7 +10,7 @@
 namespace TestSupport {
 
 // One headless session of the given size for the whole test binary; asking
-// for another size recreates it.
+// for another size recreates it. Either way the screen size is set to it.
 Platform::Session& HeadlessSession(int width = 1080, int height = 1920);
 
 struct Rgba {

@@ -16,6 +16,14 @@ constexpr const char* ArrowTexturePath = "Intro/Texture/ArrowTexture";
 constexpr const char* ArrowTipTexturePath = "Intro/Texture/ArrowPointTexture";
 constexpr const char* GameScenePath = "Scenes/Game.json";
 
+// Pictures drawn from the SVG file of the same path under the art folder.
+constexpr const char* SvgPicturePaths[] = {
+    "UI/Texture/BigNumbersTexture",
+    "UI/Texture/NumbersTexture",
+    "UI/Texture/NumbersTextureBlack",
+    "UI/Texture/NumbersTextureRed",
+};
+
 struct Fonts {
     Font regular;
     Font medium;

@@ -1,7 +1,7 @@
 // artgen: draws the keypad, its key highlights, the intro's logo and arrow,
 // and writes the calculator scene whose tiles match the keypad picture.
 //
-//   cmake --build build --target artgen && build/tools/artgen/artgen assets
+//   cmake --build build --target artgen && build/tools/artgen/artgen tools/artgen/art assets
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Artwork.h"
+#include "SvgPicture.h"
 
 namespace {
 
@@ -37,11 +38,12 @@ void WriteText(const std::string& text, const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <assets folder>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <art folder> <assets folder>\n", argv[0]);
         return EXIT_FAILURE;
     }
-    const fs::path assets = argv[1];
+    const fs::path art = argv[1];
+    const fs::path assets = argv[2];
     const fs::path fontFolder = assets / "Platform" / "Font";
     const Artgen::Fonts fonts{Artgen::Font((fontFolder / "Roboto-Regular.ttf").string()),
                               Artgen::Font((fontFolder / "Roboto-Medium.ttf").string())};
@@ -54,5 +56,12 @@ int main(int argc, char** argv) {
     WritePicture(Artgen::DrawLogo(fonts), picture(Artgen::LogoTexturePath));
     WritePicture(Artgen::DrawArrow(), picture(Artgen::ArrowTexturePath));
     WritePicture(Artgen::DrawArrowTip(), picture(Artgen::ArrowTipTexturePath));
+
+    Artgen::UseOnlyFontsIn(fontFolder);
+    for (const char* resource : Artgen::SvgPicturePaths) {
+        const fs::path output = picture(resource);
+        fs::create_directories(output.parent_path());
+        Artgen::SvgPicture(art / (std::string(resource) + ".svg")).WritePng(output);
+    }
     return EXIT_SUCCESS;
 }
