@@ -52,6 +52,18 @@ ScreenMeasures MeasureScreen(float blur) {
 
 Platform::Vec4 AsVector(const Vec3& position) { return {position.x, position.y, position.z, 0}; }
 
+void SetRingProperties(Platform::Material& material, float sizeStart, float sizeEnd, const ColorF& color,
+                       const Vec3& position) {
+    const PropertyIds& ids = Ids();
+    const ScreenMeasures screen = MeasureScreen();
+    material.SetFloat(ids.sizeStart, sizeStart);
+    material.SetFloat(ids.sizeEnd, sizeEnd);
+    material.SetColor(ids.color, color);
+    material.SetVector(ids.position, AsVector(position));
+    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
+    material.SetFloat(ids.aspect, screen.aspect);
+}
+
 Platform::Material& MaterialFor(Platform::Material& slot, const char* shaderPath) {
     if (!slot) slot = Platform::Material(Platform::Shader::Find(shaderPath));
     return slot;

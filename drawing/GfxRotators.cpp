@@ -18,16 +18,9 @@ void GFX::DrawRotator(const Vec3& position, const ColorF& color, float sizeStart
 
 void GFX::DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd,
                       const Mat4& matrix) {
-    const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
-    const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
     Platform::Material& material = GfxShapes::MaterialFor(RotatorMaterial, kRotatorShaderPath);
-    material.SetFloat(ids.sizeStart, sizeStart);
-    material.SetFloat(ids.sizeEnd, sizeEnd);
-    material.SetColor(ids.color, color);
-    material.SetVector(ids.position, GfxShapes::AsVector(position));
-    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
-    material.SetFloat(ids.aspect, screen.aspect);
-    material.SetMatrix(ids.matrix, matrix);
+    GfxShapes::SetRingProperties(material, sizeStart, sizeEnd, color, position);
+    material.SetMatrix(GfxShapes::Ids().matrix, matrix);
     GfxShapes::DrawUnitMesh(material, RotatorMesh, &GFX::CreateRotatorMesh);
 }
 

@@ -40,6 +40,11 @@ ScreenMeasures MeasureScreen(float blur = 1.0f);
 // A position as a vector property: (x, y, z, 0).
 Platform::Vec4 AsVector(const Platform::Vec3& position);
 
+// The properties of the shapes between two radii, in their order: "SizeStart",
+// "SizeEnd", "Color", "Position", "AliasDistance", "Aspect".
+void SetRingProperties(Platform::Material& material, float sizeStart, float sizeEnd, const Platform::ColorF& color,
+                       const Platform::Vec3& position);
+
 // Step 1 of the shape draw sequence: the slot's material, created from
 // `shaderPath` when the slot is empty or its material was destroyed.
 Platform::Material& MaterialFor(Platform::Material& slot, const char* shaderPath);
