@@ -2,13 +2,17 @@
 // order, draws per call and the slice fill's vertices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "GfxExpect.h"
+#include "GfxProbe.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace {
 using GfxExpect::Components;
@@ -203,6 +207,38 @@ TEST(GfxRotatorDraws, SendsItsSevenPropertiesAndDrawsTheRotatorMesh) {
         EXPECT_EQ(draws[1].Property("SizeStart")->value[0], 0.35f);
         EXPECT_EQ(draws[1].Property("SizeEnd")->value[0], 0.25f);
         EXPECT_EQ(draws[1].Property("Matrix")->value, Mat4::Identity().m);
+    }
+}
+
+TEST(GfxLineSliceRotatorDraws, AMissingShaderIsReportedOnceByPathAndItsDrawsSkipped) {
+    const std::string assets = Platform::Resources::Root();
+    std::vector<std::string> errors;
+    Platform::Log::SetSink([&](bool isError, const std::string& message) {
+        if (isError) errors.push_back(message);
+    });
+    TestSupport::HeadlessSession(540, 960).LoseContext();
+    Velko::GfxProbe::EmptySlots();
+    Platform::Resources::SetRoot(testing::TempDir());
+    const auto draws = GfxRender::CaptureDraws(540, 960, [] {
+        for (int twice = 0; twice < 2; ++twice) {
+            GFX::DrawLine({}, {0.3f, 0, 0}, kTeal, 1);
+            GFX::DrawCircleSlice({}, kTeal, 0, 0.3f, 0.1f, 0.2f);
+            GFX::DrawCircleSliceFill({}, kTeal, 0, 0.3f, 0.1f, 0.2f);
+            GFX::DrawRotator({}, kTeal, 0.1f, 0.2f);
+        }
+    });
+    Platform::Resources::SetRoot(assets);
+    Platform::Log::SetSink(nullptr);
+    TestSupport::HeadlessSession(540, 960).LoseContext();
+
+    ASSERT_EQ(draws.size(), 2u * 7);
+    for (const DrawRecord& draw : draws) EXPECT_TRUE(draw.skipped) << draw.shaderPath;
+    for (const char* path : {"Gfx/Shader/LineShader", "Gfx/Shader/CircleSliceShader", "Gfx/Shader/GfxShader",
+                             "Gfx/Shader/RotatorShader"}) {
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& error) { return error.find(path) != std::string::npos; }),
+                  1)
+            << path;
     }
 }
 
