@@ -323,4 +323,25 @@ TEST(GfxRotatorPixels, ShowsSeventyFiveDashesAndGapsTurnedByTheMatrix) {
     }
 }
 
+TEST(GfxRotatorPixels, ATranslucentRotatorKeepsOneOpacityOverItsPiledLayers) {
+    constexpr double kStep = kTwoPi / 150;
+    for (const ScreenSize& screen : kAllScreens) {
+        SCOPED_TRACE(screen.Name());
+        const float inner = static_cast<float>(0.6 * screen.Reach()), outer = static_cast<float>(0.9 * screen.Reach());
+        const Frame frame = GfxRender::Render(screen.width, screen.height,
+                                              [&] { GFX::DrawRotator({}, {1, 1, 1, 0.5f}, inner, outer); });
+        int brightest = 0;
+        for (size_t at = 0; at < frame.pixels.size(); at += 4) brightest = std::max<int>(brightest, frame.pixels[at]);
+        EXPECT_LE(brightest, 130) << "no pixel more opaque than the colour";
+        // The middle of every dash is the colour's half.
+        const double radius = 0.75 * screen.Reach() * frame.Scale();
+        for (int dash = 0; dash < 75; ++dash) {
+            const double angle = (2 * dash + 0.5) * kStep;
+            const int x = static_cast<int>(frame.width / 2.0 + radius * std::sin(angle));
+            const int y = static_cast<int>(frame.height / 2.0 - radius * std::cos(angle));
+            ASSERT_NEAR(frame.At(x, y).r, 128, 2) << "dash " << dash;
+        }
+    }
+}
+
 }  // namespace
