@@ -53,9 +53,12 @@ public:
     static void DrawLine(const Vec3& positionStart, const Vec3& positionEnd, const ColorF& color, float blur);
 
     // The part of the ring between radii `sizeStart` and `sizeEnd` from angle
-    // `sliceStart` to `sliceEnd`, in turns from +y towards +x; a backwards
-    // slice covers the same part as its angles exchanged. The outline is the
-    // two arcs and the two radial sides; the fill has a hard edge.
+    // `sliceStart` to `sliceEnd`, in turns from +y towards +x (a pie slice
+    // when `sizeStart` is 0). Outline and fill cover the same part: a
+    // backwards slice is its angles exchanged, either may lie past a turn or
+    // below 0 (-0.1 to 0.1 crosses +y), a turn or more is the whole ring and
+    // equal angles draw only the sides. The outline is the two arcs and the
+    // two radial sides; the fill has a hard edge.
     static void DrawCircleSlice(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
                                 float sizeStart, float sizeEnd);
     static void DrawCircleSliceFill(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
