@@ -33,7 +33,8 @@ public:
     static void DrawMesh(const Mesh& mesh, const ColorF& color, const Mat4& matrix);
 
     // A `size` x 1 texture whose texels are taken in order from the colours
-    // given; texels beyond the end of the input stay opaque white.
+    // given; texels beyond the end of the input stay opaque white. A size
+    // below 1 or beyond what the GL can make gives no texture, with the error.
     static Texture CreateTextureFromArray(const std::vector<ColorF>& array, int size);
     static Texture CreateTextureFromList(const std::list<ColorF>& list, int size);
 

@@ -14,10 +14,12 @@ constexpr int kFontSizesAcrossScreen = 8;
 constexpr float kPercent = 100;
 const std::string kStartDisplay = "0";
 constexpr char kMinus = '-';
+// The whole canvas as shipped, whatever a caller sets UI's size to.
+constexpr Platform::RectF kCanvasRectangle{0, 0, UI::kCanvasWidth, UI::kCanvasHeight};
 }  // namespace
 
 const std::array<CALCULATOR::Key, CALCULATOR::kKeyCount> CALCULATOR::kKeys = {{
-    {BUTTONSTATE::Button0, &CALCULATOR::Tile0Rectangle, &CALCULATOR::AlphaPurpleTexture, 0, nullptr},
+    {BUTTONSTATE::Button0, &CALCULATOR::Tile0Rectangle, &CALCULATOR::AlphaPurpleWideTexture, 0, nullptr},
     {BUTTONSTATE::Button1, &CALCULATOR::Tile1Rectangle, &CALCULATOR::AlphaPurpleTexture, 1, nullptr},
     {BUTTONSTATE::Button2, &CALCULATOR::Tile2Rectangle, &CALCULATOR::AlphaPurpleTexture, 2, nullptr},
     {BUTTONSTATE::Button3, &CALCULATOR::Tile3Rectangle, &CALCULATOR::AlphaPurpleTexture, 3, nullptr},
@@ -65,8 +67,8 @@ void CALCULATOR::OnGUI() {
 }
 
 void CALCULATOR::Paint() {
-    UI::DrawTexture({0, 0, UI::Width, UI::Height}, BackgroundTexture);
-    if (GuiStyle) Platform::Gui::Label(NumberRectangle, Number, *GuiStyle);
+    UI::DrawTexture(kCanvasRectangle, BackgroundTexture);
+    if (GuiStyle) UI::Label(NumberRectangle, Number, *GuiStyle);
     if (const Key* held = FindKey(ButtonState)) UI::DrawTexture(this->*held->tile, this->*held->highlight);
 }
 
@@ -111,9 +113,11 @@ void CALCULATOR::AddNumber(int i) {
     ClearFlag = false;
 }
 
+// In replace mode the point starts a fresh entry, as a digit does, rather
+// than landing on a result.
 void CALCULATOR::AddDot() {
     if (DotFlag) return;
-    Number += '.';
+    Number = ClearFlag ? kStartDisplay + '.' : Number + '.';
     ClearFlag = false;
     DotFlag = true;
     NullFlag = false;
@@ -202,6 +206,7 @@ void RegisterCalculatorScreen() {
         "CALCULATOR", {
                           {"BackgroundTexture", &CALCULATOR::BackgroundTexture},
                           {"AlphaPurpleTexture", &CALCULATOR::AlphaPurpleTexture},
+                          {"AlphaPurpleWideTexture", &CALCULATOR::AlphaPurpleWideTexture},
                           {"AlphaGreenTexture", &CALCULATOR::AlphaGreenTexture},
                           {"NumberRectangle", &CALCULATOR::NumberRectangle},
                           {"Tile0Rectangle", &CALCULATOR::Tile0Rectangle},

@@ -25,10 +25,13 @@ public:
         ButtonDiv, ButtonMul, ButtonAdd, ButtonSub, ButtonEqual,
     };
 
-    // Scene values. The tiles are in canvas units; NumberRectangle is in
-    // screen pixels and does not follow the screen size.
+    // Scene values, all in canvas units, so that the display text and the
+    // tiles follow the background on every screen size.
     Platform::Texture BackgroundTexture;
     Platform::Texture AlphaPurpleTexture;
+    // The 0 key's highlight: its tile is twice as wide, and one picture
+    // stretched over both shapes cannot keep its corners round on both.
+    Platform::Texture AlphaPurpleWideTexture;
     Platform::Texture AlphaGreenTexture;
     Platform::RectF NumberRectangle = kDefaultRectangle;
     Platform::RectF Tile0Rectangle = kDefaultRectangle;

@@ -55,8 +55,8 @@ void DrawDigitRow(Platform::Texture& strip, const char* resourcePath, int number
 }
 }  // namespace
 
-float UI::Width = 1000;
-float UI::Height = 1500;
+float UI::Width = kCanvasWidth;
+float UI::Height = kCanvasHeight;
 Platform::Texture UI::BigNumbersTexture;
 Platform::Texture UI::NumbersTexture;
 Platform::Texture UI::NumbersTextureBlack;

@@ -24,6 +24,9 @@ public:
     // and y. Read at every mapping, so a change takes effect at once.
     static float Width;
     static float Height;
+    // The canvas as the app ships it: Width and Height start at these.
+    static constexpr float kCanvasWidth = 1000;
+    static constexpr float kCanvasHeight = 1500;
 
     // Canvas units to screen pixels; the screen size is read at each call.
     static Platform::RectF Coord(const Platform::RectF& canvasRect);

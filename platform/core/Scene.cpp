@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -197,6 +198,15 @@ std::optional<std::string>& Requested() {
     static std::optional<std::string> requested;
     return requested;
 }
+// Names refused since a scene last became active: a screen that asks every
+// frame is told once.
+std::set<std::string>& RefusedNames() {
+    static std::set<std::string> names;
+    return names;
+}
+void Refuse(const std::string& name, const std::string& error) {
+    if (RefusedNames().insert(name).second) Log::Error(error);
+}
 }  // namespace
 
 // The last request of a frame wins; an unknown name never replaces a good one.
@@ -204,13 +214,13 @@ void LoadScene(const std::string& name) {
     std::string error;
     const auto scenes = SceneList::Read(error);
     if (!scenes) {
-        Log::Error("cannot change to scene '" + name + "': " + error);
+        Refuse(name, "cannot change to scene '" + name + "': " + error);
         return;
     }
     if (SceneList::Find(*scenes, name))
         Requested() = name;
     else
-        Log::Error(SceneList::UnknownSceneError(name, *scenes));
+        Refuse(name, SceneList::UnknownSceneError(name, *scenes));
 }
 
 const std::string& ActiveSceneName() { return ActiveName(); }
@@ -221,7 +231,10 @@ std::optional<std::string> TakeRequestedScene() {
     return requested;
 }
 
-void SetActiveSceneName(const std::string& name) { ActiveName() = name; }
+void SetActiveSceneName(const std::string& name) {
+    ActiveName() = name;
+    RefusedNames().clear();
+}
 
 }  // namespace SceneManager
 

@@ -17,8 +17,6 @@ namespace Platform {
 namespace {
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
-// Larger than any phone screen needs, small enough for every GL 3.3 / GLES 3.0 driver.
-constexpr int kMaxTextureSide = 4096;
 
 struct TextureCacheEntry {
     std::shared_ptr<Texture::Impl> texture;
@@ -62,10 +60,10 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
         Log::Error(label + " (" + *file + "): not a readable PNG: " + stbi_failure_reason());
         return nullptr;
     }
-    if (width > kMaxTextureSide || height > kMaxTextureSide) {
+    if (width > Render::MaxTextureSize() || height > Render::MaxTextureSize()) {
         stbi_image_free(decoded);
         Log::Error(label + " (" + *file + "): " + std::to_string(width) + "x" + std::to_string(height) +
-                   " is larger than " + std::to_string(kMaxTextureSide) + " pixels a side");
+                   " is larger than the GL's " + std::to_string(Render::MaxTextureSize()) + " pixels a side");
         return nullptr;
     }
     auto texture = std::make_shared<Texture::Impl>();
@@ -132,13 +130,15 @@ Texture Texture::Load(const std::string& resourcePath) {
 }
 
 Texture Texture::Create(int width, int height, TextureFormat) {
-    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
-        Log::Error("Texture::Create: size " + std::to_string(width) + "x" + std::to_string(height) +
-                   " is outside 1.." + std::to_string(kMaxTextureSide));
-        return Texture();
-    }
+    // The limit is the GL's, so it is known only once there is a context.
     if (!Render::Initialized()) {
         Log::Error("Texture::Create: no GL context yet");
+        return Texture();
+    }
+    const int largest = Render::MaxTextureSize();
+    if (width <= 0 || height <= 0 || width > largest || height > largest) {
+        Log::Error("Texture::Create: size " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is outside 1.." + std::to_string(largest) + ", what this GL can make");
         return Texture();
     }
     auto texture = std::make_shared<Impl>();

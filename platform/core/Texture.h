@@ -25,7 +25,8 @@ public:
     // Loads "Area/Texture/NameTexture" (a PNG under assets) once and caches it.
     // A bad path or file is reported with its path; the handle then tests false.
     static Texture Load(const std::string& resourcePath);
-    // A new texture in 32-bit ARGB, without mipmaps, its texels opaque white.
+    // A new texture in 32-bit ARGB, without mipmaps, its texels opaque white;
+    // nothing, with the error, for a side below 1 or beyond the GL's limit.
     static Texture Create(int width, int height, TextureFormat format = TextureFormat::ARGB32);
 
     explicit operator bool() const;

@@ -19,6 +19,7 @@ int generation = 1;
 FramebufferObjects screen;
 int screenWidth = 0;
 int screenHeight = 0;
+int maxTextureSize = 0;
 
 }  // namespace
 
@@ -33,6 +34,7 @@ bool Init(int width, int height, std::string& error) {
     initialized = true;
     screenWidth = width;
     screenHeight = height;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     Gpu::InvalidateStateCache();
     if (!CreateFramebuffer(width, height, screen, error)) {
         initialized = false;
@@ -58,6 +60,8 @@ unsigned ScreenFramebuffer() { return screen.framebuffer; }
 int ScreenWidth() { return screenWidth; }
 
 int ScreenHeight() { return screenHeight; }
+
+int MaxTextureSize() { return maxTextureSize; }
 
 void BeginFrame(const ColorF& clear) {
     // Backends and read-backs bind GL state of their own between frames.

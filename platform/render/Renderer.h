@@ -22,6 +22,8 @@ bool Initialized();
 unsigned ScreenFramebuffer();
 int ScreenWidth();
 int ScreenHeight();
+// The largest texture side the GL can make (GL_MAX_TEXTURE_SIZE), read at Init.
+int MaxTextureSize();
 
 // Binds the screen framebuffer, clears it, resets the GUI tint to white and
 // starts the frame capture; EndFrame finishes the capture.

@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "../backends/Backend.h"
 #include "../core/Capture.h"
@@ -78,6 +80,20 @@ bool WriteOutputs(const Session& session, const AppOptions& options) {
     return ok;
 }
 
+// Scripted events after the run's last moment would be dropped without a word.
+void WarnAboutLateEvents(const std::vector<ScriptedEvent>& script, const AppOptions& options) {
+    if (!options.headless && options.seconds <= 0) return;  // a window runs until it is closed
+    const double runSeconds = options.seconds > 0 ? options.seconds : kDefaultHeadlessSeconds;
+    const double lastMoment = options.headless ? Session::LastFrameStart(runSeconds, options.fps) : runSeconds;
+    const auto late = std::count_if(script.begin(), script.end(),
+                                    [&](const ScriptedEvent& event) { return event.time > lastMoment; });
+    if (late == 0) return;
+    std::ostringstream message;
+    message << "warning: --events: " << late << " of " << script.size() << " events in '" << options.eventsFile
+            << "' come after the run ends (--seconds " << runSeconds << ") and will not be sent";
+    Log::Info(message.str());
+}
+
 std::string NoDisplayAdvice(const std::string& program) {
     return "To run without a window:  " + program +
            " --headless --seconds 3 --screenshot shot.png\n"
@@ -111,6 +127,11 @@ int RunApp(int argc, const char* const* argv) {
 
     std::vector<ScriptedEvent> script;
     if (!options.eventsFile.empty()) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(options.eventsFile, ignored)) {
+            std::cerr << "error: --events: '" << options.eventsFile << "' is a folder, not an events file\n";
+            return kBadArgumentsExitCode;
+        }
         const auto text = Resources::ReadFile(options.eventsFile);
         if (!text) {
             std::cerr << "error: --events: cannot read '" << options.eventsFile << "'\n";
@@ -122,6 +143,7 @@ int RunApp(int argc, const char* const* argv) {
             return kBadArgumentsExitCode;
         }
         script = *events;
+        WarnAboutLateEvents(script, options);
     }
 
     const auto startScene = StartScene(options, error);
@@ -135,7 +157,8 @@ int RunApp(int argc, const char* const* argv) {
     auto session = Session::Create(std::move(backend), options.width, options.height, error);
     if (!session) {
         std::cerr << "error: " << error << "\n";
-        if (!options.headless) std::cerr << "\n" << NoDisplayAdvice(program);
+        // The path as typed, so that the advice can be run as it stands.
+        if (!options.headless) std::cerr << "\n" << NoDisplayAdvice(argc > 0 ? argv[0] : program);
         return kFailureExitCode;
     }
     if (!options.captureFile.empty()) Capture::SetEnabled(true);

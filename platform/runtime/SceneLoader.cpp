@@ -152,8 +152,10 @@ std::optional<LoadedScene> LoadSceneFile(const std::string& filePath, std::vecto
     return scene;
 }
 
-std::optional<LoadedScene> LoadSceneByName(const std::string& name, std::vector<std::string>& errors) {
+std::optional<LoadedScene> LoadSceneByName(const std::string& name, std::vector<std::string>& errors,
+                                           std::string* file) {
     std::string error;
+    if (file) *file = Resources::Root() + "/" + SceneList::kResourcePath + ".json";
     const auto scenes = SceneList::Read(error);
     if (!scenes) {
         errors.push_back(error);
@@ -164,14 +166,16 @@ std::optional<LoadedScene> LoadSceneByName(const std::string& name, std::vector<
         errors.push_back(SceneList::UnknownSceneError(name, *scenes));
         return std::nullopt;
     }
-    const auto file = Resources::Resolve("Scenes/" + entry->file, "", &error);
-    if (!file) {
+    const std::string resourcePath = "Scenes/" + entry->file;
+    if (file) *file = Resources::Root() + "/" + resourcePath;
+    const auto sceneFile = Resources::Resolve(resourcePath, "", &error);
+    if (!sceneFile) {
         errors.push_back("scene '" + name + "': " + error);
         return std::nullopt;
     }
-    auto scene = LoadSceneFile(*file, errors);
+    auto scene = LoadSceneFile(*sceneFile, errors);
     if (scene && scene->name != name) {
-        errors.push_back(*file + ": the file names its scene '" + scene->name + "' but the scene list calls it '" +
+        errors.push_back(*sceneFile + ": the file names its scene '" + scene->name + "' but the scene list calls it '" +
                          name + "'");
         return std::nullopt;
     }

@@ -39,7 +39,10 @@ struct LoadedScene {
 
 // The scene of the scene list called `name`. Nothing, with every problem
 // found in `errors`, when the name is unknown or the file has any error.
-std::optional<LoadedScene> LoadSceneByName(const std::string& name, std::vector<std::string>& errors);
+// `file`, when given, is set to the file the problem lies in: the scene's
+// own, or the scene list when the name leads to no file.
+std::optional<LoadedScene> LoadSceneByName(const std::string& name, std::vector<std::string>& errors,
+                                           std::string* file = nullptr);
 // A scene file given by its path (tests use fixtures outside the assets).
 std::optional<LoadedScene> LoadSceneFile(const std::string& filePath, std::vector<std::string>& errors);
 

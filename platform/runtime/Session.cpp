@@ -1,6 +1,8 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <stb/stb_image_write.h>
 
@@ -19,6 +21,8 @@ constexpr ColorF kFrameClearColor{0, 0, 0, 1};
 // Scripted times are decimal text; this absorbs the rounding of frame starts.
 constexpr double kScheduleTolerance = 1e-9;
 constexpr int kBytesPerPixel = 4;
+// The error screen: default white text, a thirtieth of the screen wide, on the frame's black.
+constexpr int kErrorFontSizesAcrossScreen = 30;
 
 }  // namespace
 
@@ -29,10 +33,44 @@ struct Session::Impl {
     bool audioOnDevice = false;
     LoadedScene scene;
     std::vector<InputEvent> queuedEvents;
+    // Scenes whose failure has been reported since a scene last loaded: a
+    // scene asked for every frame is reported once.
+    std::set<std::string> reportedFailures;
+    // Shown instead of the scene's picture while not empty: what failed to load.
+    std::string errorScreenText;
+
+    void PaintErrorScreen() const {
+        TextStyle style;
+        style.alignment = TextAnchor::MiddleCenter;
+        style.fontSize = std::max(1, width / kErrorFontSizesAcrossScreen);
+        Gui::Label({0, 0, static_cast<float>(width), static_cast<float>(height)}, errorScreenText, style);
+    }
 
     void SendToEveryObject(const Event& event) {
         FrameState::SetCurrentEvent(event);
         for (SceneObject& object : scene.objects) object.behaviour->OnGUI();
+    }
+
+    // False, with the current scene kept, when the scene cannot be loaded; the
+    // error screen then replaces its picture if `showErrorScreen`.
+    bool Load(const std::string& name, bool showErrorScreen) {
+        std::vector<std::string> errors;
+        std::string file;
+        auto next = LoadSceneByName(name, errors, &file);
+        if (!next) {
+            if (reportedFailures.insert(name).second) {
+                for (const std::string& error : errors) Log::Error(error);
+                Log::Error("scene '" + name + "' was not loaded" +
+                           (scene.name.empty() ? std::string() : "; staying in '" + scene.name + "'"));
+            }
+            if (showErrorScreen)
+                errorScreenText = "Scene '" + name + "' could not be loaded\nfrom " + file + "\n\nThe log says why.";
+            return false;
+        }
+        errorScreenText.clear();
+        reportedFailures.clear();
+        Activate(std::move(*next));
+        return true;
     }
 
     void Activate(LoadedScene next) {
@@ -94,18 +132,7 @@ bool Session::OpenAudio(std::string& error) {
 
 bool Session::PollInput() { return impl_->backend->PollEvents(impl_->queuedEvents); }
 
-bool Session::LoadScene(const std::string& name) {
-    std::vector<std::string> errors;
-    auto scene = LoadSceneByName(name, errors);
-    if (!scene) {
-        for (const std::string& error : errors) Log::Error(error);
-        Log::Error("scene '" + name + "' was not loaded" +
-                   (impl_->scene.name.empty() ? std::string() : "; staying in '" + impl_->scene.name + "'"));
-        return false;
-    }
-    impl_->Activate(std::move(*scene));
-    return true;
-}
+bool Session::LoadScene(const std::string& name) { return impl_->Load(name, impl_->scene.objects.empty()); }
 
 const std::string& Session::SceneName() const { return impl_->scene.name; }
 
@@ -135,16 +162,28 @@ void Session::Step(float dt) {
 
     impl_->SendToEveryObject({EventType::Layout, {}});
     Render::BeginFrame(kFrameClearColor);
-    impl_->SendToEveryObject({EventType::Repaint, {}});
+    if (impl_->errorScreenText.empty())
+        impl_->SendToEveryObject({EventType::Repaint, {}});
+    else
+        impl_->PaintErrorScreen();
     Render::EndFrame();
     impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
 
-    if (auto requested = SceneManager::TakeRequestedScene()) LoadScene(*requested);
+    // A scene that asked to leave has nothing more to show if the next fails.
+    if (auto requested = SceneManager::TakeRequestedScene()) impl_->Load(*requested, true);
+}
+
+namespace {
+long FramesOfRun(double seconds, int fps) { return std::max(1L, std::lround(seconds * fps)); }
+}  // namespace
+
+double Session::LastFrameStart(double seconds, int fps) {
+    return fps <= 0 ? 0 : static_cast<double>(FramesOfRun(seconds, fps) - 1) / fps + kScheduleTolerance;
 }
 
 void Session::Run(double seconds, int fps, const std::vector<ScriptedEvent>& script) {
     if (fps <= 0) return;
-    const long frames = std::max(1L, std::lround(seconds * fps));
+    const long frames = FramesOfRun(seconds, fps);
     const float frameTime = static_cast<float>(1.0 / fps);
     std::size_t nextEvent = 0;
     for (long frame = 0; frame < frames; ++frame) {

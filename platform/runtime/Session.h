@@ -46,7 +46,9 @@ public:
     bool PollInput();
 
     // Loads a scene by name now (not at the end of a frame). False, with the
-    // current scene kept, on an unknown name or a bad scene file.
+    // current scene kept, on an unknown name or a bad scene file; a name's
+    // failure is reported once until a scene next loads, and with no scene to
+    // keep an error screen naming the file is shown.
     bool LoadScene(const std::string& name);
     const std::string& SceneName() const;
     // The first object of the active scene whose screen type is `typeName`.
@@ -56,12 +58,15 @@ public:
     void QueueEvent(EventType type, Vec2 position);
     // One frame of `dt` seconds: Start of new objects, Update, the queued
     // pointer events, layout, repaint, presenting, then any requested scene
-    // change (its objects start on the next frame).
+    // change (its objects start on the next frame). When that change fails,
+    // an error screen naming the file is painted from then on instead.
     void Step(float dt);
     // round(seconds x fps) frames (at least one) of exactly 1/fps s; each
     // scripted event is queued for the first frame starting at or after its
     // time, counted from this call.
     void Run(double seconds, int fps, const std::vector<ScriptedEvent>& script = {});
+    // When the last frame of Run(seconds, fps) starts: later events are not sent.
+    static double LastFrameStart(double seconds, int fps);
 
     // Draws one frame outside any scene: `paint` runs during a repaint event
     // on the screen framebuffer (cleared to `clear` first).

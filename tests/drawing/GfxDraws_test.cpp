@@ -11,6 +11,7 @@
 #include "GfxRender.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/GL.h"
 
 namespace {
 using GfxExpect::Components;
@@ -271,17 +272,45 @@ TEST(GfxTextures, TexelsComeFromTheColoursInOrderAndTheRestStayOpaqueWhite) {
     EXPECT_EQ(GFX::CreateTextureFromArray(colours, 1).GetPixels32(), std::vector<uint32_t>{0xFF0000FFu});
 }
 
-TEST(GfxTextures, ASizeBelowOneGivesAnEmptyTextureAndSaysWhy) {
+// Sizes from 1 to the GL's own limit are made; outside it nothing is, and the
+// error says why.
+TEST(GfxTextures, SizesUpToTheGLsLimitAreMadeAndOthersRefusedWithWhy) {
     TestSupport::HeadlessSession(540, 960);
-    std::vector<std::string> errors;
-    Platform::Log::SetSink([&](bool isError, const std::string& message) {
-        if (isError) errors.push_back(message);
-    });
-    const Velko::Texture texture = GFX::CreateTextureFromList({{1, 0, 0, 1}}, 0);
-    Platform::Log::SetSink(nullptr);
-    EXPECT_FALSE(texture);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("0x1"), std::string::npos) << errors[0];
+    GLint glLimit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glLimit);
+    ASSERT_GT(glLimit, 4096) << "this GL cannot show that the limit is its own";
+    const struct {
+        int size;
+        bool made;
+        std::string error;
+    } cases[] = {
+        {glLimit, true, ""},
+        {4097, true, ""},
+        {glLimit + 1, false, std::to_string(glLimit + 1) + "x1 is outside 1.." + std::to_string(glLimit)},
+        {0, false, "0x1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::vector<std::string> errors;
+        Platform::Log::SetSink([&](bool isError, const std::string& message) {
+            if (isError) errors.push_back(message);
+        });
+        const Velko::Texture fromArray = GFX::CreateTextureFromArray({{1, 0, 0, 1}}, c.size);
+        const Velko::Texture fromList = GFX::CreateTextureFromList({{1, 0, 0, 1}}, c.size);
+        Platform::Log::SetSink(nullptr);
+        for (const Velko::Texture& texture : {fromArray, fromList}) {
+            EXPECT_EQ(static_cast<bool>(texture), c.made);
+            if (c.made) {
+                EXPECT_EQ(texture.Width(), c.size);
+            }
+        }
+        if (c.made) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        } else {
+            ASSERT_EQ(errors.size(), 2u);
+            for (const std::string& error : errors) EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
 }
 
 }  // namespace

@@ -125,6 +125,53 @@ TEST_F(SessionFrames, BadSceneRequestsAreReportedAndTheSceneStays) {
     }
 }
 
+TEST_F(SessionFrames, AnUnknownSceneAskedForEveryFrameIsReportedOnce) {
+    LogCapture log;
+    Object().NextScenes = "No Such Scene";
+    for (int frame = 0; frame < 5; ++frame) session.Step(kFrameTime);
+    EXPECT_EQ(session.SceneName(), "First Scene");
+    ASSERT_EQ(log.errors.size(), 1u) << log.AllErrors();
+    EXPECT_TRUE(log.HasError("unknown scene 'No Such Scene'"));
+    // Once another scene has loaded, a new request is news again.
+    ASSERT_TRUE(session.LoadScene("First Scene"));
+    Object().NextScenes = "No Such Scene";
+    session.Step(kFrameTime);
+    EXPECT_EQ(log.errors.size(), 2u) << log.AllErrors();
+}
+
+// A scene asked for every frame that cannot be loaded: reported once, and
+// the picture is an error screen naming the file rather than the old scene.
+TEST_F(SessionFrames, FailedSceneChangeIsReportedOnceAndShowsTheErrorScreen) {
+    session.Step(kFrameTime);
+    LogCapture log;
+    Object().NextScenes = "Broken Scene";
+    for (int frame = 0; frame < 5; ++frame) session.Step(kFrameTime);
+    Capture::SetEnabled(true);
+    session.Step(kFrameTime);
+    Capture::SetEnabled(false);
+    EXPECT_EQ(session.SceneName(), "First Scene");
+    EXPECT_EQ(log.errors.size(), 2u) << log.AllErrors();
+    EXPECT_TRUE(log.HasError("Broken.json: object 0 'D' (PROBE): field 'Speed'")) << log.AllErrors();
+
+    const auto& frame = Capture::LastFrame();
+    ASSERT_EQ(frame.size(), 1u) << "only the error screen is painted";
+    EXPECT_EQ(frame[0].kind, DrawKind::GuiLabel);
+    EXPECT_NE(frame[0].text.find("Scene 'Broken Scene' could not be loaded"), std::string::npos) << frame[0].text;
+    EXPECT_NE(frame[0].text.find("Scenes/Broken.json"), std::string::npos) << frame[0].text;
+    const std::vector<uint8_t> pixels = session.ReadPixels();
+    const TestSupport::InkBox ink = TestSupport::FindInk(pixels, session.Width(), session.Height(), kBlack, 64);
+    EXPECT_GT(ink.count, 500);
+    EXPECT_NEAR(ink.CentreX(), session.Width() / 2.0, session.Width() / 20.0);
+    EXPECT_NEAR(ink.CentreY(), session.Height() / 2.0, session.Height() / 20.0);
+    EXPECT_EQ(TestSupport::CountNear(pixels, kRed, kColorTolerance), 0) << "the old scene's picture is gone";
+
+    // A scene that loads brings the picture back.
+    Object().NextScenes.clear();
+    ASSERT_TRUE(session.LoadScene("First Scene"));
+    session.Step(kFrameTime);
+    EXPECT_EQ(TestSupport::CountNear(session.ReadPixels(), kRed, kColorTolerance), 300L * 400);
+}
+
 TEST_F(SessionFrames, ScriptedEventsArriveAtTheFirstFrameStartingAtOrAfterTheirTime) {
     const long firstFrame = Time::FrameCount() + 1;
     const std::vector<ScriptedEvent> script = {{0.0, EventType::MouseDown, {1, 2}},

@@ -104,6 +104,16 @@ TEST_F(CalculatorEntry, KeySequencesGiveTheirDisplay) {
         {"6 × 50 % =", "3"},
         {"50 % 7", "7"},  // the next digit starts a new entry
         {"5 ÷ 0. = 5 %", "Infinity5"},
+        // In replace mode a point starts a fresh entry, as a digit does.
+        {"50 % . 5", "0.5"},
+        {"2 + = . 5", "0.5"},
+        {"2 + = 5", "5"},
+        {"5 + . 2", "0.2", 5.0f, OPERATION::Add},
+        {"1.5 + 2 = .", "3.5."},  // not in replace mode: the point is appended
+        // Sign change in replace mode: the next digit still replaces.
+        {"50 % ±", "-0.5"},
+        {"50 % ± 7", "7"},
+        {"2 + = ± 7", "7"},
     };
     for (const KeySequence& sequence : sequences) {
         SCOPED_TRACE(sequence.keys);
@@ -139,6 +149,9 @@ TEST_F(CalculatorEntry, FlagsFollowTheEntry) {
         {"1.5 + 2. =", {false, true, false}},
         {"2.5 ±", {false, true, false}},       // ± leaves the flags
         {"2.5 %", {true, false, true}},        // % starts replace mode
+        {"2.5 % .", {false, true, false}},     // a point then starts "0."
+        {"2 + = .", {false, true, false}},
+        {"2.5 % ±", {true, false, true}},      // ± keeps replace mode
         {"1.5 + 2 = C", {true, false, true}},
     };
     for (const auto& c : cases) {

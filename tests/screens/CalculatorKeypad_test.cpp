@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <string>
 
 #include "CalculatorProbe.h"
@@ -49,6 +51,20 @@ TEST(CalculatorKeypad, PressOutsideEveryTileDoesNothing) {
         EXPECT_EQ(CalculatorProbe::Number(calculator), "7");
         EXPECT_TRUE(CalculatorProbe::ClearFlag(calculator) == false && CalculatorProbe::NullFlag(calculator) == false);
     }
+}
+
+// A second finger (or press) off the keypad while a key is held neither
+// drops nor replaces it; the release then runs the held key.
+TEST(CalculatorKeypad, SecondPressOffEveryTileKeepsTheHeldKey) {
+    Platform::FrameState::SetScreenSize(1080, 1920);
+    CALCULATOR calculator;
+    LayOutGrid(calculator);
+    SendEvent(calculator, EventType::MouseDown, ScreenCentre(*TileOf(calculator, "5")));
+    SendEvent(calculator, EventType::MouseDown, UI::Coord(Vec2{500, 100}));
+    EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::Button5);
+    SendEvent(calculator, EventType::MouseUp, UI::Coord(Vec2{500, 100}));
+    EXPECT_EQ(CalculatorProbe::Number(calculator), "5");
+    EXPECT_EQ(CalculatorProbe::ButtonState(calculator), BUTTONSTATE::None);
 }
 
 TEST(CalculatorKeypad, LaterTileWinsWhereTilesOverlap) {
@@ -111,7 +127,7 @@ Platform::Texture SolidTexture(Platform::ColorF colour) {
 constexpr Platform::ColorF kBackground{0.2f, 0.2f, 0.6f, 1};
 constexpr Platform::ColorF kPurple{0.6f, 0, 0.8f, 0.5f};
 constexpr Platform::ColorF kGreen{0, 1, 0, 0.5f};
-constexpr RectF kDisplay{40, 80, 600, 200};  // screen pixels, on every screen size
+constexpr RectF kDisplay{40, 60, 900, 300};  // canvas units, above the grid's tiles
 
 using TestSupport::Bytes;
 using TestSupport::InkBox;
@@ -129,6 +145,11 @@ TestSupport::InkBox FindInk(const std::vector<uint8_t>& pixels, int width, int h
 struct ScreenSize {
     int width, height, fontSize;
 };
+// Phones of several sizes, and a landscape screen.
+const ScreenSize kScreenSizes[] = {{1080, 1920, 135}, {720, 1280, 90}, {1440, 3200, 180}, {1920, 1080, 240}};
+std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 class CalculatorPainting : public ::testing::TestWithParam<ScreenSize> {
 protected:
@@ -141,6 +162,7 @@ protected:
         calculator.AlphaGreenTexture = SolidTexture(kGreen);
         calculator.NumberRectangle = kDisplay;
         calculator.Start();
+        display = UI::Coord(kDisplay);
     }
 
     void Paint() {
@@ -156,6 +178,7 @@ protected:
 
     Platform::Session* session = nullptr;
     CALCULATOR calculator;
+    RectF display;  // kDisplay on this screen
     std::vector<uint8_t> pixels;
 };
 
@@ -171,7 +194,7 @@ TEST_P(CalculatorPainting, BackgroundThenDisplayTextThenHeldKey) {
               (RectF{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}));
     EXPECT_EQ(frame[1].kind, Platform::DrawKind::GuiLabel);
     EXPECT_EQ(frame[1].text, "0");
-    EXPECT_EQ(frame[1].screenRect, kDisplay);
+    EXPECT_EQ(frame[1].screenRect, display);
     EXPECT_EQ(frame[1].style.fontSize, GetParam().fontSize);
     EXPECT_EQ(frame[1].style.alignment, Platform::TextAnchor::MiddleRight);
     EXPECT_EQ(frame[2].kind, Platform::DrawKind::GuiTexture);
@@ -192,14 +215,26 @@ TEST_P(CalculatorPainting, BackgroundThenDisplayTextThenHeldKey) {
     // The "0" is white, inside the display, at its right end, centred in height.
     const InkBox ink = FindInk(pixels, session->Width(), session->Height(), five);
     EXPECT_GT(ink.count, 500);
-    EXPECT_GE(ink.left, kDisplay.x);
-    EXPECT_LE(ink.right, kDisplay.x + kDisplay.width);
-    EXPECT_GE(ink.top, kDisplay.y);
-    EXPECT_LE(ink.bottom, kDisplay.y + kDisplay.height);
-    EXPECT_GT(ink.right, kDisplay.x + kDisplay.width - 30);
+    EXPECT_GE(ink.left, display.x);
+    EXPECT_LE(ink.right, display.x + display.width);
+    EXPECT_GE(ink.top, display.y);
+    EXPECT_LE(ink.bottom, display.y + display.height);
+    EXPECT_GT(ink.right, display.x + display.width - 30);
     EXPECT_LT(ink.right - ink.left, GetParam().fontSize);  // one digit
-    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, kDisplay.y + kDisplay.height / 2, 15);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, display.y + display.height / 2, 15);
     EXPECT_GT(TestSupport::CountNear(pixels, {255, 255, 255, 255}, 24), 200);
+}
+
+// The background covers the canvas rectangle (0, 0, 1000, 1500), mapped with
+// whatever canvas size a caller has set.
+TEST_P(CalculatorPainting, BackgroundCoversTheShippedCanvasWhateverUISizeIsSet) {
+    const float width = UI::Width;
+    UI::Width = 2000;
+    Paint();
+    UI::Width = width;
+    const auto& frame = Platform::Capture::LastFrame();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame[0].screenRect, (RectF{0, 0, GetParam().width / 2.0f, static_cast<float>(GetParam().height)}));
 }
 
 TEST_P(CalculatorPainting, OperatorKeysLightUpGreenAndReleaseClearsTheHighlight) {
@@ -235,24 +270,20 @@ TEST_P(CalculatorPainting, LongTextIsClippedWithItsRightEndVisible) {
     ASSERT_EQ(Platform::Capture::LastFrame().size(), 2u);
     EXPECT_EQ(Platform::Capture::LastFrame()[1].text, digits);
     const InkBox ink = FindInk(pixels, session->Width(), session->Height(), {});
-    EXPECT_GE(ink.left, kDisplay.x);
-    EXPECT_LT(ink.left, kDisplay.x + 40);  // the text fills the whole width
-    EXPECT_LE(ink.right, kDisplay.x + kDisplay.width);
-    EXPECT_GT(ink.right, kDisplay.x + kDisplay.width - 30);
-    EXPECT_GE(ink.top, kDisplay.y);
-    EXPECT_LE(ink.bottom, kDisplay.y + kDisplay.height);
+    // Clipped to the pixels the rectangle touches.
+    EXPECT_GE(ink.left, std::floor(display.x));
+    EXPECT_LT(ink.left, display.x + 40);  // the text fills the whole width
+    EXPECT_LE(ink.right, display.x + display.width);
+    EXPECT_GT(ink.right, display.x + display.width - 30);
+    EXPECT_GE(ink.top, std::floor(display.y));
+    EXPECT_LE(ink.bottom, display.y + display.height);
 }
 
-// The display keeps its pixel rectangle while the background and the tiles
-// stretch with the screen.
-INSTANTIATE_TEST_SUITE_P(ScreenSizes, CalculatorPainting,
-                         ::testing::Values(ScreenSize{1080, 1920, 135}, ScreenSize{720, 1280, 90}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+// The display, like the background and the tiles, stretches with the screen.
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, CalculatorPainting, ::testing::ValuesIn(kScreenSizes), SizeName);
 
 // The calculator scene as shipped: press 7 on the real keypad, and after the
-// release the display shows 7 in its own pixel rectangle.
+// release the display shows 7 in its rectangle.
 TEST(CalculatorScene, KeypadPictureTakesAPressAndShowsTheDigit) {
     Platform::Session& session = TestSupport::HeadlessSession(1080, 1920);
     Platform::FrameState::SetScreenSize(session.Width(), session.Height());
@@ -279,7 +310,7 @@ TEST(CalculatorScene, KeypadPictureTakesAPressAndShowsTheDigit) {
     EXPECT_EQ(held[2].screenRect, UI::Coord(calculator->Tile7Rectangle));
     ASSERT_EQ(released.size(), 2u);
     EXPECT_EQ(released[1].text, "7");
-    EXPECT_EQ(released[1].screenRect, calculator->NumberRectangle);
+    EXPECT_EQ(released[1].screenRect, UI::Coord(calculator->NumberRectangle));
 
     // The highlight changes the key's face while held, and it is gone after.
     const int w = session.Width();
@@ -288,7 +319,7 @@ TEST(CalculatorScene, KeypadPictureTakesAPressAndShowsTheDigit) {
         TestSupport::PixelAt(releasedPixels, w, static_cast<int>(seven.x) - 60, static_cast<int>(seven.y));
     EXPECT_FALSE(TestSupport::Near(heldCentre, releasedCentre, 6));
     // Above the keys, only the display's text changed from "0" to "7", inside its rectangle.
-    const RectF display = calculator->NumberRectangle;
+    const RectF display = UI::Coord(calculator->NumberRectangle);
     long changedInside = 0, changedOutside = 0;
     for (int y = 0; y < static_cast<int>(UI::Coord(calculator->TileCRectangle).y); ++y)
         for (int x = 0; x < w; ++x) {
@@ -304,6 +335,91 @@ TEST(CalculatorScene, KeypadPictureTakesAPressAndShowsTheDigit) {
     std::string error;
     EXPECT_TRUE(session.SaveScreenshot(testing::TempDir() + "calculator_seven.png", error)) << error;
 }
+
+// Resident memory of this process in KiB, from the kernel's status file.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> value) return value;
+        status.ignore(1 << 10, '\n');
+    }
+    return -1;
+}
+
+// Drawn for real frame after frame, a headless run must not keep each
+// frame's GL work: it used to grow by about 100 KB a frame here.
+TEST(CalculatorScene, ALongHeadlessRunStaysFlatInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer holds freed memory back, so resident memory grows anyway";
+#endif
+    Platform::Session& session = TestSupport::HeadlessSession(1080, 1920);
+    RegisterScreenTypes();
+    ASSERT_TRUE(session.LoadScene("Game Scene"));
+    constexpr int kWarmUpFrames = 30, kMeasuredFrames = 240;
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) session.Step(1.0f / 60);
+    const long before = ResidentKiB();
+    ASSERT_GT(before, 0);
+    for (int frame = 0; frame < kMeasuredFrames; ++frame) session.Step(1.0f / 60);
+    EXPECT_LT(ResidentKiB() - before, 4 * 1024) << "KiB grown over " << kMeasuredFrames << " frames";
+}
+
+// On every screen shape the shipped display text stays on the display panel:
+// a long result typed on the keypad, every pixel of its ink drawn over panel,
+// none cut off at the rectangle's left end.
+class CalculatorSceneSizes : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(CalculatorSceneSizes, LongResultLiesOnTheDisplayPanel) {
+    Platform::Session& session = TestSupport::HeadlessSession(GetParam().width, GetParam().height);
+    Platform::FrameState::SetScreenSize(session.Width(), session.Height());
+    RegisterScreenTypes();
+    ASSERT_TRUE(session.LoadScene("Game Scene"));
+    auto* calculator = dynamic_cast<CALCULATOR*>(session.FindObject("CALCULATOR"));
+    ASSERT_NE(calculator, nullptr);
+    session.Step(1.0f / 60);
+    CalculatorProbe::SetNumber(*calculator, "");
+    session.Step(1.0f / 60);
+    const auto panelOnly = session.ReadPixels();
+
+    CalculatorProbe::SetNumber(*calculator, "0");
+    for (const char* legend : {"−", "1", "2", "3", "4", "5", "6", "7", "8", "0", "="}) {
+        const Vec2 centre = ScreenCentre(*TileOf(*calculator, legend));
+        session.QueueEvent(EventType::MouseDown, centre);
+        session.QueueEvent(EventType::MouseUp, centre);
+        session.Step(1.0f / 60);
+    }
+    ASSERT_EQ(CalculatorProbe::Number(*calculator), "-1.234568E+08");
+    const auto withText = session.ReadPixels();
+
+    const int w = session.Width();
+    const RectF display = UI::Coord(calculator->NumberRectangle);
+    const TestSupport::Rgba panel = TestSupport::PixelAt(
+        panelOnly, w, static_cast<int>(display.x + display.width / 2), static_cast<int>(display.y + display.height / 2));
+    InkBox ink;
+    long offPanel = 0;
+    for (int y = 0; y < session.Height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto before = TestSupport::PixelAt(panelOnly, w, x, y);
+            if (TestSupport::Near(TestSupport::PixelAt(withText, w, x, y), before, 24)) continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+            if (!TestSupport::Near(before, panel, 6)) ++offPanel;
+        }
+    EXPECT_EQ(offPanel, 0);
+    // Thirteen characters of a font an eighth of the screen wide: most of the
+    // rectangle's width, ending at its right and starting inside it.
+    EXPECT_GT(ink.count, GetParam().fontSize * GetParam().fontSize / 2);
+    EXPECT_GT(ink.right - ink.left, display.width * 0.9f);
+    EXPECT_GT(ink.left, display.x + 1);
+    EXPECT_GT(ink.right, display.x + display.width - GetParam().fontSize / 4);
+    EXPECT_GT(ink.bottom - ink.top, GetParam().fontSize / 2);
+    EXPECT_GE(ink.top, display.y);
+    EXPECT_LE(ink.bottom, display.y + display.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, CalculatorSceneSizes, ::testing::ValuesIn(kScreenSizes), SizeName);
 
 }  // namespace
 }  // namespace Calculator

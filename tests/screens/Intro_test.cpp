@@ -10,6 +10,7 @@
 #include "platform/core/Audio.h"
 #include "platform/core/Capture.h"
 #include "platform/core/FrameState.h"
+#include "platform/core/Gui.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Screen.h"
 #include <algorithm>
@@ -209,6 +210,80 @@ TEST(IntroPulse, RingsFadeAtPointFourPerSecondAndStayInTheList) {
         run.Frame();
     }
     EXPECT_EQ(IntroProbe::Rings(run.intro_).size(), 1u);
+}
+
+// Every repaint advances each ring, then draws it as a bar from Size − Wide
+// to Size + Wide; Wide grows by 0.2 × 0.2 per second from 0.005.
+TEST(IntroPulse, EachRingIsDrawnFromSizeMinusWideToSizePlusWide) {
+    IntroRun run(MusicWithLoudFrames(240, {10, 50}));
+    int repaintsWithRings = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        run.Frame();
+        const auto& rings = IntroProbe::Rings(run.intro_);
+        const auto bars = run.BarDraws();
+        ASSERT_EQ(bars.size(), rings.size()) << "frame " << frame;
+        for (size_t i = 0; i < rings.size(); ++i) {
+            EXPECT_FLOAT_EQ(bars[i]->Property("SizeStart")->value[0], rings[i].Size - rings[i].Wide);
+            EXPECT_FLOAT_EQ(bars[i]->Property("SizeEnd")->value[0], rings[i].Size + rings[i].Wide);
+        }
+        if (!rings.empty()) ++repaintsWithRings;
+        if (rings.size() == 2) break;
+    }
+    const auto& rings = IntroProbe::Rings(run.intro_);
+    ASSERT_EQ(rings.size(), 2u) << "a ring for each loud frame";
+    // The first ring has been advanced once on each repaint since it was made.
+    EXPECT_NEAR(rings[0].Wide, 0.005f + 0.04f * kFrame * repaintsWithRings, 1e-5f);
+    EXPECT_NEAR(rings[1].Wide, 0.005f + 0.04f * kFrame, 1e-6f);
+}
+
+// The logo is drawn with the alpha from before this repaint's fade step, the
+// arrow with the one after it, the tip with sin² of its phase; then the tint
+// is opaque white again.
+TEST(IntroFade, LogoArrowAndTipTintsOnEveryFrame) {
+    IntroRun run(MusicWithLoudFrames(600, {}));
+    run.intro_.TolvanLogoTexture = Platform::Texture::Load("Intro/Texture/PulseLogoTexture");
+    ASSERT_TRUE(run.intro_.TolvanLogoTexture);
+    const std::string arrow = "Intro/Texture/ArrowTexture", tip = "Intro/Texture/ArrowPointTexture";
+    for (int frame = 0; frame < 80; ++frame) {
+        SCOPED_TRACE(frame);
+        const float alphaBefore = IntroProbe::Alpha(run.intro_);
+        run.Frame();
+        const float alphaAfter = IntroProbe::Alpha(run.intro_);
+        const float phase = std::sin(run.intro_.ArrowAlpha);
+        std::optional<float> logoAlpha, arrowAlpha, tipAlpha;
+        for (const DrawRecord& draw : run.Draws()) {
+            if (draw.kind != DrawKind::GuiTexture) continue;
+            if (draw.texturePath == run.intro_.TolvanLogoTexture.Path()) logoAlpha = draw.tint.a;
+            if (draw.texturePath == arrow) arrowAlpha = draw.tint.a;
+            if (draw.texturePath == tip) tipAlpha = draw.tint.a;
+        }
+        ASSERT_TRUE(logoAlpha && arrowAlpha && tipAlpha);
+        EXPECT_FLOAT_EQ(*logoAlpha, alphaBefore);
+        EXPECT_FLOAT_EQ(*arrowAlpha, alphaAfter);
+        EXPECT_FLOAT_EQ(*tipAlpha, phase * phase);
+        const Platform::ColorF tint = Platform::Gui::GetColor();
+        EXPECT_TRUE(tint.r == 1 && tint.g == 1 && tint.b == 1 && tint.a == 1);
+    }
+    EXPECT_GE(IntroProbe::Alpha(run.intro_), 1.0f) << "the run covers the whole fade-in";
+}
+
+TEST(IntroFade, ATapWhileTheMusicPlaysFadesTheVolumeWithAlpha) {
+    IntroRun run(MusicWithLoudFrames(600, {}));
+    run.Frames(70);
+    run.Frame(ScreenPoint(500, 1250));
+    ASSERT_FALSE(IntroProbe::FlashUp(run.intro_));
+    int frames = 0;
+    while (!run.requested_ && frames < 120) {
+        run.Frame();
+        ++frames;
+        ASSERT_TRUE(run.music_.IsPlaying()) << "the music still plays";
+        // The volume is set before the repaint lowers the alpha by one frame.
+        if (!run.requested_) {
+            EXPECT_NEAR(run.music_.volume, IntroProbe::Alpha(run.intro_) + kFrame, 1e-5f);
+        }
+    }
+    ASSERT_TRUE(run.requested_);
+    EXPECT_LT(run.music_.volume, 0.05f);
 }
 
 TEST(IntroFade, ATapDuringTheFadeInStartsTheFadeOutAtOnce) {

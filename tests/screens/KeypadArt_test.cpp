@@ -1,23 +1,37 @@
 // The calculator scene against the keypad picture it stretches over the
-// canvas: every tile must sit on a key face, and the display text inside the
-// display panel, or presses and highlights land beside the art.
+// canvas: every tile must sit on a key face, the display text inside the
+// display panel, and a held key's highlight must cover its face exactly,
+// round corners included, or presses and highlights land beside the art.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
+#include "ArtPicture.h"
+#include "platform/core/FrameState.h"
 #include "platform/core/Resources.h"
+#include "screens/Registration.h"
+#include "screens/UI.h"
 
 namespace {
 
 constexpr float CanvasWidth = 1000.0f;
 constexpr float CanvasHeight = 1500.0f;
-constexpr int ProbeInset = 4;  // pixels inside or outside an edge
+constexpr int ProbeInset = 4;         // pixels inside or outside an edge
+constexpr int ColourTolerance = 6;    // per channel, for "the same colour"
+constexpr int CornerBox = 60;         // pixels from a face's corner, beyond its rounding
+constexpr int MinCornerRadius = 20;   // a corner whose rounding is smaller reads as square
+constexpr int CornerSymmetrySlack = 2;
+constexpr long MaxStrayPixels = 16;
+// Along the first rows the rim runs nearly flat, so a sub-pixel offset of
+// the tile there changes a run by several pixels: compare from this row on.
+constexpr int CornerSymmetryStart = 3;
 
 struct Rect {
     float x, y, width, height;
@@ -27,53 +41,86 @@ Rect ToRect(const nlohmann::json& value) {
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
 }
 
+nlohmann::json SceneFields() {
+    const auto scene = Platform::Resources::ReadFile(Platform::Resources::Root() + "/Scenes/Game.json");
+    EXPECT_TRUE(scene.has_value());
+    return scene ? nlohmann::json::parse(*scene)["objects"][0]["fields"] : nlohmann::json::object();
+}
+
+std::vector<std::pair<std::string, Rect>> Tiles(const nlohmann::json& fields) {
+    std::vector<std::pair<std::string, Rect>> tiles;
+    for (const auto& [name, value] : fields.items()) {
+        if (name.rfind("Tile", 0) == 0) {
+            tiles.emplace_back(name, ToRect(value));
+        }
+    }
+    return tiles;
+}
+
+// A tile in whole pixels of a picture or screen of this size, rounded
+// inwards so that every pixel of it lies on the face.
+struct PixelBox {
+    int left, top, right, bottom;  // inclusive
+};
+PixelBox ToPixels(const Rect& tile, int width, int height) {
+    const float sx = width / CanvasWidth, sy = height / CanvasHeight;
+    return {static_cast<int>(std::ceil(tile.x * sx)), static_cast<int>(std::ceil(tile.y * sy)),
+            static_cast<int>(std::floor((tile.x + tile.width) * sx)) - 1,
+            static_cast<int>(std::floor((tile.y + tile.height) * sy)) - 1};
+}
+
+using Mask = std::function<bool(int x, int y)>;
+
+// At each of the box's corners, how far the mask stays off along each of the
+// first rows and along each of the first columns: a round corner gives the
+// same runs both ways, a stretched (elliptical) one longer runs one way.
+void ExpectRoundCorners(const Mask& lit, const PixelBox& box, const std::string& what) {
+    const int corners[4][2] = {{box.left, box.top}, {box.right, box.top}, {box.left, box.bottom}, {box.right, box.bottom}};
+    for (int c = 0; c < 4; ++c) {
+        const int x0 = corners[c][0], y0 = corners[c][1];
+        const int dx = c % 2 == 0 ? 1 : -1, dy = c < 2 ? 1 : -1;
+        const auto run = [&](int k, bool alongRow) {
+            int n = 0;
+            while (n < CornerBox && !(alongRow ? lit(x0 + n * dx, y0 + k * dy) : lit(x0 + k * dx, y0 + n * dy))) ++n;
+            return n;
+        };
+        EXPECT_GE(run(0, true), MinCornerRadius) << what << " corner " << c << " is square";
+        for (int k = CornerSymmetryStart; k < CornerBox / 2; ++k) {
+            if (std::abs(run(k, true) - run(k, false)) > CornerSymmetrySlack) {
+                ADD_FAILURE() << what << " corner " << c << " is not round: " << run(k, true) << " pixels along row "
+                              << k << ", " << run(k, false) << " along column " << k;
+                break;
+            }
+        }
+    }
+}
+
 class KeypadArt : public testing::Test {
 protected:
     void SetUp() override {
-        const auto scene = Platform::Resources::ReadFile(Platform::Resources::Root() + "/Scenes/Game.json");
-        ASSERT_TRUE(scene.has_value());
-        fields_ = nlohmann::json::parse(*scene)["objects"][0]["fields"];
-        const auto picture = Platform::Resources::Resolve(fields_["BackgroundTexture"].get<std::string>(), ".png");
-        ASSERT_TRUE(picture.has_value());
-        int channels = 0;
-        stbi_uc* pixels = stbi_load(picture->c_str(), &width_, &height_, &channels, 4);
-        ASSERT_NE(pixels, nullptr);
-        pixels_.assign(pixels, pixels + static_cast<size_t>(width_) * height_ * 4);
-        stbi_image_free(pixels);
+        fields_ = SceneFields();
+        picture_ = LoadArtPicture(fields_["BackgroundTexture"].get<std::string>());
+        ASSERT_FALSE(picture_.pixels.empty());
     }
 
-    std::vector<std::pair<std::string, Rect>> Tiles() const {
-        std::vector<std::pair<std::string, Rect>> tiles;
-        for (const auto& [name, value] : fields_.items()) {
-            if (name.rfind("Tile", 0) == 0) {
-                tiles.emplace_back(name, ToRect(value));
-            }
-        }
-        return tiles;
-    }
+    TestSupport::Rgba ScreenColour() const { return picture_.At(1, 1); }
 
-    unsigned Pixel(int x, int y) const {
-        const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-        return (p[0] << 16) | (p[1] << 8) | p[2];
-    }
+    bool IsScreen(int x, int y) const { return TestSupport::Near(picture_.At(x, y), ScreenColour(), ColourTolerance); }
 
     // The picture's pixel under a canvas point, nudged by whole pixels.
-    unsigned PixelAtCanvas(float x, float y, int nudgeX, int nudgeY) const {
-        return Pixel(static_cast<int>(std::floor(x * width_ / CanvasWidth)) + nudgeX,
-                     static_cast<int>(std::floor(y * height_ / CanvasHeight)) + nudgeY);
+    bool IsScreenAtCanvas(float x, float y, int nudgeX, int nudgeY) const {
+        return IsScreen(static_cast<int>(std::floor(x * picture_.width / CanvasWidth)) + nudgeX,
+                        static_cast<int>(std::floor(y * picture_.height / CanvasHeight)) + nudgeY);
     }
 
-    unsigned ScreenColour() const { return Pixel(1, 1); }
-
     nlohmann::json fields_;
-    std::vector<uint8_t> pixels_;
-    int width_ = 0, height_ = 0;
+    ArtPicture picture_;
 };
 
-TEST_F(KeypadArt, SceneHasAllNineteenTiles) { EXPECT_EQ(Tiles().size(), 19u); }
+TEST_F(KeypadArt, SceneHasAllNineteenTiles) { EXPECT_EQ(Tiles(fields_).size(), 19u); }
 
 TEST_F(KeypadArt, TilesLieInsideTheCanvasAndDoNotOverlap) {
-    const auto tiles = Tiles();
+    const auto tiles = Tiles(fields_);
     for (size_t i = 0; i < tiles.size(); ++i) {
         const Rect& a = tiles[i].second;
         EXPECT_GE(a.x, 0.0f) << tiles[i].first;
@@ -91,30 +138,104 @@ TEST_F(KeypadArt, TilesLieInsideTheCanvasAndDoNotOverlap) {
 
 // Just inside each edge's middle is the key face, just outside is the screen.
 TEST_F(KeypadArt, EveryTileEdgeIsAKeyFaceEdge) {
-    const unsigned screen = ScreenColour();
-    for (const auto& [name, tile] : Tiles()) {
+    for (const auto& [name, tile] : Tiles(fields_)) {
         const float middleX = tile.x + tile.width / 2, middleY = tile.y + tile.height / 2;
         const float right = tile.x + tile.width, bottom = tile.y + tile.height;
-        EXPECT_NE(PixelAtCanvas(tile.x, middleY, ProbeInset, 0), screen) << name << " left";
-        EXPECT_EQ(PixelAtCanvas(tile.x, middleY, -ProbeInset, 0), screen) << name << " left";
-        EXPECT_NE(PixelAtCanvas(right, middleY, -ProbeInset, 0), screen) << name << " right";
-        EXPECT_EQ(PixelAtCanvas(right, middleY, ProbeInset, 0), screen) << name << " right";
-        EXPECT_NE(PixelAtCanvas(middleX, tile.y, 0, ProbeInset), screen) << name << " top";
-        EXPECT_EQ(PixelAtCanvas(middleX, tile.y, 0, -ProbeInset), screen) << name << " top";
-        EXPECT_NE(PixelAtCanvas(middleX, bottom, 0, -ProbeInset), screen) << name << " bottom";
-        EXPECT_EQ(PixelAtCanvas(middleX, bottom, 0, ProbeInset), screen) << name << " bottom";
+        EXPECT_FALSE(IsScreenAtCanvas(tile.x, middleY, ProbeInset, 0)) << name << " left";
+        EXPECT_TRUE(IsScreenAtCanvas(tile.x, middleY, -ProbeInset, 0)) << name << " left";
+        EXPECT_FALSE(IsScreenAtCanvas(right, middleY, -ProbeInset, 0)) << name << " right";
+        EXPECT_TRUE(IsScreenAtCanvas(right, middleY, ProbeInset, 0)) << name << " right";
+        EXPECT_FALSE(IsScreenAtCanvas(middleX, tile.y, 0, ProbeInset)) << name << " top";
+        EXPECT_TRUE(IsScreenAtCanvas(middleX, tile.y, 0, -ProbeInset)) << name << " top";
+        EXPECT_FALSE(IsScreenAtCanvas(middleX, bottom, 0, -ProbeInset)) << name << " bottom";
+        EXPECT_TRUE(IsScreenAtCanvas(middleX, bottom, 0, ProbeInset)) << name << " bottom";
     }
 }
 
-// The display text's rectangle is in pixels of the picture's own size.
+// The wide 0 key as much as the square ones.
+TEST_F(KeypadArt, EveryKeyFaceHasRoundCorners) {
+    const Mask face = [&](int x, int y) { return !IsScreen(x, y); };
+    for (const auto& [name, tile] : Tiles(fields_)) {
+        ExpectRoundCorners(face, ToPixels(tile, picture_.width, picture_.height), name);
+    }
+}
+
+// The point's ink is centred in its key, as the other symbols are.
+TEST_F(KeypadArt, PointSitsInTheMiddleOfItsKey) {
+    const PixelBox box = ToPixels(ToRect(fields_["TileDotRectangle"]), picture_.width, picture_.height);
+    const TestSupport::Rgba face = picture_.At((box.left + box.right) / 2, box.top + ProbeInset);
+    TestSupport::InkBox ink;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            if (picture_.At(x, y).r < face.r + 100) continue;  // the legend is far lighter than the face
+            ++ink.count;
+            ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    ASSERT_GT(ink.count, 50);
+    EXPECT_LT(ink.right - ink.left, 30) << "one dot";
+    EXPECT_NEAR(ink.CentreX(), (box.left + box.right + 1) / 2.0f, 1.5f);
+    EXPECT_NEAR(ink.CentreY(), (box.top + box.bottom + 1) / 2.0f, 1.5f);
+}
+
+// The display text's rectangle is in canvas units, like the tiles.
 TEST_F(KeypadArt, DisplayTextFitsInsideTheDisplayPanel) {
-    const Rect number = ToRect(fields_["NumberRectangle"]);
-    const int left = static_cast<int>(number.x), top = static_cast<int>(number.y);
-    const int right = static_cast<int>(number.x + number.width), bottom = static_cast<int>(number.y + number.height);
-    const unsigned panel = Pixel((left + right) / 2, (top + bottom) / 2);
-    EXPECT_NE(panel, ScreenColour());
-    for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
-        EXPECT_EQ(Pixel(x, y), panel) << "corner " << x << ", " << y;
+    const PixelBox box = ToPixels(ToRect(fields_["NumberRectangle"]), picture_.width, picture_.height);
+    const int middleX = (box.left + box.right) / 2, middleY = (box.top + box.bottom) / 2;
+    const TestSupport::Rgba panel = picture_.At(middleX, middleY);
+    EXPECT_FALSE(IsScreen(middleX, middleY));
+    for (const auto& [x, y] : {std::pair{box.left, box.top}, {box.right, box.top}, {box.left, box.bottom},
+                               {box.right, box.bottom}}) {
+        EXPECT_TRUE(TestSupport::Near(picture_.At(x, y), panel, ColourTolerance)) << "corner " << x << ", " << y;
+    }
+}
+
+// Held on the shipped scene and drawn for real: the highlight lights exactly
+// the key's face, and its corners stay round on the wide 0 key as on the
+// square keys of both colours.
+TEST(KeypadHighlight, CoversTheHeldKeysFaceWithRoundCorners) {
+    Platform::Session& session = TestSupport::HeadlessSession(1080, 1920);
+    Platform::FrameState::SetScreenSize(session.Width(), session.Height());
+    Calculator::RegisterScreenTypes();
+    const nlohmann::json fields = SceneFields();
+    const int w = session.Width(), h = session.Height();
+
+    ASSERT_TRUE(session.LoadScene("Game Scene"));
+    session.Step(1.0f / 60);
+    const std::vector<uint8_t> idle = session.ReadPixels();
+    const TestSupport::Rgba screen = TestSupport::PixelAt(idle, w, 1, h - 2);
+
+    for (const char* tileName : {"Tile0Rectangle", "Tile5Rectangle", "TileAddRectangle"}) {
+        const Rect tile = ToRect(fields[tileName]);
+        const Platform::Vec2 centre = Calculator::UI::Coord(
+            Platform::Vec2{tile.x + tile.width / 2, tile.y + tile.height / 2});
+        session.QueueEvent(Platform::EventType::MouseDown, centre);
+        session.Step(1.0f / 60);
+        const std::vector<uint8_t> held = session.ReadPixels();
+        session.QueueEvent(Platform::EventType::MouseUp, centre);
+        session.Step(1.0f / 60);
+
+        const Mask lit = [&](int x, int y) {
+            return !TestSupport::Near(TestSupport::PixelAt(held, w, x, y), TestSupport::PixelAt(idle, w, x, y),
+                                      ColourTolerance);
+        };
+        const Mask face = [&](int x, int y) {
+            return !TestSupport::Near(TestSupport::PixelAt(idle, w, x, y), screen, ColourTolerance);
+        };
+        const PixelBox box = ToPixels(tile, w, h);
+        ExpectRoundCorners(lit, box, tileName);
+        // Off the face's anti-aliased rim, lit and face agree everywhere.
+        const auto onRim = [&](int x, int y) {
+            return face(x - 1, y) != face(x + 1, y) || face(x, y - 1) != face(x, y + 1) || face(x, y) != face(x + 1, y + 1);
+        };
+        long disagree = 0;
+        for (int y = box.top - ProbeInset; y <= box.bottom + ProbeInset; ++y) {
+            for (int x = box.left - ProbeInset; x <= box.right + ProbeInset; ++x) {
+                disagree += !onRim(x, y) && lit(x, y) != face(x, y);
+            }
+        }
+        EXPECT_LT(disagree, MaxStrayPixels) << tileName;
     }
 }
 

@@ -33,13 +33,19 @@ expect_run unknown_scene 2 "unknown scene 'Nowhere'" "$app" --headless --assets 
 expect_run missing_events 2 "--events: cannot read '$work/none.txt'" "$app" --headless --events "$work/none.txt"
 expect_run bad_events 2 "bad_events.txt:2: expected 'TIME down|move|up X Y'" \
   "$app" --headless --events "$work/bad_events.txt"
+mkdir -p "$work/events_folder"
+expect_run events_folder 2 "--events: '$work/events_folder' is a folder, not an events file" \
+  "$app" --headless --events "$work/events_folder"
+printf '0.1 down 100 100\n0.2 up 100 100\n0.99 down 100 100\n2 up 100 100\n' >"$work/late_events.txt"
+expect_run late_events 0 "2 of 4 events in '$work/late_events.txt' come after the run ends (--seconds 1)" \
+  "$app" --headless --assets "$assets" --scene "Game Scene" --size 90x160 --events "$work/late_events.txt"
 expect_run bad_assets 2 "--assets: '$work/none' is not a folder" "$app" --headless --assets "$work/none"
 expect_run no_display 1 "there is no display" env -u DISPLAY -u WAYLAND_DISPLAY "$app" --assets "$assets"
 expect_run unreachable_display 1 "there is no display" \
   env -u WAYLAND_DISPLAY DISPLAY=:987 "$app" --assets "$assets"
 expect_run offscreen_driver 1 "fell back to the 'offscreen' video driver" \
   env DISPLAY=:987 SDL_VIDEODRIVER=offscreen "$app" --assets "$assets"
-expect_run no_display_advice 1 "--headless --seconds 3 --screenshot shot.png" \
+expect_run no_display_advice 1 "$app --headless --seconds 3 --screenshot shot.png" \
   env -u DISPLAY -u WAYLAND_DISPLAY "$app" --assets "$assets"
 
 expect_run headless_outputs 0 "screenshot written to $work/shot.png" "$app" --headless --assets "$assets" \

@@ -109,6 +109,13 @@ echo "screenshots: $work/window.png $work/window_exit.png $work/headless_pressed
 lifetime=$(cat "$work/window_lifetime.txt")
 [ "$lifetime" -lt "$window_seconds" ] || { echo "FAIL: Escape did not quit the app"; exit 1; }
 [ -s "$work/window_exit.png" ] || { echo "FAIL: the window run wrote no screenshot on exit"; exit 1; }
+# Without a sound card the app says so in one line of its own; the sound
+# library says nothing.
+if grep -q "^ALSA lib" "$work/window.log"; then
+  echo "FAIL: the sound library's messages reach the user:"
+  cat "$work/window.log"
+  exit 1
+fi
 awk -v p="$pressed" -v u="$untouched" -v max=$max_rmse_pressed 'BEGIN { exit !(p <= max && 3 * p < u) }' || {
   echo "FAIL: the window does not show what the headless run shows"
   cat "$work/window.log"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 namespace Artgen {
@@ -46,23 +45,54 @@ SvgPicture::SvgPicture(const std::filesystem::path& file) : file_(file) {
 
 SvgPicture::~SvgPicture() { g_object_unref(handle_); }
 
-void SvgPicture::WritePng(const std::filesystem::path& file) const {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    cairo_t* cairo = cairo_create(surface);
+SvgPicture::Surface SvgPicture::Render() const {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_), cairo_surface_destroy);
+    cairo_t* cairo = cairo_create(surface.get());
     const RsvgRectangle viewport{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
     GError* error = nullptr;
     const bool rendered = rsvg_handle_render_document(handle_, cairo, &viewport, &error);
     cairo_destroy(cairo);
-    const std::string message = rendered ? "" : TakeMessage(error);
-    const bool written = rendered && cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
     if (!rendered) {
-        Fail(file_, message);
+        Fail(file_, TakeMessage(error));
     }
-    if (!written) {
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+void SvgPicture::WritePng(const std::filesystem::path& file) const {
+    if (cairo_surface_write_to_png(Render().get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
         Fail(file, "cannot write");
     }
     std::printf("wrote %s\n", file.c_str());
+}
+
+std::optional<long> SvgPicture::PixelsUnlike(const std::filesystem::path& png, int tolerance) const {
+    const Surface drawn = Render();
+    const Surface stored(cairo_image_surface_create_from_png(png.c_str()), cairo_surface_destroy);
+    if (cairo_surface_status(stored.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_width(stored.get()) != width_ || cairo_image_surface_get_height(stored.get()) != height_) {
+        return std::nullopt;
+    }
+    // Both surfaces hold premultiplied 8-bit channels; an opaque PNG loads as
+    // RGB24, whose padding byte is compared as opaque.
+    const bool storedOpaque = cairo_image_surface_get_format(stored.get()) == CAIRO_FORMAT_RGB24;
+    const unsigned char* a = cairo_image_surface_get_data(drawn.get());
+    const unsigned char* b = cairo_image_surface_get_data(stored.get());
+    const int strideA = cairo_image_surface_get_stride(drawn.get()), strideB = cairo_image_surface_get_stride(stored.get());
+    long unlike = 0;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const unsigned char* pa = a + y * strideA + x * 4;
+            const unsigned char* pb = b + y * strideB + x * 4;
+            bool same = true;
+            for (int c = 0; c < 4; ++c) {
+                const int storedValue = storedOpaque && c == 3 ? 255 : pb[c];
+                same = same && std::abs(pa[c] - storedValue) <= tolerance;
+            }
+            unlike += !same;
+        }
+    }
+    return unlike;
 }
 
 PixelRect SvgPicture::ElementBounds(const std::string& id) const {

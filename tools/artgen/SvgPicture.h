@@ -1,8 +1,11 @@
 #pragma once
 // An SVG file rendered by librsvg at its own pixel size.
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include <cairo.h>
 #include <librsvg/rsvg.h>
 
 namespace Artgen {
@@ -24,11 +27,17 @@ public:
 
     // Writes the picture as RGBA PNG; exits with a message on failure.
     void WritePng(const std::filesystem::path& file) const;
+    // How many pixels of the PNG differ from the picture by more than
+    // `tolerance` in a channel; nothing if it cannot be read or differs in size.
+    std::optional<long> PixelsUnlike(const std::filesystem::path& png, int tolerance) const;
     // The bounds of the element with this id, without its stroke, in the
     // picture's pixels; exits with a message if there is no such element.
     PixelRect ElementBounds(const std::string& id) const;
 
 private:
+    using Surface = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
+    Surface Render() const;
+
     std::filesystem::path file_;
     RsvgHandle* handle_ = nullptr;
     int width_ = 0;

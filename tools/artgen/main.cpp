@@ -1,67 +1,99 @@
-// artgen: draws the keypad, its key highlights, the intro's logo and arrow,
-// and writes the calculator scene whose tiles match the keypad picture.
+// artgen: draws the shipped pictures from their SVG sources and writes the
+// calculator scene, whose tiles are the key faces of the keypad picture.
 //
-//   cmake --build build --target artgen && build/tools/artgen/artgen tools/artgen/art assets
+//   artgen <art folder> <assets folder>           (cmake --build build --target art)
+//   artgen --check <art folder> <assets folder>   fails if the assets are not what the sources draw
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
-#include "Artwork.h"
+#include "Art.h"
 #include "SvgPicture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void Check(bool written, const fs::path& path) {
-    if (!written) {
-        std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
-        std::exit(EXIT_FAILURE);
-    }
-    std::printf("wrote %s\n", path.c_str());
-}
+// A check allows what another build of the same libraries may draw
+// differently: a little in a channel on anti-aliased edges.
+constexpr int CheckChannelTolerance = 8;
+constexpr double CheckMaxUnlikeShare = 0.001;
 
-void WritePicture(const Artgen::Canvas& canvas, const fs::path& path) {
-    fs::create_directories(path.parent_path());
-    Check(canvas.WritePng(path.string()), path);
+fs::path WithExtension(const fs::path& folder, const std::string& resource, const char* extension) {
+    return folder / (resource + extension);
 }
 
 void WriteText(const std::string& text, const fs::path& path) {
     fs::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary);
     file << text;
-    Check(static_cast<bool>(file), path);
+    if (!file) {
+        std::fprintf(stderr, "artgen: %s: cannot write\n", path.c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    std::printf("wrote %s\n", path.c_str());
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void Draw(const fs::path& art, const fs::path& assets) {
+    // The scene first: a keypad without its ids stops the run before any output changes.
+    const Artgen::SvgPicture keypad(WithExtension(art, Artgen::KeypadTexturePath, ".svg"));
+    const std::string scene = Artgen::GameSceneJson(keypad);
+    for (const char* resource : Artgen::PicturePaths) {
+        const fs::path output = WithExtension(assets, resource, ".png");
+        fs::create_directories(output.parent_path());
+        Artgen::SvgPicture(WithExtension(art, resource, ".svg")).WritePng(output);
+    }
+    WriteText(scene, assets / Artgen::GameScenePath);
+}
+
+// True when every output in `assets` is what the sources draw.
+bool Check(const fs::path& art, const fs::path& assets) {
+    bool upToDate = true;
+    const auto stale = [&](const fs::path& output, const std::string& why) {
+        std::fprintf(stderr, "artgen: %s: %s; run `cmake --build build --target art`\n", output.c_str(), why.c_str());
+        upToDate = false;
+    };
+    for (const char* resource : Artgen::PicturePaths) {
+        const Artgen::SvgPicture picture(WithExtension(art, resource, ".svg"));
+        const fs::path output = WithExtension(assets, resource, ".png");
+        const auto unlike = picture.PixelsUnlike(output, CheckChannelTolerance);
+        if (!unlike) {
+            stale(output, "missing, unreadable or not the source's size");
+        } else if (*unlike > CheckMaxUnlikeShare * picture.Width() * picture.Height()) {
+            stale(output, std::to_string(*unlike) + " pixels differ from its source");
+        }
+    }
+    const Artgen::SvgPicture keypad(WithExtension(art, Artgen::KeypadTexturePath, ".svg"));
+    if (ReadText(assets / Artgen::GameScenePath) != Artgen::GameSceneJson(keypad)) {
+        stale(assets / Artgen::GameScenePath, "differs from the keypad picture");
+    }
+    return upToDate;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <art folder> <assets folder>\n", argv[0]);
+    const bool check = argc == 4 && std::string(argv[1]) == "--check";
+    if (argc != 3 && !check) {
+        std::fprintf(stderr, "usage: %s [--check] <art folder> <assets folder>\n", argv[0]);
         return EXIT_FAILURE;
     }
-    const fs::path art = argv[1];
-    const fs::path assets = argv[2];
-    const fs::path fontFolder = assets / "Platform" / "Font";
-    const Artgen::Fonts fonts{Artgen::Font((fontFolder / "Roboto-Regular.ttf").string()),
-                              Artgen::Font((fontFolder / "Roboto-Medium.ttf").string())};
-
-    const auto picture = [&](const char* resource) { return assets / (std::string(resource) + ".png"); };
-    WritePicture(Artgen::DrawKeypad(fonts), picture(Artgen::KeypadTexturePath));
-    WritePicture(Artgen::DrawPurpleHighlight(), picture(Artgen::PurpleHighlightPath));
-    WritePicture(Artgen::DrawGreenHighlight(), picture(Artgen::GreenHighlightPath));
-    WriteText(Artgen::GameSceneJson(), assets / Artgen::GameScenePath);
-    WritePicture(Artgen::DrawLogo(fonts), picture(Artgen::LogoTexturePath));
-    WritePicture(Artgen::DrawArrow(), picture(Artgen::ArrowTexturePath));
-    WritePicture(Artgen::DrawArrowTip(), picture(Artgen::ArrowTipTexturePath));
-
-    Artgen::UseOnlyFontsIn(fontFolder);
-    for (const char* resource : Artgen::SvgPicturePaths) {
-        const fs::path output = picture(resource);
-        fs::create_directories(output.parent_path());
-        Artgen::SvgPicture(art / (std::string(resource) + ".svg")).WritePng(output);
+    const fs::path art = argv[argc - 2];
+    const fs::path assets = argv[argc - 1];
+    Artgen::UseOnlyFontsIn(assets / "Platform" / "Font");
+    if (check) {
+        return Check(art, assets) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
+    Draw(art, assets);
     return EXIT_SUCCESS;
 }

@@ -1,5 +1,8 @@
 // The window on a desktop: SDL2 for the window, GL context, input and sound.
 #include <SDL2/SDL.h>
+#ifdef DESKTOP_QUIET_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,6 +46,18 @@ bool NoDisplayServer() {
     return unset("DISPLAY") && unset("WAYLAND_DISPLAY");
 #else
     return false;
+#endif
+}
+
+// The sound library's own messages (ALSA's, when there is no card) would
+// come before the app's one clear line about the missing device.
+#ifdef DESKTOP_QUIET_ALSA
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void SilenceSoundLibrary() {
+#ifdef DESKTOP_QUIET_ALSA
+    snd_lib_error_set_handler(IgnoreAlsaMessage);
 #endif
 }
 
@@ -170,6 +185,7 @@ public:
 
     bool OpenAudio(int sampleRate, AudioPull pull, std::string& error) override {
         pull_ = std::move(pull);
+        SilenceSoundLibrary();
         std::string realDeviceError;
         if (OpenAudioDevice(sampleRate, realDeviceError)) return true;
         // No sound card (or no sound server): play into SDL's silent driver so

@@ -1,10 +1,11 @@
 // The headless backend: a GL 3.3 core context on an EGL display with no
 // window or surface (Mesa's surfaceless platform when it is there), no input,
-// nothing to present and no audio device. Tests and --headless runs use it.
+// nothing to show and no audio device. Tests and --headless runs use it.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include "platform/backends/Backend.h"
+#include "platform/render/GL.h"
 
 namespace Platform {
 namespace {
@@ -100,7 +101,9 @@ public:
     }
 
     bool PollEvents(std::vector<InputEvent>&) override { return true; }
-    void Present(unsigned, int, int) override {}
+    // Nothing is shown, but each frame is finished: without a swap a software
+    // GL keeps queueing the frames' work until a read-back, growing without end.
+    void Present(unsigned, int, int) override { glFinish(); }
     bool RealTime() const override { return false; }
 
     bool OpenAudio(int, AudioPull, std::string& error) override {
