@@ -29,9 +29,6 @@ public:
     // tiles follow the background on every screen size.
     Platform::Texture BackgroundTexture;
     Platform::Texture AlphaPurpleTexture;
-    // The 0 key's highlight: its tile is twice as wide, and one picture
-    // stretched over both shapes cannot keep its corners round on both.
-    Platform::Texture AlphaPurpleWideTexture;
     Platform::Texture AlphaGreenTexture;
     Platform::RectF NumberRectangle = kDefaultRectangle;
     Platform::RectF Tile0Rectangle = kDefaultRectangle;

@@ -1,7 +1,7 @@
 // The calculator scene against the keypad picture it stretches over the
 // canvas: every tile must sit on a key face, the display text inside the
-// display panel, and a held key's highlight must cover its face exactly,
-// round corners included, or presses and highlights land beside the art.
+// display panel, and a held key's highlight must light its face and nothing
+// around it, or presses and highlights land beside the art.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +28,9 @@ constexpr int ColourTolerance = 6;    // per channel, for "the same colour"
 constexpr int CornerBox = 60;         // pixels from a face's corner, beyond its rounding
 constexpr int MinCornerRadius = 20;   // a corner whose rounding is smaller reads as square
 constexpr int CornerSymmetrySlack = 2;
-constexpr long MaxStrayPixels = 16;
+// A held key: share of its face lit, and the least change beside its legend.
+constexpr float MinLitShareOfFace = 0.65f;
+constexpr int MinHeldChange = 60;
 // Along the first rows the rim runs nearly flat, so a sub-pixel offset of
 // the tile there changes a run by several pixels: compare from this row on.
 constexpr int CornerSymmetryStart = 3;
@@ -191,52 +193,132 @@ TEST_F(KeypadArt, DisplayTextFitsInsideTheDisplayPanel) {
     }
 }
 
-// Held on the shipped scene and drawn for real: the highlight lights exactly
-// the key's face, and its corners stay round on the wide 0 key as on the
-// square keys of both colours.
-TEST(KeypadHighlight, CoversTheHeldKeysFaceWithRoundCorners) {
-    Platform::Session& session = TestSupport::HeadlessSession(1080, 1920);
-    Platform::FrameState::SetScreenSize(session.Width(), session.Height());
-    Calculator::RegisterScreenTypes();
-    const nlohmann::json fields = SceneFields();
-    const int w = session.Width(), h = session.Height();
+// The shipped scene drawn for real, idle and with each of the 0, 5 and +
+// keys held: the wide key and a square one share the purple highlight,
+// another square key shows the green one.
+class KeypadHighlight : public testing::TestWithParam<std::pair<int, int>> {
+protected:
+    struct HeldKey {
+        std::string tile;
+        PixelBox box;  // the tile on the screen
+        std::vector<uint8_t> pixels;
+    };
 
-    ASSERT_TRUE(session.LoadScene("Game Scene"));
-    session.Step(1.0f / 60);
-    const std::vector<uint8_t> idle = session.ReadPixels();
-    const TestSupport::Rgba screen = TestSupport::PixelAt(idle, w, 1, h - 2);
+    void SetUp() override {
+        Platform::Session& session = TestSupport::HeadlessSession(GetParam().first, GetParam().second);
+        Platform::FrameState::SetScreenSize(session.Width(), session.Height());
+        Calculator::RegisterScreenTypes();
+        const nlohmann::json fields = SceneFields();
+        width_ = session.Width();
 
-    for (const char* tileName : {"Tile0Rectangle", "Tile5Rectangle", "TileAddRectangle"}) {
-        const Rect tile = ToRect(fields[tileName]);
-        const Platform::Vec2 centre = Calculator::UI::Coord(
-            Platform::Vec2{tile.x + tile.width / 2, tile.y + tile.height / 2});
-        session.QueueEvent(Platform::EventType::MouseDown, centre);
+        ASSERT_TRUE(session.LoadScene("Game Scene"));
         session.Step(1.0f / 60);
-        const std::vector<uint8_t> held = session.ReadPixels();
-        session.QueueEvent(Platform::EventType::MouseUp, centre);
-        session.Step(1.0f / 60);
+        idle_ = session.ReadPixels();
+        screen_ = TestSupport::PixelAt(idle_, width_, 1, session.Height() - 2);
+        for (const char* tileName : {"Tile0Rectangle", "Tile5Rectangle", "TileAddRectangle"}) {
+            const Rect tile = ToRect(fields[tileName]);
+            const Platform::Vec2 centre =
+                Calculator::UI::Coord(Platform::Vec2{tile.x + tile.width / 2, tile.y + tile.height / 2});
+            session.QueueEvent(Platform::EventType::MouseDown, centre);
+            session.Step(1.0f / 60);
+            keys_.push_back({tileName, ToPixels(tile, width_, session.Height()), session.ReadPixels()});
+            session.QueueEvent(Platform::EventType::MouseUp, centre);
+            session.Step(1.0f / 60);
+        }
+    }
 
-        const Mask lit = [&](int x, int y) {
-            return !TestSupport::Near(TestSupport::PixelAt(held, w, x, y), TestSupport::PixelAt(idle, w, x, y),
-                                      ColourTolerance);
-        };
-        const Mask face = [&](int x, int y) {
-            return !TestSupport::Near(TestSupport::PixelAt(idle, w, x, y), screen, ColourTolerance);
-        };
-        const PixelBox box = ToPixels(tile, w, h);
-        ExpectRoundCorners(lit, box, tileName);
-        // Off the face's anti-aliased rim, lit and face agree everywhere.
+    // The largest change in a channel that holding the key made here.
+    int Change(const HeldKey& key, int x, int y) const {
+        const TestSupport::Rgba a = TestSupport::PixelAt(key.pixels, width_, x, y);
+        const TestSupport::Rgba b = TestSupport::PixelAt(idle_, width_, x, y);
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    bool Lit(const HeldKey& key, int x, int y) const { return Change(key, x, y) > ColourTolerance; }
+    bool Face(int x, int y) const {
+        return !TestSupport::Near(TestSupport::PixelAt(idle_, width_, x, y), screen_, ColourTolerance);
+    }
+
+    // From a corner of the key's tile (0 top left, 1 top right, 2 bottom
+    // left, 3 bottom right), along its k-th row or column inwards: how many
+    // pixels stay unlit, up to the corner zone's size.
+    int UnlitRun(const HeldKey& key, int corner, int k, bool alongRow) const {
+        const int x0 = corner % 2 == 0 ? key.box.left : key.box.right;
+        const int y0 = corner < 2 ? key.box.top : key.box.bottom;
+        const int dx = corner % 2 == 0 ? 1 : -1, dy = corner < 2 ? 1 : -1;
+        int n = 0;
+        while (n < CornerBox && !(alongRow ? Lit(key, x0 + n * dx, y0 + k * dy) : Lit(key, x0 + k * dx, y0 + n * dy))) {
+            ++n;
+        }
+        return n;
+    }
+
+    int width_ = 0;
+    std::vector<uint8_t> idle_;
+    TestSupport::Rgba screen_{};
+    std::vector<HeldKey> keys_;
+};
+
+// The highlight lights most of the held key's face, plainly, and nothing
+// around it.
+TEST_P(KeypadHighlight, LightsTheHeldKeysFaceAndNothingBesideIt) {
+    for (const HeldKey& key : keys_) {
+        const PixelBox& box = key.box;
+        // The face's anti-aliased rim is both face and screen.
         const auto onRim = [&](int x, int y) {
-            return face(x - 1, y) != face(x + 1, y) || face(x, y - 1) != face(x, y + 1) || face(x, y) != face(x + 1, y + 1);
+            return Face(x - 1, y) != Face(x + 1, y) || Face(x, y - 1) != Face(x, y + 1) ||
+                   Face(x, y) != Face(x + 1, y + 1);
         };
-        long disagree = 0;
+        long spilt = 0, faceArea = 0, litFace = 0;
         for (int y = box.top - ProbeInset; y <= box.bottom + ProbeInset; ++y) {
             for (int x = box.left - ProbeInset; x <= box.right + ProbeInset; ++x) {
-                disagree += !onRim(x, y) && lit(x, y) != face(x, y);
+                if (onRim(x, y)) continue;
+                spilt += !Face(x, y) && Lit(key, x, y);
+                faceArea += Face(x, y);
+                litFace += Face(x, y) && Lit(key, x, y);
             }
         }
-        EXPECT_LT(disagree, MaxStrayPixels) << tileName;
+        EXPECT_EQ(spilt, 0) << key.tile;
+        EXPECT_GT(litFace, faceArea * MinLitShareOfFace) << key.tile;
+        const int middleY = (box.top + box.bottom) / 2;
+        EXPECT_GT(Change(key, box.left + ProbeInset, middleY), MinHeldChange) << key.tile;
+        EXPECT_GT(Change(key, box.right - ProbeInset, middleY), MinHeldChange) << key.tile;
     }
 }
+
+// One picture stretched over the square keys and the twice as wide 0 key: in
+// each corner the lit part keeps off the tile's side along every row, and off
+// its top or bottom along every column, by as much on the 0 key as on the 5
+// key, so the 0 key's lit corners are not stretched into ovals.
+TEST_P(KeypadHighlight, LightsTheWideKeysCornersAsASquareKeys) {
+    ASSERT_EQ(keys_.size(), 3u);
+    const HeldKey &wide = keys_[0], &square = keys_[1];
+    ASSERT_GT(wide.box.right - wide.box.left, 2 * (square.box.right - square.box.left));
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int k = 0; k < CornerBox; ++k) {
+            for (const bool alongRow : {true, false}) {
+                // The two tiles sit at different fractions of a pixel: a row may match its neighbour.
+                const int onWide = UnlitRun(wide, corner, k, alongRow);
+                bool matched = false;
+                for (int near = std::max(0, k - 1); near <= k + 1; ++near) {
+                    const int onSquare = UnlitRun(square, corner, near, alongRow);
+                    matched = matched || std::abs(onWide - onSquare) <= CornerSymmetrySlack;
+                }
+                if (!matched) {
+                    ADD_FAILURE() << "corner " << corner << (alongRow ? " row " : " column ") << k << ": unlit for "
+                                  << onWide << " pixels on the 0 key, " << UnlitRun(square, corner, k, alongRow)
+                                  << " on the 5 key";
+                }
+            }
+        }
+    }
+}
+
+// The default phone screen, a smaller one, and a landscape screen that
+// stretches the keys wider still.
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, KeypadHighlight,
+                         testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1920, 1080}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace

@@ -9,7 +9,6 @@ namespace Artgen {
 
 constexpr const char* KeypadTexturePath = "UI/Texture/KeypadTexture";
 constexpr const char* PurpleHighlightPath = "UI/Texture/AlphaPurpleTexture";
-constexpr const char* PurpleWideHighlightPath = "UI/Texture/AlphaPurpleWideTexture";
 constexpr const char* GreenHighlightPath = "UI/Texture/AlphaGreenTexture";
 constexpr const char* GameScenePath = "Scenes/Game.json";
 
@@ -18,7 +17,6 @@ constexpr const char* GameScenePath = "Scenes/Game.json";
 constexpr const char* PicturePaths[] = {
     KeypadTexturePath,
     PurpleHighlightPath,
-    PurpleWideHighlightPath,
     GreenHighlightPath,
     "UI/Texture/BigNumbersTexture",
     "UI/Texture/NumbersTexture",

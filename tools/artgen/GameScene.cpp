@@ -64,7 +64,6 @@ std::string GameSceneJson(const SvgPicture& keypad) {
     nlohmann::ordered_json fields;
     fields["BackgroundTexture"] = KeypadTexturePath;
     fields["AlphaPurpleTexture"] = PurpleHighlightPath;
-    fields["AlphaPurpleWideTexture"] = PurpleWideHighlightPath;
     fields["AlphaGreenTexture"] = GreenHighlightPath;
     fields["NumberRectangle"] = inCanvasUnits(keypad.ElementBounds(NumberRectangleId));
     for (const char* tile : TileFields) {
