@@ -4,12 +4,15 @@
 // after every call and after batches of calls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "drawing/GFX.h"
 #include "platform/core/Capture.h"
@@ -44,21 +47,39 @@ const Shape kShapes[] = {
 // How the GL cases flush: after every call, or after a frame-like batch.
 constexpr int kCallsPerBatch = 10;
 
+double MicrosecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median and 95th percentile of the calls' times, beside the mean that
+// the library reports.
+void ReportSpread(benchmark::State& state, std::vector<double>& microseconds) {
+    if (microseconds.empty()) return;
+    std::sort(microseconds.begin(), microseconds.end());
+    state.counters["median_us"] = microseconds[microseconds.size() / 2];
+    state.counters["p95_us"] = microseconds[microseconds.size() * 95 / 100];
+}
+
 // Runs the benchmark loop inside a repaint of the headless screen, after one
 // call that loads the shader and builds the mesh. Each iteration makes
 // `calls` calls, then waits for the GL to finish them when submitting.
 void DrawInFrame(benchmark::State& state, const Shape& shape, bool submit, int calls) {
+    std::vector<double> callMicroseconds;
+    callMicroseconds.reserve(1 << 16);
     Platform::Capture::SetEnabled(false);
     Platform::Render::SetSubmission(submit);
     BenchSupport::PhoneSession().RenderFrame([&] {
         shape.draw();
         const long allocationsBefore = BenchSupport::allocationCount;
         for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
             for (int call = 0; call < calls; ++call) shape.draw();
             if (submit) glFinish();
+            if (submit) callMicroseconds.push_back(MicrosecondsSince(start) / calls);
         }
         const double callCount = static_cast<double>(state.iterations()) * calls;
         state.counters["allocs_per_call"] = BenchSupport::AllocationsPerCall(allocationsBefore, callCount);
+        if (submit) ReportSpread(state, callMicroseconds);
         state.counters["time_per_call"] =
             benchmark::Counter(callCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     });
@@ -70,6 +91,29 @@ void GlCostFinishingEachCall(benchmark::State& state, const Shape& shape) { Draw
 void GlCostInBatches(benchmark::State& state, const Shape& shape) {
     DrawInFrame(state, shape, true, kCallsPerBatch);
 }
+
+// The sizes that the software-GL goals name, in pixels of the 1920-pixel-tall
+// screen: an outline, a disc and a bar of radius 400 px, and a frame of 200
+// discs of radius 20 px on a grid.
+constexpr float kPixel = 2.0f / BenchSupport::kScreenHeight;
+constexpr float kLargeRadius = 400 * kPixel;
+constexpr float kSmallRadius = 20 * kPixel;
+constexpr int kSmallDiscColumns = 10, kSmallDiscRows = 20;
+
+void DrawSmallDiscs() {
+    for (int row = 0; row < kSmallDiscRows; ++row)
+        for (int column = 0; column < kSmallDiscColumns; ++column) {
+            const Platform::Vec3 centre{(column - 4.5f) * 100 * kPixel, (row - 9.5f) * 90 * kPixel, 0};
+            GFX::DrawCircleFill(centre, kColour, kSmallRadius);
+        }
+}
+
+const Shape kGoalShapes[] = {
+    {"DrawCircle/400px", [] { GFX::DrawCircle(kCentre, kColour, kLargeRadius); }},
+    {"DrawCircleFill/400px", [] { GFX::DrawCircleFill(kCentre, kColour, kLargeRadius); }},
+    {"DrawCircleBar/380-400px", [] { GFX::DrawCircleBar(kCentre, kColour, kLargeRadius - 20 * kPixel, kLargeRadius); }},
+    {"DrawCircleFill/200x20px", DrawSmallDiscs},
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +127,10 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
+    for (const Shape& shape : kGoalShapes)
+        benchmark::RegisterBenchmark((std::string("Gl/") + shape.name).c_str(), GlCostFinishingEachCall, shape)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

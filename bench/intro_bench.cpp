@@ -15,6 +15,8 @@
 
 #include "platform/core/Audio.h"
 #include "platform/core/FrameState.h"
+#include "platform/core/Graphics.h"
+#include "platform/core/Material.h"
 #include "platform/render/GL.h"
 #include "platform/runtime/Session.h"
 #include "PhoneSession.h"
@@ -73,16 +75,49 @@ void IntroFrame(benchmark::State& state) {
 }
 BENCHMARK(IntroFrame)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// This machine's fill floor: a clear and one blended full-screen quad in a
+// vertex colour, the least that a frame of the intro can cost.
+double FillFloorFrameMs(Platform::Session& session) {
+    static Platform::Material fill(Platform::Shader::Find("Gfx/Shader/GfxShader"));
+    const auto start = std::chrono::steady_clock::now();
+    session.RenderFrame(
+        [] {
+            namespace Immediate = Platform::Immediate;
+            fill.SetFloat("Aspect", static_cast<float>(BenchSupport::kScreenHeight) / BenchSupport::kScreenWidth);
+            fill.SetPass(0);
+            Immediate::PushMatrix();
+            Immediate::LoadOrtho();
+            Immediate::Begin(Immediate::Primitive::Quads);
+            Immediate::Color({1, 0.9f, 0.9f, 0.5f});
+            // Corners past the screen's edges in the drawing space.
+            for (const auto& [x, y] : {std::pair{-2.0f, 1.0f}, {2.0f, 1.0f}, {2.0f, -1.0f}, {-2.0f, -1.0f}})
+                Immediate::Vertex(x, y, 0);
+            Immediate::End();
+            Immediate::PopMatrix();
+        },
+        {1, 1, 1, 1});
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Every frame of the shipped intro, from the first until the scene changes,
-// each finished on the GPU before the next. The first frame, which loads the
+// each finished on the GPU before the next, and after each a fill-floor frame,
+// so both are measured under the same load. The first frame, which loads the
 // shaders and builds the unit meshes, is reported apart; of the others the
-// slowest, the 95th percentile and the median.
+// slowest, the 95th percentile and the median, and the median against the
+// fill floor's.
 void ShippedIntro(benchmark::State& state) {
     RegisterScreenTypes();
     Platform::Session& session = BenchSupport::PhoneSession();
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, floorMs;
     for (auto _ : state) {
         frameMs.clear();
+        floorMs.clear();
         if (!session.LoadScene("Intro Scene")) {
             state.SkipWithError("the intro scene did not load");
             return;
@@ -94,6 +129,7 @@ void ShippedIntro(benchmark::State& state) {
             // The frame that ends with loading the calculator is not an intro frame.
             if (session.SceneName() != "Intro Scene") break;
             frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            floorMs.push_back(FillFloorFrameMs(session));
         }
         if (std::getenv("INTRO_FRAME_TIMES") != nullptr)
             for (size_t i = 0; i < frameMs.size(); ++i) std::fprintf(stderr, "%zu %.2f\n", i, frameMs[i]);
@@ -105,6 +141,8 @@ void ShippedIntro(benchmark::State& state) {
     state.counters["max_ms"] = frameMs.back();
     state.counters["p95_ms"] = frameMs[frameMs.size() * 95 / 100];
     state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    state.counters["floor_median_ms"] = Median(floorMs);
+    state.counters["median_over_floor"] = frameMs[frameMs.size() / 2] / Median(floorMs);
 }
 BENCHMARK(ShippedIntro)->Unit(benchmark::kSecond)->Iterations(1);
 

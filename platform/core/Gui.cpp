@@ -11,6 +11,7 @@ namespace Platform {
 namespace {
 
 const std::string kGuiShader = "Platform/Shader/GuiShader";
+const std::string kGuiFlatShader = "Platform/Shader/GuiFlatShader";
 const std::string kFontCaptureName = "builtin:font";
 
 ColorF tint{1, 1, 1, 1};
@@ -18,10 +19,23 @@ std::vector<GpuVertex> guiVertices;  // reused by every GUI draw
 
 ColorF Multiply(const ColorF& a, const ColorF& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+Shader::Impl* FindInto(Shader& slot, const std::string& path) {
+    if (!slot) slot = Shader::Find(path);
+    return slot ? slot.impl().get() : nullptr;
+}
+
 Shader::Impl* GuiShader() {
     static Shader shader;
-    if (!shader) shader = Shader::Find(kGuiShader);
-    return shader ? shader.impl().get() : nullptr;
+    return FindInto(shader, kGuiShader);
+}
+
+// For the plain white texture, which would only multiply the tint by 1: a
+// flat fill costs the software rasteriser about a third of a texture fetch
+// per pixel, and full-screen backgrounds are drawn this way.
+Shader::Impl* ShaderFor(const Texture& texture) {
+    static Shader flat;
+    Shader::Impl* flatShader = texture.impl() == Gui::WhiteTexture().impl() ? FindInto(flat, kGuiFlatShader) : nullptr;
+    return flatShader ? flatShader : GuiShader();
 }
 
 // Two triangles covering [x0, x1] x [y0, y1] (screen pixels, y down) with
@@ -142,7 +156,7 @@ void Gui::DrawTexture(const RectF& screenRect, const Texture& texture) {
 }
 
 void Gui::DrawTextureWithTexCoords(const RectF& screenRect, const Texture& texture, const RectF& uv) {
-    Shader::Impl* shader = GuiShader();
+    Shader::Impl* shader = ShaderFor(texture);
     const bool drawable = shader && texture;
     if (Capture::Enabled()) RecordTextureDraw(screenRect, texture, uv, !drawable);
     if (!drawable) return;

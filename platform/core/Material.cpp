@@ -91,6 +91,7 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.generation = Render::Generation();
     shader.state = file.state;
     shader.alphaFrom = file.alphaFrom.empty() ? -1 : PropertyToId(file.alphaFrom);
+    shader.spreadWithin = file.spreadWithin;
     shader.modelMatrix = glGetUniformLocation(program, "ModelMatrix");
     shader.modelViewMatrix = glGetUniformLocation(program, "ModelViewMatrix");
     shader.projectionMatrix = glGetUniformLocation(program, "ProjectionMatrix");
@@ -138,6 +139,7 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
         Log::Error(label + " (" + *file + "): " + error);
         return nullptr;
     }
+    Pipeline::Warm(*shader);
     return shader;
 }
 

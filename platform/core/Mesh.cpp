@@ -23,8 +23,11 @@ void Mesh::Impl::ReleaseGpu() {
         Gpu::Delete(Gpu::ObjectKind::VertexArray, vertexArray);
         Gpu::Delete(Gpu::ObjectKind::Buffer, vertexBuffer);
         Gpu::Delete(Gpu::ObjectKind::Buffer, indexBuffer);
+        Gpu::Delete(Gpu::ObjectKind::VertexArray, spreadSubset.vertexArray);
+        Gpu::Delete(Gpu::ObjectKind::Buffer, spreadSubset.indexBuffer);
     }
     vertexArray = vertexBuffer = indexBuffer = 0;
+    spreadSubset.vertexArray = spreadSubset.indexBuffer = 0;
     uploadDirty = true;
 }
 

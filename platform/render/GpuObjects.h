@@ -79,6 +79,7 @@ struct Shader::Impl {
     int generation = -1;
     RenderState state;
     PropertyId alphaFrom = -1;  // colour property whose alpha scales the output, or -1
+    SpreadRange spreadWithin;
     GLint modelMatrix = -1;
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;
@@ -152,6 +153,18 @@ struct Mesh::Impl {
     bool packValid = false;  // false when the indices point outside the vertices
     std::vector<GpuVertex> packedVertices;
     std::vector<uint32_t> packedIndices;
+    // The packed indices of the primitives that have a vertex within a
+    // shader's spread range, in an index buffer of their own: made at the
+    // first draw with that range, so the driver never sees the others.
+    struct SpreadSubset {
+        SpreadRange range;
+        bool known = false;
+        bool uploadDirty = true;
+        std::vector<uint32_t> indices;
+        GLuint vertexArray = 0;
+        GLuint indexBuffer = 0;
+    };
+    SpreadSubset spreadSubset;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;

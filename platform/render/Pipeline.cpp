@@ -167,6 +167,7 @@ const char* TopologyName(MeshTopology topology) {
 void PackMesh(Mesh::Impl& mesh) {
     mesh.packDirty = false;
     mesh.uploadDirty = true;
+    mesh.spreadSubset.known = false;
     const std::size_t count = mesh.positions.size();
     mesh.packedVertices.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -213,6 +214,41 @@ void EnsureMeshBuffers(Mesh::Impl& mesh) {
     mesh.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     mesh.vertexArray = MakeVertexArray(mesh.vertexBuffer, mesh.indexBuffer);
     mesh.uploadDirty = true;
+    // A spread subset reads the vertex buffer that went before: made again
+    // at its next draw (its names were freed with that buffer, or with the
+    // context that held them).
+    mesh.spreadSubset.vertexArray = mesh.spreadSubset.indexBuffer = 0;
+}
+
+// The primitives of which some vertex lies within `range`, in their own
+// index buffer beside the mesh's vertices; found again when the mesh or the
+// range changes.
+Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range) {
+    Mesh::Impl::SpreadSubset& subset = mesh.spreadSubset;
+    if (!subset.known || subset.range.min != range.min || subset.range.max != range.max) {
+        subset.known = true;
+        subset.range = range;
+        subset.uploadDirty = true;
+        subset.indices.clear();
+        const std::size_t perPrimitive = mesh.topology == MeshTopology::Lines ? 2 : 3;  // quads are packed as triangles
+        for (std::size_t first = 0; first + perPrimitive <= mesh.packedIndices.size(); first += perPrimitive) {
+            const auto corners = mesh.packedIndices.begin() + static_cast<std::ptrdiff_t>(first);
+            const bool within = std::any_of(corners, corners + static_cast<std::ptrdiff_t>(perPrimitive),
+                                            [&](uint32_t index) { return range.Holds(mesh.packedVertices[index].uv.x); });
+            if (within) subset.indices.insert(subset.indices.end(), corners, corners + static_cast<std::ptrdiff_t>(perPrimitive));
+        }
+    }
+    if (subset.vertexArray == 0) {
+        subset.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+        subset.vertexArray = MakeVertexArray(mesh.vertexBuffer, subset.indexBuffer);
+        subset.uploadDirty = true;
+    }
+    Gpu::BindVertexArray(subset.vertexArray);
+    if (subset.uploadDirty)
+        subset.uploadDirty = !Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, subset.indexBuffer,
+                                                subset.indices.size() * sizeof(uint32_t), subset.indices.data(),
+                                                GL_STATIC_DRAW);
+    return subset;
 }
 
 void UploadMesh(Mesh::Impl& mesh) {
@@ -311,7 +347,25 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
     SetBuiltinMatrices(shader, model, kIdentity, kIdentity);
     EnsureMeshBuffers(*mesh);
     UploadMesh(*mesh);
-    Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
+    if (!shader.spreadWithin.limited) {
+        Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
+        return;
+    }
+    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(*mesh, shader.spreadWithin);
+    if (!subset.indices.empty()) Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(subset.indices.size()));
+}
+
+void Warm(Shader::Impl& shader) {
+    if (!Gpu::Submitting() || !shader.Alive()) return;
+    // An empty scissor box keeps every pixel, whatever the vertex stage makes
+    // of the corners (it may place them by gl_VertexID).
+    const std::array<GpuVertex, 3> nowhere{};
+    BindPass(shader);
+    Gpu::EnableScissor(0, 0, 0, 0);
+    StreamVertices(nowhere.data(), static_cast<int>(nowhere.size()));
+    Gpu::DrawArrays(GL_TRIANGLES, 3);
+    Gpu::DrawArrays(GL_LINES, 2);
+    Gpu::DisableScissor();
 }
 
 Mat4& ModelView() { return matrices.modelView; }

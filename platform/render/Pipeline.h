@@ -26,6 +26,12 @@ const std::string& TargetName();
 // skipped) when it is destroyed or lost, or its shader is unusable.
 bool SetPass(const std::shared_ptr<Material::Impl>& material);
 
+// Draws nothing with `shader` into the current target, in its render state,
+// as a triangle and a line inside an empty scissor box: enough for the GL driver to
+// build the code it would otherwise build at the shader's first visible draw,
+// which a software driver takes milliseconds over.
+void Warm(Shader::Impl& shader);
+
 // A null or dead mesh is recorded as skipped.
 void DrawMesh(Mesh::Impl* mesh, const Mat4& model);
 

@@ -15,6 +15,15 @@ struct RenderState {
     DepthMode depth = DepthMode::Off;
 };
 
+// The uv.x values for which a shader can draw anything (a layered-line
+// spread); primitives with every vertex outside are left out of its draws.
+struct SpreadRange {
+    bool limited = false;
+    float min = 0;
+    float max = 0;
+    bool Holds(float spread) const { return !limited || (spread >= min && spread <= max); }
+};
+
 inline bool operator==(const RenderState& a, const RenderState& b) {
     return a.blend == b.blend && a.sourceFactor == b.sourceFactor && a.destinationFactor == b.destinationFactor &&
            a.cull == b.cull && a.depth == b.depth;

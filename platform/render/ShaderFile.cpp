@@ -1,6 +1,8 @@
 #include "platform/render/ShaderFile.h"
 
+#include <exception>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,7 +79,24 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         file.alphaFrom = words[1];
         return "";
     }
-    return "unknown directive \"" + directive + "\" (expected #blend, #cull, #depth, #alpha_from, #vertex or #fragment)";
+    if (directive == "#spread_within") {
+        float low = 0, high = 0;
+        std::size_t lowEnd = 0, highEnd = 0;
+        try {
+            if (arguments == 2) {
+                low = std::stof(words[1], &lowEnd);
+                high = std::stof(words[2], &highEnd);
+            }
+        } catch (const std::exception&) {
+            lowEnd = highEnd = 0;
+        }
+        if (arguments != 2 || lowEnd != words[1].size() || highEnd != words[2].size() || !(low <= high))
+            return "#spread_within takes two numbers, the lower first";
+        file.spreadWithin = {true, low, high};
+        return "";
+    }
+    return "unknown directive \"" + directive +
+           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #vertex or #fragment)";
 }
 
 // An include file is plain GLSL: it may not start stages or include others.

@@ -9,6 +9,9 @@
 //   #depth off|less|lequal             off: no depth test and no depth writes
 //   #alpha_from Color                  optional: the output is scaled by the alpha of
 //                                      colour property Color, so draws while it is 0 are skipped
+//   #spread_within -0.125 0.125        optional: primitives whose vertices' uv.x all lie
+//                                      outside the range draw nothing, so the renderer
+//                                      does not submit them
 //   #vertex
 //   ...GLSL without #version...
 //   #fragment
@@ -34,6 +37,7 @@ namespace Platform {
 struct ShaderFile {
     RenderState state;
     std::string alphaFrom;  // "" when not declared
+    SpreadRange spreadWithin;
     std::string vertexSource;
     std::string fragmentSource;
     int vertexFirstLine = 0;  // file line number of the stage's first line

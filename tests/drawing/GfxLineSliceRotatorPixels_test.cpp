@@ -137,6 +137,21 @@ TEST(GfxLinePixels, TheSoftEdgeWidensWithBlurAndBlurZeroIsAHardLine) {
     }
 }
 
+TEST(GfxLinePixels, ATranslucentLineKeepsOneOpacity) {
+    for (const ScreenSize& screen : kAllScreens) {
+        SCOPED_TRACE(screen.Name());
+        for (const float blur : {1.0f, 3.0f}) {
+            const Frame frame = GfxRender::Render(screen.width, screen.height, [&] {
+                GFX::DrawLine({-0.3f, -0.2f, 0}, {0.25f, 0.3f, 0}, {1, 1, 1, 0.5f}, blur);
+            });
+            int brightest = 0;
+            for (size_t at = 0; at < frame.pixels.size(); at += 4)
+                brightest = std::max<int>(brightest, frame.pixels[at]);
+            EXPECT_NEAR(brightest, 128, 2) << "blur " << blur;
+        }
+    }
+}
+
 // Pixels at least half covered.
 std::vector<bool> Covered(const Frame& frame) {
     std::vector<bool> covered(static_cast<size_t>(frame.width) * frame.height);

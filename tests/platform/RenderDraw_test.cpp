@@ -253,6 +253,36 @@ TEST_F(RenderDraw, AShaderDeclaringItsAlphaSourceIsSkippedWhileThatAlphaIsZero) 
     }
 }
 
+TEST_F(RenderDraw, AShaderDeclaringASpreadRangeGetsOnlyThePrimitivesWithAVertexInIt) {
+    Material material(Shader::Find("Test/Shader/SpreadShader"));
+    // Two triangles of the unit square: the first has one vertex within the
+    // range (uv.x 0.5), the second none.
+    Mesh square = Mesh::Create("SpreadSquare");
+    square.SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, 1, 0}});
+    square.SetUVs({{0.5f, 0}, {0.2f, 0}, {0.2f, 0}, {-0.2f, 0}, {1.5f, 0}, {0.4f, 0}});
+    square.SetIndices({0, 1, 2, 3, 4, 5}, MeshTopology::Triangles);
+    Capture::SetEnabled(true);
+    const auto frame = Paint([&] { DrawSolid(material, square, kRightQuarter); });
+    Capture::SetEnabled(false);
+    ASSERT_EQ(Capture::LastFrame().size(), 1u);
+    EXPECT_FALSE(Capture::LastFrame()[0].skipped);
+    EXPECT_EQ(Capture::LastFrame()[0].vertexCount, 6) << "the draw is recorded whole";
+    // The lower right half of the quarter is drawn, the upper left is not.
+    EXPECT_TRUE(TestSupport::Near(frame.At(kRight - 10, kBottom - 10), kGreen, kTolerance));
+    EXPECT_TRUE(TestSupport::Near(frame.At(kLeft + 10, kTop + 10), kBlack, kTolerance));
+}
+
+TEST_F(RenderDraw, AShaderBuiltDuringAFrameIsWarmedWithoutChangingAPixel) {
+    const ColorF clear{0.2f, 0.4f, 0.6f, 1};
+    Material material;
+    const auto frame = Paint([&] { material = Material(Shader::Find("Test/Shader/CoverShader")); }, clear);
+    ASSERT_TRUE(material.GetShader()) << "the shader was built in the frame";
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, Bytes(clear), kTolerance), kScreenPixels);
+    // Drawn for real, the same shader covers the target.
+    const auto drawn = Paint([&] { DrawSolid(material, Square(MeshTopology::Triangles), Mat4()); }, clear);
+    EXPECT_EQ(TestSupport::CountNear(drawn.pixels, {255, 0, 255, 255}, kTolerance), kScreenPixels);
+}
+
 TEST_F(RenderDraw, WithSubmissionOffDrawsAreRecordedButReachNoPixelsUntilItIsBackOn) {
     Material material(Shader::Find("Test/Shader/SolidShader"));
     material.SetColor("Color", {0, 1, 0, 1});

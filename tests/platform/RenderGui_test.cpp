@@ -47,20 +47,24 @@ const TintCase kTintCases[] = {
 TEST(GuiTexture, CoversExactlyItsRectangleWithTexelTimesTintBlendedOverTheTarget) {
     const RectF rect{100, 200, 300, 150};
     for (const TintCase& c : kTintCases) {
-        SCOPED_TRACE(c.name);
-        const Texture texture = SolidTexture(c.texel);
-        const auto frame = Paint(
-            [&] {
-                Gui::SetColor(c.tint);
-                Gui::DrawTexture(rect, texture);
-            },
-            c.clear);
-        const Rgba expected = Bytes(c.expected);
-        EXPECT_EQ(TestSupport::CountNear(frame.pixels, expected, kTolerance), 300L * 150L);
-        EXPECT_TRUE(TestSupport::Near(frame.At(100, 200), expected, kTolerance)) << "top-left pixel";
-        EXPECT_TRUE(TestSupport::Near(frame.At(399, 349), expected, kTolerance)) << "bottom-right pixel";
-        EXPECT_TRUE(TestSupport::Near(frame.At(99, 200), Bytes(c.clear), kTolerance)) << "left of the rectangle";
-        EXPECT_TRUE(TestSupport::Near(frame.At(100, 350), Bytes(c.clear), kTolerance)) << "below the rectangle";
+        // White texels also in the platform's own white texture, which is filled flat.
+        std::vector<Texture> textures{SolidTexture(c.texel)};
+        if (c.texel == ColorF{1, 1, 1, 1}) textures.push_back(Gui::WhiteTexture());
+        for (const Texture& texture : textures) {
+            SCOPED_TRACE(std::string(c.name) + (texture == Gui::WhiteTexture() ? " in the platform's white" : ""));
+            const auto frame = Paint(
+                [&] {
+                    Gui::SetColor(c.tint);
+                    Gui::DrawTexture(rect, texture);
+                },
+                c.clear);
+            const Rgba expected = Bytes(c.expected);
+            EXPECT_EQ(TestSupport::CountNear(frame.pixels, expected, kTolerance), 300L * 150L);
+            EXPECT_TRUE(TestSupport::Near(frame.At(100, 200), expected, kTolerance)) << "top-left pixel";
+            EXPECT_TRUE(TestSupport::Near(frame.At(399, 349), expected, kTolerance)) << "bottom-right pixel";
+            EXPECT_TRUE(TestSupport::Near(frame.At(99, 200), Bytes(c.clear), kTolerance)) << "left of the rectangle";
+            EXPECT_TRUE(TestSupport::Near(frame.At(100, 350), Bytes(c.clear), kTolerance)) << "below the rectangle";
+        }
     }
 }
 

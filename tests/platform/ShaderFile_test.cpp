@@ -14,6 +14,7 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
         "#cull back\n"
         "#depth lequal\n"
         "#alpha_from Color\n"
+        "#spread_within -0.125 0.25\n"
         "#vertex\n"
         "void main() {}\n"
         "#fragment\n"
@@ -29,13 +30,16 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
     EXPECT_EQ(file->state.depth, DepthMode::LessEqual);
     EXPECT_EQ(file->alphaFrom, "Color");
     EXPECT_EQ(file->vertexSource, "void main() {}\n");
-    EXPECT_EQ(file->vertexFirstLine, 8);
+    EXPECT_TRUE(file->spreadWithin.limited);
+    EXPECT_EQ(file->spreadWithin.min, -0.125f);
+    EXPECT_EQ(file->spreadWithin.max, 0.25f);
+    EXPECT_EQ(file->vertexFirstLine, 9);
     EXPECT_EQ(file->fragmentSource, "out vec4 FragColor;\nvoid main() { FragColor = vec4(1.0); }\n");
-    EXPECT_EQ(file->fragmentFirstLine, 10);
+    EXPECT_EQ(file->fragmentFirstLine, 11);
 
     const std::string compilable = CompilableSource(file->fragmentSource, file->fragmentFirstLine);
     EXPECT_EQ(compilable.rfind("#version ", 0), 0u);
-    EXPECT_NE(compilable.find("#line 10\nout vec4 FragColor;"), std::string::npos) << compilable;
+    EXPECT_NE(compilable.find("#line 11\nout vec4 FragColor;"), std::string::npos) << compilable;
 }
 
 TEST(ShaderFile, UnsetStateIsNoBlendNoCullNoDepth) {
@@ -47,6 +51,7 @@ TEST(ShaderFile, UnsetStateIsNoBlendNoCullNoDepth) {
     EXPECT_EQ(file->state.cull, CullMode::Off);
     EXPECT_EQ(file->state.depth, DepthMode::Off);
     EXPECT_EQ(file->alphaFrom, "");
+    EXPECT_FALSE(file->spreadWithin.limited);
 }
 
 TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
@@ -60,6 +65,10 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#cull sideways\n#vertex\n#fragment\n", "Bad.glsl:1: #cull takes off, back or front"},
         {"#depth always\n#vertex\n#fragment\n", "Bad.glsl:1: #depth takes off, less or lequal"},
         {"#alpha_from\n#vertex\n#fragment\n", "Bad.glsl:1: #alpha_from takes one colour property name"},
+        {"#spread_within 0.5\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
+        {"#spread_within 1 0\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
+        {"#spread_within 0 1x\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
+        {"#spread_within nan 1\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"\n\n#zwrite on\n#vertex\n#fragment\n", "Bad.glsl:3: unknown directive \"#zwrite\""},
         {"uniform float x;\n#vertex\n#fragment\n", "Bad.glsl:1: unknown directive \"uniform\""},
         {"#vertex\nvoid main() {}\n", "Bad.glsl: no #fragment section"},

@@ -1,12 +1,15 @@
 // Circle outline. The unit mesh holds 33 loops of the unit circle: loop 0 on
-// the circle, the others moved along their normals by uv.x (-15/16 .. 15/16)
-// times AliasDistance, blended into one soft band by the layered-line
-// technique. Loops 1 and 17 lie exactly on the opaque loop 0 and are clipped
-// too. Output is premultiplied so the target's alpha stays correct.
+// the circle, the others with a layer number in uv.x (sixteenths, -15 .. 15).
+// Each kept segment places its layers in window pixels by the even layered
+// lines; loops 1 and 17, which repeat loop 0, the layers the band does not
+// need here, and the segments that a small circle's level of detail drops
+// are clipped. Output is premultiplied so the target's alpha stays correct.
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
 #alpha_from Color
+// Layers up to 2 on either side (MostLayersNeeded of kEvenEdgePixels).
+#spread_within -0.125 0.125
 #vertex
 uniform float Size;
 uniform vec4 Position;
@@ -17,28 +20,86 @@ uniform vec2 ScreenSize;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aTexCoord;
-out float vWeight;
+out vec4 vSegment;
+out vec4 vSides;
+out vec2 vSlot;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/CircleSamples
+
+// Matrix times the centre, shared by every point of the circle.
+vec4 placedCentre;
+
+// A point of the circle in clip space, from its unit direction: Matrix acts
+// on the finished point of the drawing space, Position + direction x Size
+// (taken apart, as the centre's share is the same for all four points). z is
+// dropped, so depth never clips flat shapes.
+vec4 ClipPoint(vec2 direction) {
+    vec4 placed = placedCentre + (Matrix[0] * direction.x + Matrix[1] * direction.y) * Size;
+    return vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
+}
+
+// Sends the vertex where the rasteriser never sees its segment.
+void Clip() {
+    gl_Position = kOutsideClipVolume;
+    vSegment = vec4(0.0);
+    vSides = vec4(0.0);
+    vSlot = vec2(1.0, 0.0);
+}
+
 void main() {
-    float spread = abs(aTexCoord.x);
-    bool onLoopZero = spread == 0.0 && dot(aNormal, aNormal) > 0.0;
-    vWeight = LayerWeight(spread, AliasDistance, ScreenSize.y);
-    if (vWeight < 0.0 || onLoopZero) {
-        gl_Position = kOutsideClipVolume;
-        vWeight = 0.0;
+    // Cheapest tests first: most vertices end here.
+    int layer = LayerOfSpread(aTexCoord.x);
+    bool repeatsLoopZero = layer == 0 && dot(aNormal, aNormal) > 0.0;
+    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    if (repeatsLoopZero || abs(layer) > MostLayersNeeded(reach)) {
+        Clip();
         return;
     }
-    vec3 point = Position.xyz + aPosition * Size + aNormal * (aTexCoord.x * AliasDistance);
-    // Matrix acts on the finished point of the drawing space, soft band included.
-    vec4 placed = Matrix * vec4(point, 1.0);
-    // Flat shapes: z is dropped, so depth never clips them and call order decides.
-    gl_Position = vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
+    vec3 stepAndTurn = SampleStepAndTurn(RadiusPixels(Size, Matrix, ScreenSize.y), kMaxSagittaPixels);
+    float step = stepAndTurn.x;
+    // The mesh's order: each loop's segments in turn, start vertex first.
+    float vertexIndex = float(gl_VertexID);
+    bool startsSegment = WholeRemainder(vertexIndex, 2.0) == 0.0;
+    float first = WholeRemainder(floor(vertexIndex * 0.5), kCircleSteps);
+    if (WholeRemainder(first, step) != 0.0) {
+        Clip();
+        return;
+    }
+
+    // The kept segment runs from its sample to the step-th next; its pixels
+    // part from its neighbours' along the radii through its ends.
+    vec2 firstDirection = startsSegment ? aPosition.xy : TurnBySteps(aPosition.xy, -1.0);
+    vec2 turn = stepAndTurn.yz;
+    vec2 lastDirection = vec2(turn.y * firstDirection.x + turn.x * firstDirection.y,
+                              turn.y * firstDirection.y - turn.x * firstDirection.x);
+    placedCentre = Matrix * vec4(Position.xyz, 1.0);
+    vec4 clipA = ClipPoint(firstDirection), clipB = ClipPoint(lastDirection);
+    vec2 centre = ToWindow(vec4(placedCentre.x * Aspect, placedCentre.y, 0.0, placedCentre.w), ScreenSize);
+    vec2 a = ToWindow(clipA, ScreenSize), b = ToWindow(clipB, ScreenSize);
+    EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, ScreenSize);
+    // A segment reaching behind the eye has no place in window pixels.
+    if (placed.clipped || min(clipA.w, clipB.w) <= 0.0) {
+        Clip();
+        return;
+    }
+    gl_Position = placed.position;
+    vSegment = placed.segment;
+    vSides = placed.sides;
+    vSlot = placed.slot;
 }
 #fragment
 uniform vec4 Color;
-in float vWeight;
+uniform float AliasDistance;
+uniform vec2 ScreenSize;
+in vec4 vSegment;
+in vec4 vSides;
+in vec2 vSlot;
 out vec4 FragColor;
+#include Gfx/Shader/LayeredLines
 void main() {
-    float alpha = Color.a * vWeight;
+    float coverage =
+        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
+    if (coverage < 0.0) discard;
+    float alpha = Color.a * coverage;
     FragColor = vec4(Color.rgb * alpha, alpha);
 }

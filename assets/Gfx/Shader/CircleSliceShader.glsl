@@ -1,16 +1,18 @@
-// Circle slice arcs: the circle outline's 33 loops (see CircleShader), of
-// which only the part from SliceStart to SliceEnd (turns from +y towards +x)
-// is drawn. The slice covers the turns between the smaller and the larger of
-// the two, wherever they lie, as the slice fill does when it sweeps forwards
-// or backwards: -0.1 to 0.1 and 0.1 to -0.1 both cross +y; a slice of a turn
-// or more is the whole circle; equal angles draw nothing. uv.y is the turn at
-// which a segment starts: segments outside the slice are clipped, and those
-// that cross one of its ends are cut there, so that the arcs end exactly on
-// the slice's sides.
+// Circle slice arcs: the circle outline's 33 loops (see CircleShader, whose
+// even layered lines and level of detail they share), of which only the part
+// from SliceStart to SliceEnd (turns from +y towards +x) is drawn. The slice
+// covers the turns between the smaller and the larger of the two, wherever
+// they lie, as the slice fill does when it sweeps forwards or backwards:
+// -0.1 to 0.1 and 0.1 to -0.1 both cross +y; a slice of a turn or more is the
+// whole circle; equal angles draw nothing. uv.y is the turn at which a segment
+// starts: segments outside the slice are clipped, and those that cross one of
+// its ends are cut there, where the band stops along the slice's side.
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
 #alpha_from Color
+// Layers up to 2 on either side, as the circle outline.
+#spread_within -0.125 0.125
 #vertex
 uniform float Size;
 uniform float SliceStart;
@@ -22,56 +24,86 @@ uniform vec2 ScreenSize;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aTexCoord;
-out float vWeight;
+out vec4 vSegment;
+out vec4 vSides;
+out vec2 vSlot;
 #include Gfx/Shader/LayeredLines
-const float kSegmentTurns = 1.0 / 255.0;
-const float kTurn = 6.2831855;
+#include Gfx/Shader/CircleSamples
 
-// Where this vertex lies, in turns past the slice's first angle, or a negative
-// value when its segment has no part in the slice. A segment's vertices come
-// in order: start (even number), then end.
-float TurnsIntoSlice(float first, float span) {
-    float start = fract(aTexCoord.y - first);
-    // A segment that begins just before the first angle reaches into the slice
-    // from below; it is cut at whichever end it covers more of.
-    float coveredFromStart = min(start + kSegmentTurns, span) - start;
-    float coveredFromBelow = min(start - 1.0 + kSegmentTurns, span);
-    if (coveredFromBelow > coveredFromStart) start -= 1.0;
-    float from = max(start, 0.0), to = min(start + kSegmentTurns, span);
-    if (to <= from) return -1.0;
-    float own = (gl_VertexID % 2) == 0 ? start : start + kSegmentTurns;
-    return clamp(own, from, to);
+// The window point at `turns` (from +y towards +x) and `radius` from Position.
+vec2 WindowPoint(float turns, float radius) {
+    float angle = turns * kTurn;
+    vec3 point = Position.xyz + vec3(sin(angle), cos(angle), 0.0) * radius;
+    return ToWindow(vec4(point.x * Aspect, point.y, 0.0, 1.0), ScreenSize);
+}
+
+void Clip() {
+    gl_Position = kOutsideClipVolume;
+    vSegment = vec4(0.0);
+    vSides = vec4(0.0);
+    vSlot = vec2(1.0, 0.0);
 }
 
 void main() {
-    float spread = abs(aTexCoord.x);
-    bool onLoopZero = spread == 0.0 && dot(aNormal, aNormal) > 0.0;
-    vWeight = LayerWeight(spread, AliasDistance, ScreenSize.y);
-    float first = min(SliceStart, SliceEnd), span = abs(SliceEnd - SliceStart);
-    vec3 direction = aPosition;
-    bool outside = false;
-    if (span < 1.0) {
-        float turns = TurnsIntoSlice(first, span);
-        outside = turns < 0.0;
-        float angle = (first + turns) * kTurn;
-        direction = vec3(sin(angle), cos(angle), 0.0);
-    }
-    if (vWeight < 0.0 || onLoopZero || outside) {
-        gl_Position = kOutsideClipVolume;
-        vWeight = 0.0;
+    // Cheapest tests first: most vertices end here.
+    int layer = LayerOfSpread(aTexCoord.x);
+    bool repeatsLoopZero = layer == 0 && dot(aNormal, aNormal) > 0.0;
+    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    if (repeatsLoopZero || abs(layer) > MostLayersNeeded(reach)) {
+        Clip();
         return;
     }
-    // Every loop but loop 0 moves along the outward direction.
-    vec3 normal = dot(aNormal, aNormal) > 0.0 ? direction : vec3(0.0);
-    vec3 point = Position.xyz + direction * Size + normal * (aTexCoord.x * AliasDistance);
-    // Flat shapes: z is dropped, so depth never clips them and call order decides.
-    gl_Position = vec4(point.x * Aspect, point.y, 0.0, 1.0);
+    float step = SampleStepAndTurn(RadiusPixels(Size, mat4(1.0), ScreenSize.y), kMaxSagittaPixels).x;
+    // The mesh's order: each loop's segments in turn, start vertex first.
+    float vertexIndex = float(gl_VertexID);
+    bool startsSegment = WholeRemainder(vertexIndex, 2.0) == 0.0;
+    if (WholeRemainder(WholeRemainder(floor(vertexIndex * 0.5), kCircleSteps), step) != 0.0) {
+        Clip();
+        return;
+    }
+    // The kept segment in turns past the slice's first angle, cut to the slice.
+    float length = step / kCircleSteps;
+    float first = min(SliceStart, SliceEnd), span = abs(SliceEnd - SliceStart);
+    float from = aTexCoord.y - first, to = from + length;
+    if (span < 1.0) {
+        from = fract(from);
+        // A segment that begins just before the first angle reaches into the
+        // slice from below; it is cut at whichever end it covers more of.
+        if (min(from - 1.0 + length, span) > min(from + length, span) - from) from -= 1.0;
+        to = min(from + length, span);
+        from = max(from, 0.0);
+        if (to <= from) {
+            Clip();
+            return;
+        }
+    }
+    // Its pixels part from its neighbours' (and at a cut, from the slice's
+    // side) along the radii through its ends.
+    vec2 centre = WindowPoint(0.0, 0.0);
+    vec2 a = WindowPoint(first + from, Size), b = WindowPoint(first + to, Size);
+    EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, ScreenSize);
+    if (placed.clipped) {
+        Clip();
+        return;
+    }
+    gl_Position = placed.position;
+    vSegment = placed.segment;
+    vSides = placed.sides;
+    vSlot = placed.slot;
 }
 #fragment
 uniform vec4 Color;
-in float vWeight;
+uniform float AliasDistance;
+uniform vec2 ScreenSize;
+in vec4 vSegment;
+in vec4 vSides;
+in vec2 vSlot;
 out vec4 FragColor;
+#include Gfx/Shader/LayeredLines
 void main() {
-    float alpha = Color.a * vWeight;
+    float coverage =
+        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
+    if (coverage < 0.0) discard;
+    float alpha = Color.a * coverage;
     FragColor = vec4(Color.rgb * alpha, alpha);
 }
