@@ -51,34 +51,37 @@ SegmentOffset OffsetFromSegment(PixelPoint a, PixelPoint b, int x, int y) {
 TEST(GfxLinePixels, ALineCoversTheBandBetweenItsPointsAndNothingPastItsEnds) {
     const Vec3 from{-0.3f, -0.2f, 0}, to{0.25f, 0.3f, 0};
     for (const ScreenSize& screen : kAllScreens) {
-        SCOPED_TRACE(screen.Name());
-        const Frame frame = GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawLine(from, to, kWhite, 1); });
-        const PixelPoint a = ToPixels(frame, from), b = ToPixels(frame, to);
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        long inked = 0;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) {
-                if (Coverage(frame, x, y) == 0) continue;
-                ++inked;
-                const SegmentOffset offset = OffsetFromSegment(a, b, x, y);
-                // The soft edge ends a pixel and a half out; a pixel centre lies
-                // up to another 0.71 px from the line through the pixel.
-                ASSERT_LE(offset.distance, 2.5) << x << "," << y;
-                ASSERT_GE(offset.along * length, -1.0) << x << "," << y;
-                ASSERT_LE((offset.along - 1) * length, 1.0) << x << "," << y;
+        for (const float blur : {0.0f, 1.0f}) {
+            SCOPED_TRACE(screen.Name() + " blur " + std::to_string(blur));
+            const Frame frame =
+                GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawLine(from, to, kWhite, blur); });
+            const PixelPoint a = ToPixels(frame, from), b = ToPixels(frame, to);
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            long inked = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) {
+                    if (Coverage(frame, x, y) == 0) continue;
+                    ++inked;
+                    const SegmentOffset offset = OffsetFromSegment(a, b, x, y);
+                    // The soft edge ends a pixel and a half out; a pixel centre lies
+                    // up to another 0.71 px from the line through the pixel.
+                    ASSERT_LE(offset.distance, 2.5) << x << "," << y;
+                    ASSERT_GE(offset.along * length, -1.0) << x << "," << y;
+                    ASSERT_LE((offset.along - 1) * length, 1.0) << x << "," << y;
+                }
+            EXPECT_GT(inked, length * (blur > 0 ? 2 : 0.7));
+            // Solid all along the line: some pixel next to every point of it is
+            // nearly full (a pixel centre may lie half a pixel off the line).
+            for (int step = 0; step <= 40; ++step) {
+                const double t = step / 40.0;
+                const int x = static_cast<int>(a.x + t * (b.x - a.x)), y = static_cast<int>(a.y + t * (b.y - a.y));
+                double peak = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        peak = std::max(peak, Coverage(frame, std::clamp(x + dx, 0, frame.width - 1),
+                                                       std::clamp(y + dy, 0, frame.height - 1)));
+                ASSERT_GE(peak, 0.7) << "at " << t;
             }
-        EXPECT_GT(inked, length * 2);
-        // Solid all along the line: some pixel next to every point of it is
-        // nearly full (a pixel centre may lie half a pixel off the line).
-        for (int step = 0; step <= 40; ++step) {
-            const double t = step / 40.0;
-            const int x = static_cast<int>(a.x + t * (b.x - a.x)), y = static_cast<int>(a.y + t * (b.y - a.y));
-            double peak = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    peak = std::max(peak, Coverage(frame, std::clamp(x + dx, 0, frame.width - 1),
-                                                   std::clamp(y + dy, 0, frame.height - 1)));
-            ASSERT_GE(peak, 0.7) << "at " << t;
         }
     }
 }

@@ -61,7 +61,8 @@ void main() {
         Clip();
         return;
     }
-    gl_Position = placed.position;
+    // Blur 0: the line itself from point to point, with no layers to run on.
+    gl_Position = blur > 0.0 ? placed.position : FromWindow(aPosition.x == 0.0 ? a : b, ScreenSize);
     vSegment = placed.segment;
     vSides = placed.sides;
     vSlot = placed.slot;
