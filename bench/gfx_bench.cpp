@@ -28,6 +28,8 @@ using Velko::GFX;
 
 const Platform::Vec3 kCentre{0.05f, 0.1f, 0};
 const ColorF kColour{0.9f, 0.2f, 0.25f, 0.9f};
+const Platform::RectF kBox{-0.3f, -0.2f, 0.6f, 0.4f};
+constexpr float kArc = 0.08f;
 
 struct Shape {
     const char* name;
@@ -42,6 +44,10 @@ const Shape kShapes[] = {
     {"DrawCircleSlice", [] { GFX::DrawCircleSlice(kCentre, kColour, 0.1f, 0.35f, 0.15f, 0.3f); }},
     {"DrawCircleSliceFill", [] { GFX::DrawCircleSliceFill(kCentre, kColour, 0.1f, 0.35f, 0.15f, 0.3f); }},
     {"DrawRotator", [] { GFX::DrawRotator(kCentre, kColour, 0.25f, 0.3f); }},
+    {"DrawRectangle", [] { GFX::DrawRectangle(kBox, kColour); }},
+    {"DrawRectangleFill", [] { GFX::DrawRectangleFill(kBox, kColour); }},
+    {"DrawRectangleArc", [] { GFX::DrawRectangleArc(kBox, kColour, kArc); }},
+    {"DrawRectangleArcFill", [] { GFX::DrawRectangleArcFill(kBox, kColour, kArc); }},
 };
 
 // How the GL cases flush: after every call, or after a frame-like batch.

@@ -16,6 +16,7 @@ namespace Velko {
 using Platform::ColorF;
 using Platform::Mat4;
 using Platform::Mesh;
+using Platform::RectF;
 using Platform::RenderTexture;
 using Platform::Texture;
 using Platform::Vec3;
@@ -73,9 +74,22 @@ public:
     static void DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd,
                             const Mat4& matrix);
 
+    // Rectangles: `rectangle`'s (x, y) is its corner with the smallest
+    // coordinates. The anti-aliased outline; the filled rectangle with its
+    // outline over the edge for a soft border.
+    static void DrawRectangle(const RectF& rectangle, const ColorF& color);
+    static void DrawRectangleFill(const RectF& rectangle, const ColorF& color);
+
+    // Rectangles with their corners rounded by quarter circles of radius
+    // `arc` (meant to be at most half the smaller side). The outline; the
+    // fill alone, which draws no outline.
+    static void DrawRectangleArc(const RectF& rectangle, const ColorF& color, float arc);
+    static void DrawRectangleArcFill(const RectF& rectangle, const ColorF& color, float arc);
+
 private:
-    // Tests inspect the slots and the unit-mesh builders through this.
+    // Tests inspect the slots and the unit-mesh builders through these.
     friend struct GfxProbe;
+    friend struct GfxRectangleProbe;
 
     static Mesh CreateCircleMesh();
     static Mesh CreateCircleFillMesh();
@@ -83,6 +97,8 @@ private:
     static Mesh CreateLineMesh();
     static Mesh CreateCircleSliceMesh();
     static Mesh CreateRotatorMesh();
+    static Mesh CreateRectangleMesh();
+    static Mesh CreateRectangleArcMesh();
 
     // Filled on first use; a destroyed handle tests false and is filled again.
     static Platform::Material Material;
@@ -94,6 +110,8 @@ private:
     static Platform::Material LineMaterial;
     static Platform::Material CircleSliceMaterial;
     static Platform::Material RotatorMaterial;
+    static Platform::Material RectangleMaterial;
+    static Platform::Material RectangleArcMaterial;
 
     static Mesh CircleMesh;
     static Mesh CircleBarMesh;
@@ -101,6 +119,8 @@ private:
     static Mesh LineMesh;
     static Mesh CircleSliceMesh;
     static Mesh RotatorMesh;
+    static Mesh RectangleMesh;
+    static Mesh RectangleArcMesh;
 };
 
 }  // namespace Velko

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drawing/GFX.h"
+#include "drawing/GfxShapes.h"
 
 namespace Velko {
 
@@ -15,11 +16,9 @@ constexpr int kCircleSteps = 255;
 constexpr int kCircleSamples = kCircleSteps + 1;
 constexpr float kTurn = 6.2831855f;  // 2 pi in single precision
 
-// The outline's soft band: one exact loop, then 16 copies spread outwards
-// and 16 inwards along the normal, in sixteenths of the alias distance.
-constexpr int kSpreadLayers = 16;
+using GfxShapes::kSpreadLayers;
+using GfxShapes::kSpreadStep;
 constexpr int kOutlineLoops = 1 + 2 * kSpreadLayers;
-constexpr float kSpreadStep = 0.0625f;
 
 // A rotator's ring of dashes, each as long as the gap after it.
 constexpr int kRotatorDashes = 75;
@@ -36,21 +35,33 @@ CircleSamples UnitCircleSamples() {
     return samples;
 }
 
-struct OutlineLoop {
-    bool offsetAlongNormal;
-    float spread;  // uv.x: signed fraction of the alias distance
-};
-
-OutlineLoop OutlineLoopAt(int loop) {
+GfxShapes::OutlineLoop OutlineLoopAt(int loop) {
     if (loop == 0) return {false, 0};
     const int layer = (loop - 1) % kSpreadLayers;
     const float sign = loop <= kSpreadLayers ? 1.0f : -1.0f;
     return {true, static_cast<float>(layer) * (sign * kSpreadStep)};
 }
 
-// The circle outline's 33 loops; the slice mesh also gives each segment the
-// fraction of a turn at which it starts (uv.y), so that its shader can trim.
-Mesh CreateOutlineLoopsMesh(const char* name, bool withSegmentTurns) {
+// The circle outline's loops move along the direction by their spread (uv.x).
+void DescribeCircleOutlineVertex(const GfxShapes::OutlineLoop& loop, int, const Vec3& direction, Vec3& normal,
+                                 Vec2& uv) {
+    normal = loop.offsetAlongNormal ? direction : Vec3{};
+    uv = {loop.spread, 0};
+}
+
+// The slice's loops are the circle outline's, and each segment also carries
+// the fraction of a turn at which it starts (uv.y), so that its shader can
+// keep the segments inside the slice.
+void DescribeSliceOutlineVertex(const GfxShapes::OutlineLoop& loop, int segment, const Vec3& direction, Vec3& normal,
+                                Vec2& uv) {
+    DescribeCircleOutlineVertex(loop, segment, direction, normal, uv);
+    uv.y = static_cast<float>(segment) / static_cast<float>(kCircleSteps);
+}
+}  // namespace
+
+namespace GfxShapes {
+
+Mesh CreateLayeredCircleMesh(const char* name, DescribeOutlineVertex describe) {
     const CircleSamples samples = UnitCircleSamples();
     constexpr size_t kVertexCount = static_cast<size_t>(kOutlineLoops) * kCircleSteps * 2;
     std::vector<Vec3> positions, normals;
@@ -67,9 +78,7 @@ Mesh CreateOutlineLoopsMesh(const char* name, bool withSegmentTurns) {
                 const Vec3& direction = samples[static_cast<size_t>(segment + end)];
                 indices.push_back(static_cast<int>(positions.size()));
                 positions.push_back(direction);
-                normals.push_back(shape.offsetAlongNormal ? direction : Vec3{});
-                const float turn = static_cast<float>(segment) / static_cast<float>(kCircleSteps);
-                uvs.push_back({shape.spread, withSegmentTurns ? turn : 0});
+                describe(shape, segment, direction, normals.emplace_back(), uvs.emplace_back());
             }
         }
     }
@@ -80,11 +89,14 @@ Mesh CreateOutlineLoopsMesh(const char* name, bool withSegmentTurns) {
     mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines);
     return mesh;
 }
-}  // namespace
 
-Mesh GFX::CreateCircleMesh() { return CreateOutlineLoopsMesh("CircleMesh", false); }
+}  // namespace GfxShapes
 
-Mesh GFX::CreateCircleSliceMesh() { return CreateOutlineLoopsMesh("CircleSliceMesh", true); }
+Mesh GFX::CreateCircleMesh() { return GfxShapes::CreateLayeredCircleMesh("CircleMesh", &DescribeCircleOutlineVertex); }
+
+Mesh GFX::CreateCircleSliceMesh() {
+    return GfxShapes::CreateLayeredCircleMesh("CircleSliceMesh", &DescribeSliceOutlineVertex);
+}
 
 Mesh GFX::CreateLineMesh() {
     // Layer i twice, at +i and -i sixteenths: segment 2i above the line,

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces that every GFX shape shares: interned property ids, the screen
 // measures handed to the shaders, and the steps of the shape draw sequence.
+#include "platform/core/Graphics.h"
 #include "platform/core/Material.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/Types.h"
@@ -11,6 +12,7 @@ namespace GfxShapes {
 // Interned once, so that a draw hashes no strings.
 struct PropertyIds {
     Platform::PropertyId aliasDistance = Platform::PropertyToId("AliasDistance");
+    Platform::PropertyId arc = Platform::PropertyToId("Arc");
     Platform::PropertyId aspect = Platform::PropertyToId("Aspect");
     Platform::PropertyId color = Platform::PropertyToId("Color");
     Platform::PropertyId matrix = Platform::PropertyToId("Matrix");
@@ -24,6 +26,10 @@ struct PropertyIds {
     Platform::PropertyId sizeStart = Platform::PropertyToId("SizeStart");
     Platform::PropertyId sliceEnd = Platform::PropertyToId("SliceEnd");
     Platform::PropertyId sliceStart = Platform::PropertyToId("SliceStart");
+    Platform::PropertyId width = Platform::PropertyToId("Width");
+    Platform::PropertyId height = Platform::PropertyToId("Height");
+    Platform::PropertyId x = Platform::PropertyToId("X");
+    Platform::PropertyId y = Platform::PropertyToId("Y");
 };
 const PropertyIds& Ids();
 
@@ -52,6 +58,37 @@ Platform::Material& MaterialFor(Platform::Material& slot, const char* shaderPath
 // Steps 3 to 5: activates pass 0 of `material`, builds the unit mesh into
 // `slot` when it is empty or destroyed, and draws it with the identity matrix.
 void DrawUnitMesh(Platform::Material& material, Platform::Mesh& slot, Platform::Mesh (*build)());
+
+// The immediate-quad sequence of the fills drawn in the vertex colour with the
+// general material, for the fills that take no matrix. Steps 1 to 3: the
+// material from `slot`, "Aspect" set, pass 0 active. A "RotationMatrix" that a
+// fill with a matrix left on the shared material is set back to the identity,
+// so that it cannot move this fill.
+void ActivateFillMaterial(Platform::Material& slot);
+// Steps 4 and 5: matrix stack pushed, orthographic projection, `primitive`
+// begun with `color` as the vertex colour.
+void BeginFillGeometry(Platform::Immediate::Primitive primitive, const Platform::ColorF& color);
+// Step 7: the primitive ended and the matrix stack popped.
+void EndFillGeometry();
+
+// Outline shapes soften their edge with layered copies of it: one exact copy,
+// then 16 spread outwards and 16 inwards, in sixteenths of the alias distance.
+constexpr int kSpreadLayers = 16;
+constexpr float kSpreadStep = 0.0625f;
+
+// One loop of a layered circle outline: loop 0 is the exact outline, the
+// others are spread by a signed fraction of the alias distance.
+struct OutlineLoop {
+    bool offsetAlongNormal;
+    float spread;
+};
+// Gives a vertex its normal and uv from its loop, the loop's segment (0 ..
+// 254) that the vertex ends, and its unit direction.
+using DescribeOutlineVertex = void (*)(const OutlineLoop& loop, int segment, const Platform::Vec3& direction,
+                                       Platform::Vec3& normal, Platform::Vec2& uv);
+// The unit circle as 33 closed loops of 255 line segments at the sample
+// angles, every segment with two vertices of its own, indexed in order.
+Platform::Mesh CreateLayeredCircleMesh(const char* name, DescribeOutlineVertex describe);
 
 }  // namespace GfxShapes
 }  // namespace Velko

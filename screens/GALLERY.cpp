@@ -24,6 +24,20 @@ constexpr Vec3 kSunCentre{0, 0.62f, 0};
 constexpr Vec3 kTrioCentre{0, 0.0f, 0};
 constexpr Vec3 kStarCentre{0, -0.63f, 0};
 
+// Right of the sun: rounded rectangles from slight corners to a pill, filled,
+// outlined, and both. Left of the star: a card (a rounded fill with its
+// outline) holding filled rectangles. Right of the star: outlined rectangles.
+constexpr float kColumnInnerX = 0.36f;
+constexpr float kColumnWidth = 0.18f;
+constexpr float kBadgeHeight = 0.12f;
+constexpr float kBadgeRowsY[] = {0.82f, 0.62f, 0.42f};
+constexpr float kBadgeArcs[] = {0.012f, 0.035f, 0.06f};
+constexpr float kBoxRowsY[] = {-0.43f, -0.63f, -0.83f};
+constexpr float kCardTop = -0.33f, kCardBottom = -0.95f;
+constexpr float kCardArc = 0.04f;
+// The filled rectangles on the card, narrower than it by twice this.
+constexpr float kCardPadding = 0.025f;
+
 constexpr int kStarPoints = 5;
 constexpr float kStarInnerRadius = 0.42f;
 constexpr int kSpinnerDots = 12;
@@ -71,6 +85,32 @@ void DrawTrio() {
         GFX::DrawCircleFill(Offset(kTrioCentre, angle, 0.085f), colours[i], 0.13f);
     }
     GFX::DrawCircle(kTrioCentre, {1, 1, 1, 0.9f}, 0.26f);
+}
+
+// A side column's rectangle of the given height centred on `centreY`.
+Platform::RectF ColumnSlot(bool right, float centreY, float height) {
+    const float x = right ? kColumnInnerX : -kColumnInnerX - kColumnWidth;
+    return {x, centreY - height / 2, kColumnWidth, height};
+}
+
+void DrawRectangles() {
+    const ColorF badgeFill{0.95f, 0.35f, 0.4f, 1}, badgeOutline{1, 0.7f, 0.72f, 1};
+    GFX::DrawRectangleArcFill(ColumnSlot(true, kBadgeRowsY[0], kBadgeHeight), badgeFill, kBadgeArcs[0]);
+    GFX::DrawRectangleArc(ColumnSlot(true, kBadgeRowsY[1], kBadgeHeight), badgeOutline, kBadgeArcs[1]);
+    GFX::DrawRectangleArcFill(ColumnSlot(true, kBadgeRowsY[2], kBadgeHeight), badgeFill, kBadgeArcs[2]);
+    GFX::DrawRectangleArc(ColumnSlot(true, kBadgeRowsY[2], kBadgeHeight), badgeOutline, kBadgeArcs[2]);
+
+    const Platform::RectF card = ColumnSlot(false, (kCardTop + kCardBottom) / 2, kCardTop - kCardBottom);
+    GFX::DrawRectangleArcFill(card, {0.12f, 0.14f, 0.22f, 1}, kCardArc);
+    GFX::DrawRectangleArc(card, {0.42f, 0.48f, 0.68f, 1}, kCardArc);
+
+    const ColorF boxes[] = {{0.2f, 0.75f, 0.7f, 1}, {0.3f, 0.6f, 1, 0.6f}, {0.95f, 0.85f, 0.3f, 0.8f}};
+    const float boxHeights[] = {0.14f, 0.1f, 0.06f};
+    for (int row = 0; row < 3; ++row) {
+        const Platform::RectF box = ColumnSlot(false, kBoxRowsY[row], boxHeights[row]);
+        GFX::DrawRectangleFill({box.x + kCardPadding, box.y, box.width - 2 * kCardPadding, box.height}, boxes[row]);
+        GFX::DrawRectangle(ColumnSlot(true, kBoxRowsY[row], boxHeights[row]), boxes[row]);
+    }
 }
 
 void DrawStar(const Platform::Mesh& star, float seconds) {
@@ -126,6 +166,7 @@ void GALLERY::OnGUI() {
     if (!StarMesh) StarMesh = CreateStarMesh();
     const float seconds = static_cast<float>(Platform::Time::SinceStart());
     GFX::ClearScreen(kBackground);
+    DrawRectangles();
     DrawSun();
     DrawTrio();
     DrawStar(StarMesh, seconds);

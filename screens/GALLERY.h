@@ -1,6 +1,7 @@
 #pragma once
-// A showcase of the drawing library: discs, outlines, rings and a polygon in
-// several colours, some translucent, on a dark background.
+// A showcase of the drawing library: discs, outlines, rings, a polygon,
+// rectangles and rounded rectangles in several colours, some translucent, on a
+// dark background.
 #include "platform/core/Mesh.h"
 #include "platform/core/Scene.h"
 

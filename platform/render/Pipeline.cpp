@@ -220,12 +220,21 @@ void EnsureMeshBuffers(Mesh::Impl& mesh) {
     mesh.spreadSubset.vertexArray = mesh.spreadSubset.indexBuffer = 0;
 }
 
+float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
+    switch (channel) {
+        case SpreadChannel::UvX: return vertex.uv.x;
+        case SpreadChannel::NormalZ: return vertex.normal.z;
+        case SpreadChannel::PositionZ: return vertex.position.z;
+    }
+    return vertex.uv.x;
+}
+
 // The primitives of which some vertex lies within `range`, in their own
 // index buffer beside the mesh's vertices; found again when the mesh or the
 // range changes.
 Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range) {
     Mesh::Impl::SpreadSubset& subset = mesh.spreadSubset;
-    if (!subset.known || subset.range.min != range.min || subset.range.max != range.max) {
+    if (!subset.known || !(subset.range == range)) {
         subset.known = true;
         subset.range = range;
         subset.uploadDirty = true;
@@ -234,7 +243,9 @@ Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& r
         for (std::size_t first = 0; first + perPrimitive <= mesh.packedIndices.size(); first += perPrimitive) {
             const auto corners = mesh.packedIndices.begin() + static_cast<std::ptrdiff_t>(first);
             const bool within = std::any_of(corners, corners + static_cast<std::ptrdiff_t>(perPrimitive),
-                                            [&](uint32_t index) { return range.Holds(mesh.packedVertices[index].uv.x); });
+                                            [&](uint32_t index) {
+                                                return range.Holds(SpreadOf(mesh.packedVertices[index], range.channel));
+                                            });
             if (within) subset.indices.insert(subset.indices.end(), corners, corners + static_cast<std::ptrdiff_t>(perPrimitive));
         }
     }

@@ -15,14 +15,22 @@ struct RenderState {
     DepthMode depth = DepthMode::Off;
 };
 
-// The uv.x values for which a shader can draw anything (a layered-line
-// spread); primitives with every vertex outside are left out of its draws.
+// The vertex value that holds a layered-line spread: uv.x unless a mesh keeps
+// it in its normals' or positions' z.
+enum class SpreadChannel { UvX, NormalZ, PositionZ };
+
+// The spread values for which a shader can draw anything; primitives with
+// every vertex outside are left out of its draws.
 struct SpreadRange {
     bool limited = false;
     float min = 0;
     float max = 0;
+    SpreadChannel channel = SpreadChannel::UvX;
     bool Holds(float spread) const { return !limited || (spread >= min && spread <= max); }
 };
+inline bool operator==(const SpreadRange& a, const SpreadRange& b) {
+    return a.limited == b.limited && a.min == b.min && a.max == b.max && a.channel == b.channel;
+}
 
 inline bool operator==(const RenderState& a, const RenderState& b) {
     return a.blend == b.blend && a.sourceFactor == b.sourceFactor && a.destinationFactor == b.destinationFactor &&

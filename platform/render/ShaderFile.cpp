@@ -1,6 +1,8 @@
 #include "platform/render/ShaderFile.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -80,19 +82,32 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         return "";
     }
     if (directive == "#spread_within") {
+        // An optional first word names where the spread is kept.
+        static const std::pair<const char*, SpreadChannel> kChannels[] = {
+            {"uv.x", SpreadChannel::UvX}, {"normal.z", SpreadChannel::NormalZ}, {"position.z", SpreadChannel::PositionZ}};
+        SpreadChannel channel = SpreadChannel::UvX;
+        const std::size_t first = arguments == 3 ? 2 : 1;
+        if (arguments == 3) {
+            const auto named = std::find_if(std::begin(kChannels), std::end(kChannels),
+                                            [&](const auto& known) { return words[1] == known.first; });
+            if (named == std::end(kChannels))
+                return "#spread_within reads uv.x, normal.z or position.z, not \"" + words[1] + "\"";
+            channel = named->second;
+        }
         float low = 0, high = 0;
         std::size_t lowEnd = 0, highEnd = 0;
         try {
-            if (arguments == 2) {
-                low = std::stof(words[1], &lowEnd);
-                high = std::stof(words[2], &highEnd);
+            if (arguments == 2 || arguments == 3) {
+                low = std::stof(words[first], &lowEnd);
+                high = std::stof(words[first + 1], &highEnd);
             }
         } catch (const std::exception&) {
             lowEnd = highEnd = 0;
         }
-        if (arguments != 2 || lowEnd != words[1].size() || highEnd != words[2].size() || !(low <= high))
+        if ((arguments != 2 && arguments != 3) || lowEnd != words[first].size() ||
+            highEnd != words[first + 1].size() || !(low <= high))
             return "#spread_within takes two numbers, the lower first";
-        file.spreadWithin = {true, low, high};
+        file.spreadWithin = {true, low, high, channel};
         return "";
     }
     return "unknown directive \"" + directive +

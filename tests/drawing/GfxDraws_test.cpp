@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GfxExpect.h"
+#include "GfxFirstUse.h"
 #include "GfxProbe.h"
 #include "GfxRender.h"
 #include "platform/core/Log.h"
@@ -195,15 +196,7 @@ TEST(GfxDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {
         StartAfresh();
         GfxRender::Render(540, 960, shape.paint);
         EXPECT_EQ(GfxProbe::Filled(), shape.filled);
-        GfxRender::Render(540, 960, [&] {
-            shape.paint();
-            shape.paint();
-        });
-        for (const std::string& shader : shape.shaders) {
-            EXPECT_EQ(Platform::Stats::ShaderLoads(shader), 1) << shader;
-            EXPECT_EQ(Platform::Stats::MaterialCreations(shader), 1) << shader;
-        }
-        for (const std::string& mesh : shape.meshes) EXPECT_EQ(Platform::Stats::MeshBuilds(mesh), 1) << mesh;
+        GfxFirstUse::ExpectLoadedAndBuiltOnce(shape.paint, shape.shaders, shape.meshes);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 #include <string>
 
+#include "GfxPixelChecks.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
 #include "platform/core/Gui.h"
@@ -21,72 +22,21 @@ using Platform::Vec3;
 using TestSupport::Rgba;
 using Velko::GFX;
 
-constexpr double kPi = 3.14159265358979;
 const ColorF kWhite{1, 1, 1, 1};
 const ColorF kBlack{0, 0, 0, 1};
 
-struct ScreenSize {
-    int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-const ScreenSize kPortrait{540, 960}, kLandscape{960, 540}, kSquare{600, 600};
-const ScreenSize kAllScreens[] = {kPortrait, kLandscape, kSquare};
-
-// Coverage of white drawn on black, from the red channel.
-double Coverage(const Frame& frame, int x, int y) { return frame.At(x, y).r / 255.0; }
-
-struct Point {
-    double x, y;
-};
-
-Point CoverageCentroid(const Frame& frame) {
-    double sum = 0, sx = 0, sy = 0;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            const double c = Coverage(frame, x, y);
-            sum += c;
-            sx += c * (x + 0.5);
-            sy += c * (y + 0.5);
-        }
-    return {sx / sum, sy / sum};
-}
-
-double CoveredArea(const Frame& frame) {
-    double sum = 0;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) sum += Coverage(frame, x, y);
-    return sum;
-}
-
-// Mean coverage of the pixels whose centres lie at each distance from `centre`
-// (pixels), relative to `radius`, in bins of a quarter pixel.
-std::map<int, double> RadialProfile(const Frame& frame, Point centre, double radius, double reach) {
-    std::map<int, std::pair<double, int>> bins;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            const double offset = std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y) - radius;
-            if (std::abs(offset) > reach) continue;
-            auto& bin = bins[static_cast<int>(std::floor(offset * 4))];
-            bin.first += Coverage(frame, x, y);
-            ++bin.second;
-        }
-    std::map<int, double> profile;
-    for (const auto& [bin, sum] : bins) profile[bin] = sum.first / sum.second;
-    return profile;
-}
-double BinOffset(int bin) { return (bin + 0.5) / 4.0; }
-
-// Where the profile first falls through 50 %, going outwards (pixels from radius).
-double HalfCoverageCrossing(const std::map<int, double>& profile) {
-    for (auto it = std::next(profile.begin()); it != profile.end(); ++it) {
-        const auto previous = std::prev(it);
-        if (previous->second >= 0.5 && it->second < 0.5) {
-            const double t = (previous->second - 0.5) / (previous->second - it->second);
-            return BinOffset(previous->first) + t * 0.25;
-        }
-    }
-    return 1e9;
-}
+using GfxPixelChecks::BinOffset;
+using GfxPixelChecks::Coverage;
+using GfxPixelChecks::CoverageCentroid;
+using GfxPixelChecks::CoveredArea;
+using GfxPixelChecks::HalfCoverageCrossing;
+using GfxPixelChecks::kAllScreens;
+using GfxPixelChecks::kLandscape;
+using GfxPixelChecks::kPi;
+using GfxPixelChecks::kPortrait;
+using GfxPixelChecks::Point;
+using GfxPixelChecks::RadialProfile;
+using GfxPixelChecks::ScreenSize;
 
 TEST(GfxPixels, ADiscCoversItsAreaAndIsRoundOnEveryScreen) {
     const Vec3 centre{0.1f, -0.05f, 0};
@@ -124,20 +74,9 @@ TEST(GfxPixels, ADiscsRimIsASmoothRampCentredOnItsEdge) {
         // centres up to half a pixel out: the fill's half-coverage point lies
         // within a pixel outside the edge.
         EXPECT_NEAR(HalfCoverageCrossing(profile), 0.5, 0.5);
+        GfxPixelChecks::ExpectEdgeFadesOut(profile, 3.5);
         int rampBins = 0;
-        double previous = 1;
-        for (const auto& [bin, coverage] : profile) {
-            const double offset = BinOffset(bin);
-            if (offset < -1) {
-                EXPECT_EQ(coverage, 1.0) << "inside, at " << offset << " px";
-            }
-            if (offset > 3.5) {
-                EXPECT_EQ(coverage, 0.0) << "outside, at " << offset << " px";
-            }
-            EXPECT_LE(coverage, previous + 0.02) << "the ramp only falls, at " << offset << " px";
-            if (coverage > 0.05 && coverage < 0.95) ++rampBins;
-            previous = coverage;
-        }
+        for (const auto& [bin, coverage] : profile) rampBins += coverage > 0.05 && coverage < 0.95;
         EXPECT_GE(rampBins, 3) << "the edge fades over most of a pixel at least";
     }
 }
@@ -176,22 +115,7 @@ TEST(GfxPixels, AnOutlineIsASoftBandCentredOnTheCircleAndOpaqueOnIt) {
             GfxRender::Render(screen.width, screen.height, [] { GFX::DrawCircle({}, kWhite, 0.4f); });
         const std::map<int, double> profile =
             RadialProfile(frame, {frame.width / 2.0, frame.height / 2.0}, 0.4 * frame.Scale(), 5);
-        // Band edges: where the coverage first and last exceeds one half.
-        double inner = 1e9, outer = -1e9, peak = 0;
-        for (const auto& [bin, coverage] : profile) {
-            if (coverage >= 0.5) {
-                inner = std::min(inner, BinOffset(bin));
-                outer = std::max(outer, BinOffset(bin));
-            }
-            peak = std::max(peak, coverage);
-        }
-        EXPECT_GE(peak, 0.97);
-        EXPECT_NEAR((inner + outer) / 2, 0.0, 0.3) << "band from " << inner << " to " << outer << " px";
-        EXPECT_LT(outer - inner, 3.0);
-        for (const auto& [bin, coverage] : profile)
-            if (std::abs(BinOffset(bin)) > 3.5) {
-                EXPECT_EQ(coverage, 0.0) << "at " << BinOffset(bin) << " px";
-            }
+        GfxPixelChecks::ExpectOutlineBand(profile, 0.3, 3.5);
     }
 }
 

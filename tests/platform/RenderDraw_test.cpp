@@ -254,22 +254,46 @@ TEST_F(RenderDraw, AShaderDeclaringItsAlphaSourceIsSkippedWhileThatAlphaIsZero) 
 }
 
 TEST_F(RenderDraw, AShaderDeclaringASpreadRangeGetsOnlyThePrimitivesWithAVertexInIt) {
-    Material material(Shader::Find("Test/Shader/SpreadShader"));
     // Two triangles of the unit square: the first has one vertex within the
-    // range (uv.x 0.5), the second none.
-    Mesh square = Mesh::Create("SpreadSquare");
-    square.SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, 1, 0}});
-    square.SetUVs({{0.5f, 0}, {0.2f, 0}, {0.2f, 0}, {-0.2f, 0}, {1.5f, 0}, {0.4f, 0}});
-    square.SetIndices({0, 1, 2, 3, 4, 5}, MeshTopology::Triangles);
-    Capture::SetEnabled(true);
-    const auto frame = Paint([&] { DrawSolid(material, square, kRightQuarter); });
-    Capture::SetEnabled(false);
-    ASSERT_EQ(Capture::LastFrame().size(), 1u);
-    EXPECT_FALSE(Capture::LastFrame()[0].skipped);
-    EXPECT_EQ(Capture::LastFrame()[0].vertexCount, 6) << "the draw is recorded whole";
-    // The lower right half of the quarter is drawn, the upper left is not.
-    EXPECT_TRUE(TestSupport::Near(frame.At(kRight - 10, kBottom - 10), kGreen, kTolerance));
-    EXPECT_TRUE(TestSupport::Near(frame.At(kLeft + 10, kTop + 10), kBlack, kTolerance));
+    // range (spread 0.5), the second none; the spread kept where each shader
+    // reads it.
+    const std::vector<float> spreads{0.5f, 0.2f, 0.2f, -0.2f, 1.5f, 0.4f};
+    const std::vector<Vec3> corners{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, 1, 0}};
+    const struct {
+        const char* shader;
+        void (*keep)(Mesh& mesh, const std::vector<Vec3>& corners, const std::vector<float>& spreads);
+    } channels[] = {
+        {"Test/Shader/SpreadShader",
+         [](Mesh& mesh, const std::vector<Vec3>& corners, const std::vector<float>& spreads) {
+             std::vector<Vec2> uvs;
+             for (float spread : spreads) uvs.push_back({spread, 0});
+             mesh.SetVertices(corners);
+             mesh.SetUVs(uvs);
+         }},
+        {"Test/Shader/SpreadNormalShader",
+         [](Mesh& mesh, const std::vector<Vec3>& corners, const std::vector<float>& spreads) {
+             std::vector<Vec3> normals;
+             for (float spread : spreads) normals.push_back({0, 0, spread});
+             mesh.SetVertices(corners);
+             mesh.SetNormals(normals);
+         }},
+    };
+    for (const auto& channel : channels) {
+        SCOPED_TRACE(channel.shader);
+        Material material(Shader::Find(channel.shader));
+        Mesh square = Mesh::Create("SpreadSquare");
+        channel.keep(square, corners, spreads);
+        square.SetIndices({0, 1, 2, 3, 4, 5}, MeshTopology::Triangles);
+        Capture::SetEnabled(true);
+        const auto frame = Paint([&] { DrawSolid(material, square, kRightQuarter); });
+        Capture::SetEnabled(false);
+        ASSERT_EQ(Capture::LastFrame().size(), 1u);
+        EXPECT_FALSE(Capture::LastFrame()[0].skipped);
+        EXPECT_EQ(Capture::LastFrame()[0].vertexCount, 6) << "the draw is recorded whole";
+        // The lower right half of the quarter is drawn, the upper left is not.
+        EXPECT_TRUE(TestSupport::Near(frame.At(kRight - 10, kBottom - 10), kGreen, kTolerance));
+        EXPECT_TRUE(TestSupport::Near(frame.At(kLeft + 10, kTop + 10), kBlack, kTolerance));
+    }
 }
 
 TEST_F(RenderDraw, AShaderBuiltDuringAFrameIsWarmedWithoutChangingAPixel) {

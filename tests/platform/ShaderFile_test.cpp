@@ -33,6 +33,7 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
     EXPECT_TRUE(file->spreadWithin.limited);
     EXPECT_EQ(file->spreadWithin.min, -0.125f);
     EXPECT_EQ(file->spreadWithin.max, 0.25f);
+    EXPECT_EQ(file->spreadWithin.channel, SpreadChannel::UvX);
     EXPECT_EQ(file->vertexFirstLine, 9);
     EXPECT_EQ(file->fragmentSource, "out vec4 FragColor;\nvoid main() { FragColor = vec4(1.0); }\n");
     EXPECT_EQ(file->fragmentFirstLine, 11);
@@ -54,6 +55,22 @@ TEST(ShaderFile, UnsetStateIsNoBlendNoCullNoDepth) {
     EXPECT_FALSE(file->spreadWithin.limited);
 }
 
+TEST(ShaderFile, ASpreadRangeNamesWhereTheMeshKeepsItsSpread) {
+    const struct {
+        const char* line;
+        SpreadChannel channel;
+    } cases[] = {{"#spread_within uv.x 0 1\n", SpreadChannel::UvX},
+                 {"#spread_within normal.z 0 1\n", SpreadChannel::NormalZ},
+                 {"#spread_within position.z 0 1\n", SpreadChannel::PositionZ}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        const auto file = ParseShaderFile(std::string(c.line) + "#vertex\n#fragment\n", "Spread.glsl", error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_EQ(file->spreadWithin, (SpreadRange{true, 0, 1, c.channel}));
+    }
+}
+
 TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
     struct Case {
         const char* text;
@@ -69,6 +86,10 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#spread_within 1 0\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within 0 1x\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within nan 1\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
+        {"#spread_within uv.y 0 1\n#vertex\n#fragment\n",
+         "Bad.glsl:1: #spread_within reads uv.x, normal.z or position.z, not \"uv.y\""},
+        {"#spread_within normal.z 1\n#vertex\n#fragment\n",
+         "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"\n\n#zwrite on\n#vertex\n#fragment\n", "Bad.glsl:3: unknown directive \"#zwrite\""},
         {"uniform float x;\n#vertex\n#fragment\n", "Bad.glsl:1: unknown directive \"uniform\""},
         {"#vertex\nvoid main() {}\n", "Bad.glsl: no #fragment section"},

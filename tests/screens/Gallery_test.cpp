@@ -35,6 +35,9 @@ TEST(Gallery, RepaintDrawsTheWholeCompositionOverItsBackground) {
     EXPECT_GT(overlap.r, 60) << "red disc";
     EXPECT_GT(overlap.g, 60) << "green disc";
     EXPECT_GT(overlap.b, 60) << "blue disc";
+    EXPECT_TRUE(TestSupport::Near(at(0.45f, 0.82f), {242, 89, 102, 255}, 2)) << "a rounded badge";
+    EXPECT_TRUE(TestSupport::Near(at(-0.45f, -0.53f), {31, 36, 56, 255}, 2)) << "the card";
+    EXPECT_TRUE(TestSupport::Near(at(-0.45f, -0.43f), {51, 191, 179, 255}, 2)) << "a filled rectangle on the card";
     EXPECT_GT(at(0, -0.63).r, 240) << "the star's light centre";
     EXPECT_GT(at(0, -0.63).g, 200) << "the star's light centre";
     EXPECT_TRUE(TestSupport::Near(at(0.489, 0.061), {242, 102, 77, 255}, 2)) << "the pie's first slice";

@@ -1,0 +1,109 @@
+// Rounded-rectangle outline. The unit mesh holds the unit circle as 33 rings;
+// each endpoint names its corner in (u, v), and segments whose endpoints name
+// different corners stretch into the straight sides. A sample of the circle
+// is placed at its corner's centre, (X + Arc + u Width, Y + Arc + v Height)
+// with Width and Height those of the rectangle between the centres, plus Arc
+// times its point of the circle. Each kept segment places its layers (the
+// normal's z, in sixteenths) in window pixels by the even layered lines;
+// rings 1 and 17, which repeat ring 0, the layers the band does not need, and
+// the segments that small corners' level of detail drops are clipped.
+#blend One OneMinusSrcAlpha
+#cull off
+#depth off
+#alpha_from Color
+// Layers up to 2 on either side (MostLayersNeeded of kEvenEdgePixels), in
+// the normal's z.
+#spread_within normal.z -0.125 0.125
+#vertex
+uniform float X;
+uniform float Y;
+uniform float Width;
+uniform float Height;
+uniform float Arc;
+uniform float AliasDistance;
+uniform float Aspect;
+uniform vec2 ScreenSize;
+in vec3 aNormal;
+out vec4 vSegment;
+out vec4 vSides;
+out vec2 vSlot;
+#include Gfx/Shader/LayeredLines
+#include Gfx/Shader/CircleSamples
+
+// Where the pixels of the sides meeting at `at` part: the bisector of the
+// corner, as the layered lines expect it.
+vec2 CornerBisector(vec2 before, vec2 at, vec2 after) { return LeftNormal(at - before) + LeftNormal(after - at); }
+
+// The widest level-of-detail step whose chords never pass over a whole
+// corner (a quarter turn is 63.75 samples), so that each crosses one side.
+const float kWidestCornerStep = 51.0;
+
+// Sample k of the outline in window pixels. Its corner follows the signs of
+// its direction, as the mesh's selectors do; sample 255 is sample 0, whose
+// sine is exactly 0: the upper left corner, so that only one segment spans
+// the upper side.
+vec2 OutlinePoint(float k) {
+    vec2 direction = SampleDirection(k);
+    vec2 corner = vec2(direction.x > 0.0 ? 1.0 : 0.0, direction.y > 0.0 ? 1.0 : 0.0);
+    vec2 point = vec2(X + Arc + corner.x * Width, Y + Arc + corner.y * Height) + direction * Arc;
+    // Flat shapes: z is dropped, so depth never clips them and call order decides.
+    return ToWindow(vec4(point.x * Aspect, point.y, 0.0, 1.0), ScreenSize);
+}
+
+// Sends the vertex where the rasteriser never sees its segment.
+void Clip() {
+    gl_Position = kOutsideClipVolume;
+    vSegment = vec4(0.0);
+    vSides = vec4(0.0);
+    vSlot = vec2(1.0, 0.0);
+}
+
+void main() {
+    // Cheapest tests first: most vertices end here.
+    int layer = LayerOfSpread(aNormal.z);
+    bool repeatsRingZero = layer == 0 && dot(aNormal, aNormal) > 0.0;
+    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    if (repeatsRingZero || abs(layer) > MostLayersNeeded(reach)) {
+        Clip();
+        return;
+    }
+    float step = min(SampleStepAndTurn(abs(Arc) * ScreenSize.y * 0.5, kMaxSagittaPixels).x, kWidestCornerStep);
+    // The mesh's order: each ring's segments in turn, start vertex first.
+    float vertexIndex = float(gl_VertexID);
+    bool startsSegment = WholeRemainder(vertexIndex, 2.0) == 0.0;
+    float first = WholeRemainder(floor(vertexIndex * 0.5), kCircleSteps);
+    if (WholeRemainder(first, step) != 0.0) {
+        Clip();
+        return;
+    }
+    // The kept segment's pixels part from its neighbours' along the bisectors
+    // of the corners at its ends.
+    vec2 before = OutlinePoint(first - step), a = OutlinePoint(first), b = OutlinePoint(first + step),
+         after = OutlinePoint(first + 2.0 * step);
+    EvenLayer placed = PlaceEvenLayer(a, b, CornerBisector(before, a, b), CornerBisector(a, b, after), startsSegment,
+                                      layer, reach, ScreenSize);
+    if (placed.clipped) {
+        Clip();
+        return;
+    }
+    gl_Position = placed.position;
+    vSegment = placed.segment;
+    vSides = placed.sides;
+    vSlot = placed.slot;
+}
+#fragment
+uniform vec4 Color;
+uniform float AliasDistance;
+uniform vec2 ScreenSize;
+in vec4 vSegment;
+in vec4 vSides;
+in vec2 vSlot;
+out vec4 FragColor;
+#include Gfx/Shader/LayeredLines
+void main() {
+    float coverage =
+        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
+    if (coverage < 0.0) discard;
+    float alpha = Color.a * coverage;
+    FragColor = vec4(Color.rgb * alpha, alpha);
+}

@@ -1,0 +1,333 @@
+// What rectangles and rounded rectangles look like: real headless renders,
+// checked pixel by pixel on portrait, landscape and square screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "GfxPixelChecks.h"
+#include "GfxRectangleProbe.h"
+#include "GfxRender.h"
+#include "drawing/GFX.h"
+
+namespace {
+using GfxPixelChecks::BinOffset;
+using GfxPixelChecks::Coverage;
+using GfxPixelChecks::kAllScreens;
+using GfxPixelChecks::kPortrait;
+using GfxPixelChecks::ScreenSize;
+using GfxRender::Frame;
+using Platform::ColorF;
+using Platform::RectF;
+using TestSupport::Rgba;
+using Velko::GFX;
+
+const ColorF kWhite{1, 1, 1, 1};
+
+// A rectangle with rounded corners (radius 0 for a plain one) in pixels of a
+// frame, y down, and the part of its edge nearest to a point.
+struct PixelBox {
+    double left, right, top, bottom, arc;
+
+    PixelBox(const Frame& frame, const RectF& r, float arcUnits)
+        : left(frame.PixelX(r.x)),
+          right(frame.PixelX(r.x + r.width)),
+          top(frame.PixelY(r.y + r.height)),
+          bottom(frame.PixelY(r.y)),
+          arc(arcUnits * frame.Scale()) {}
+
+    // How far a point lies beyond the straight parts of the edge, along x
+    // and y (negative inside).
+    double BeyondX(double x) const { return std::abs(x - (left + right) / 2) - ((right - left) / 2 - arc); }
+    double BeyondY(double y) const { return std::abs(y - (top + bottom) / 2) - ((bottom - top) / 2 - arc); }
+
+    // Signed distance from the edge, positive outside.
+    double Distance(double x, double y) const {
+        const double qx = BeyondX(x), qy = BeyondY(y);
+        return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - arc;
+    }
+};
+
+// The parts of an edge measured apart: the four sides and the four corners.
+enum class EdgePart { Left, Right, Top, Bottom, Corners };
+const EdgePart kSides[] = {EdgePart::Left, EdgePart::Right, EdgePart::Top, EdgePart::Bottom};
+const char* Name(EdgePart part) {
+    const char* names[] = {"left", "right", "top", "bottom", "corners"};
+    return names[static_cast<int>(part)];
+}
+
+// Where a pixel centre lies from one part of the box's edge. Sides leave out
+// the pixels within `kCornerMargin` of a corner's straight continuation, where
+// a plain rectangle's square corner is not at the distance measured.
+constexpr double kCornerMargin = 4;
+constexpr double kReach = 5;  // pixels either side of the edge
+
+GfxPixelChecks::EdgeDistance PartDistance(const PixelBox& box, EdgePart part) {
+    return [box, part](double x, double y) -> std::optional<double> {
+        const double qx = box.BeyondX(x), qy = box.BeyondY(y);
+        EdgePart nearest;
+        if (qx > 0 && qy > 0) {
+            nearest = EdgePart::Corners;
+        } else if (qx > -kCornerMargin && qy > -kCornerMargin) {
+            return std::nullopt;
+        } else if (qx > qy) {
+            nearest = x < (box.left + box.right) / 2 ? EdgePart::Left : EdgePart::Right;
+        } else {
+            nearest = y < (box.top + box.bottom) / 2 ? EdgePart::Top : EdgePart::Bottom;
+        }
+        if (nearest != part) return std::nullopt;
+        return box.Distance(x, y);
+    };
+}
+
+std::map<int, double> PartProfile(const Frame& frame, const PixelBox& box, EdgePart part) {
+    return GfxPixelChecks::EdgeProfile(frame, PartDistance(box, part), kReach);
+}
+
+// The coverage across an edge, summed over its pixels and divided by the
+// edge's length: how strong its band is, whatever its pixel phase.
+double BandStrength(const Frame& frame, const GfxPixelChecks::EdgeDistance& distance, double length) {
+    double sum = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const std::optional<double> offset = distance(x + 0.5, y + 0.5);
+            if (offset && std::abs(*offset) <= kReach) sum += Coverage(frame, x, y);
+        }
+    return sum / length;
+}
+
+double PartLength(const PixelBox& box, EdgePart part) {
+    switch (part) {
+        case EdgePart::Left:
+        case EdgePart::Right: return (box.bottom - box.top) - 2 * box.arc - 2 * kCornerMargin;
+        case EdgePart::Top:
+        case EdgePart::Bottom: return (box.right - box.left) - 2 * box.arc - 2 * kCornerMargin;
+        case EdgePart::Corners: return 2 * GfxPixelChecks::kPi * box.arc;
+    }
+    return 0;
+}
+
+// What each shape is drawn with.
+struct BoxShape {
+    const char* name;
+    RectF rectangle;
+    float arc;
+    std::function<void(const RectF&, const ColorF&, float)> draw;
+    bool hasCorners() const { return arc > 0; }
+};
+
+const RectF kBox{-0.31f, -0.17f, 0.53f, 0.33f};
+
+const BoxShape kFilled[] = {
+    {"rectangle fill", kBox, 0, [](const RectF& r, const ColorF& c, float) { GFX::DrawRectangleFill(r, c); }},
+    {"rounded fill and outline", kBox, 0.08f,
+     [](const RectF& r, const ColorF& c, float arc) {
+         GFX::DrawRectangleArcFill(r, c, arc);
+         GFX::DrawRectangleArc(r, c, arc);
+     }},
+};
+
+const BoxShape kOutlines[] = {
+    {"rectangle outline", kBox, 0, [](const RectF& r, const ColorF& c, float) { GFX::DrawRectangle(r, c); }},
+    {"rounded outline", kBox, 0.08f,
+     [](const RectF& r, const ColorF& c, float arc) { GFX::DrawRectangleArc(r, c, arc); }},
+};
+
+std::vector<EdgePart> PartsOf(const BoxShape& shape) {
+    std::vector<EdgePart> parts(std::begin(kSides), std::end(kSides));
+    if (shape.hasCorners()) parts.push_back(EdgePart::Corners);
+    return parts;
+}
+
+// Draws each shape in white on black on every screen and hands over the
+// frame, with the box in its pixels.
+using BoxCheck = std::function<void(const Frame&, const PixelBox&, const BoxShape&)>;
+void OnEveryScreen(const BoxShape (&shapes)[2], const BoxCheck& check) {
+    for (const ScreenSize& screen : kAllScreens)
+        for (const BoxShape& shape : shapes) {
+            SCOPED_TRACE(screen.Name() + " " + shape.name);
+            const Frame frame = GfxRender::Render(screen.width, screen.height,
+                                                  [&] { shape.draw(shape.rectangle, kWhite, shape.arc); });
+            check(frame, PixelBox(frame, shape.rectangle, shape.arc), shape);
+        }
+}
+
+TEST(GfxRectanglePixels, AFilledShapeIsOpaqueToItsEdgeAndFadesOutJustBeyondIt) {
+    OnEveryScreen(kFilled, [](const Frame& frame, const PixelBox& box, const BoxShape& shape) {
+        for (const EdgePart part : PartsOf(shape)) {
+            SCOPED_TRACE(Name(part));
+            const std::map<int, double> profile = PartProfile(frame, box, part);
+            // The outline's opaque line lies on the fill's edge, so the
+            // fill's half-coverage point is within a pixel outside it.
+            EXPECT_NEAR(GfxPixelChecks::HalfCoverageCrossing(profile), 0.5, 0.6);
+            GfxPixelChecks::ExpectEdgeFadesOut(profile, 3);
+        }
+        const GfxPixelChecks::Point middle = GfxPixelChecks::CoverageCentroid(frame);
+        EXPECT_NEAR(middle.x, (box.left + box.right) / 2, 0.25);
+        EXPECT_NEAR(middle.y, (box.top + box.bottom) / 2, 0.25);
+    });
+}
+
+TEST(GfxRectanglePixels, AnOutlineIsASoftBandOnTheEdgeOpaqueOnIt) {
+    OnEveryScreen(kOutlines, [](const Frame& frame, const PixelBox& box, const BoxShape& shape) {
+        for (const EdgePart part : PartsOf(shape)) {
+            SCOPED_TRACE(Name(part));
+            // A straight side's band falls as the edge falls between pixel
+            // centres: where it passes between two, they share its weight, and
+            // the nearer, at most half a pixel off, is the more covered.
+            const bool straight = part != EdgePart::Corners;
+            GfxPixelChecks::ExpectOutlineBand(PartProfile(frame, box, part), straight ? 0.75 : 0.3, 3,
+                                              straight ? 0.7 : 0.97);
+        }
+    });
+}
+
+TEST(GfxRectanglePixels, TranslucentOutlinesAreEquallyStrongOnEveryPart) {
+    const ColorF halfWhite{1, 1, 1, 0.5f};
+    for (const ScreenSize& screen : kAllScreens) {
+        SCOPED_TRACE(screen.Name());
+        const Frame circle =
+            GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawCircle({}, halfWhite, 0.3f); });
+        const double radius = 0.3 * circle.Scale();
+        const double circleStrength = BandStrength(
+            circle,
+            [&](double x, double y) {
+                return std::optional<double>(std::hypot(x - circle.width / 2.0, y - circle.height / 2.0) - radius);
+            },
+            2 * GfxPixelChecks::kPi * radius);
+        std::map<EdgePart, double> strengths[2];
+        for (int outline = 0; outline < 2; ++outline) {
+            const BoxShape& shape = kOutlines[outline];
+            const Frame frame = GfxRender::Render(screen.width, screen.height,
+                                                  [&] { shape.draw(shape.rectangle, halfWhite, shape.arc); });
+            const PixelBox box(frame, shape.rectangle, shape.arc);
+            for (const EdgePart part : PartsOf(shape))
+                strengths[outline][part] = BandStrength(frame, PartDistance(box, part), PartLength(box, part));
+        }
+        // A straight band's strength depends on where the edge falls within a
+        // pixel, so the two shapes' sides, falling alike, are compared closely;
+        // an edge drawn twice (two coinciding layers, or a side spanned by two
+        // segments) would stand out by a fifth.
+        for (const EdgePart side : kSides) {
+            EXPECT_NEAR(strengths[1][side], strengths[0][side], 0.03 * strengths[0][side]) << Name(side);
+            EXPECT_NEAR(strengths[0][side], circleStrength, 0.3 * circleStrength) << Name(side);
+        }
+        EXPECT_NEAR(strengths[1][EdgePart::Corners], circleStrength, 0.05 * circleStrength);
+    }
+}
+
+TEST(GfxRectanglePixels, ARoundedFillIsTheRectangleWithArcZeroAndADiscWithHalfASquaresSide) {
+    const RectF square{-0.12f, 0.03f, 0.4f, 0.4f};
+    const struct {
+        const char* name;
+        RectF rectangle;
+        float arc;
+    } cases[] = {{"arc 0", kBox, 0}, {"half the side", square, 0.2f}};
+    for (const ScreenSize& screen : kAllScreens)
+        for (const auto& fill : cases) {
+            SCOPED_TRACE(screen.Name() + " " + fill.name);
+            const Frame frame = GfxRender::Render(
+                screen.width, screen.height, [&] { GFX::DrawRectangleArcFill(fill.rectangle, kWhite, fill.arc); });
+            const PixelBox box(frame, fill.rectangle, fill.arc);
+            // No outline: a hard edge, every pixel in or out by its centre (the
+            // fans' chords lie within a fifth of a pixel of the circle).
+            long wrong = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) {
+                    const double distance = box.Distance(x + 0.5, y + 0.5), coverage = Coverage(frame, x, y);
+                    if (distance < -0.2) wrong += coverage != 1.0;
+                    if (distance > 0.01) wrong += coverage != 0.0;
+                    if (distance >= -0.2 && distance <= 0.01) wrong += coverage != 0.0 && coverage != 1.0;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
+TEST(GfxRectanglePixels, ATranslucentRoundedFillHasOneOpacityEverywhere) {
+    const ColorF halfWhite{1, 1, 1, 0.5f};
+    const Rgba expected = TestSupport::Bytes({0.5f, 0.5f, 0.5f, 1});
+    const RectF square{-0.12f, 0.03f, 0.4f, 0.4f};
+    const struct {
+        RectF rectangle;
+        float arc;
+    } cases[] = {{kBox, 0}, {kBox, 0.05f}, {kBox, kBox.height / 2}, {square, 0.2f}};
+    for (const ScreenSize& screen : kAllScreens)
+        for (const auto& fill : cases) {
+            SCOPED_TRACE(screen.Name() + " arc " + std::to_string(fill.arc));
+            const Frame frame = GfxRender::Render(
+                screen.width, screen.height, [&] { GFX::DrawRectangleArcFill(fill.rectangle, halfWhite, fill.arc); });
+            const PixelBox box(frame, fill.rectangle, fill.arc);
+            // Pieces that overlapped would show brighter seams, gaps black ones.
+            long inside = 0, overlapped = 0, missing = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) {
+                    const Rgba pixel = frame.At(x, y);
+                    const bool covered = TestSupport::Near(pixel, expected, 1);
+                    overlapped += !covered && pixel.r != 0;
+                    if (box.Distance(x + 0.5, y + 0.5) < -0.2) {
+                        ++inside;
+                        missing += !covered;
+                    }
+                }
+            EXPECT_GT(inside, 1000);
+            EXPECT_EQ(overlapped, 0);
+            EXPECT_EQ(missing, 0);
+        }
+}
+
+testing::AssertionResult LiesBetween(Rgba pixel, Rgba a, Rgba b) {
+    constexpr int kRounding = 4;
+    auto between = [&](int value, int from, int to) {
+        return value >= std::min(from, to) - kRounding && value <= std::max(from, to) + kRounding;
+    };
+    if (between(pixel.r, a.r, b.r) && between(pixel.g, a.g, b.g) && between(pixel.b, a.b, b.b) && pixel.a == 255)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ", " << pixel.a
+                                       << ") lies outside the colours between (" << a.r << ", " << a.g << ", "
+                                       << a.b << ") and (" << b.r << ", " << b.g << ", " << b.b << ")";
+}
+
+TEST(GfxRectanglePixels, FillsOnAColouredBackgroundShowOnlyTheirOwnColourMixedWithIt) {
+    const ColorF background{0.9f, 0.85f, 0.3f, 1}, teal{0.1f, 0.6f, 0.55f, 1}, violet{0.55f, 0.25f, 0.8f, 1};
+    const RectF leftBox{-0.5f, -0.3f, 0.4f, 0.5f}, rightBox{0.1f, -0.3f, 0.4f, 0.5f};
+    const Frame frame = GfxRender::Render(
+        GfxPixelChecks::kLandscape.width, GfxPixelChecks::kLandscape.height,
+        [&] {
+            GFX::DrawRectangleFill(leftBox, teal);
+            GFX::DrawRectangleArcFill(rightBox, violet, 0.1f);
+            GFX::DrawRectangleArc(rightBox, violet, 0.1f);
+        },
+        background);
+    const Rgba backgroundRgba = TestSupport::Bytes(background);
+    const Rgba tealRgba = TestSupport::Bytes(teal), violetRgba = TestSupport::Bytes(violet);
+    EXPECT_TRUE(TestSupport::Near(frame.At(static_cast<int>(frame.PixelX(-0.3)), frame.height / 2), tealRgba, 1));
+    EXPECT_TRUE(TestSupport::Near(frame.At(static_cast<int>(frame.PixelX(0.3)), frame.height / 2), violetRgba, 1));
+    // No darker seam where fill and outline meet: every pixel lies between the
+    // shape's colour and the background, channel by channel, within the few
+    // levels of rounding that the outline's faint 8-bit blends add up to.
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const Rgba shape = x < frame.width / 2 ? tealRgba : violetRgba;
+            ASSERT_TRUE(LiesBetween(frame.At(x, y), shape, backgroundRgba)) << x << "," << y;
+        }
+}
+
+TEST(GfxRectanglePixels, AMatrixLeftOnTheSharedFillMaterialDoesNotMoveTheFills) {
+    auto paint = [] {
+        GFX::DrawRectangleFill({-0.4f, 0.1f, 0.3f, 0.2f}, kWhite);
+        GFX::DrawRectangleArcFill({0.05f, -0.3f, 0.3f, 0.25f}, kWhite, 0.06f);
+    };
+    const Frame plain = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
+    // As a fill with a matrix of its own leaves it.
+    Platform::Material& fill = Velko::GfxRectangleProbe::FillMaterial();
+    ASSERT_TRUE(fill);
+    fill.SetMatrix("RotationMatrix", Platform::Mat4::RotationZ(0.7f));
+    const Frame after = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
+    EXPECT_EQ(after.pixels, plain.pixels);
+}
+
+}  // namespace
