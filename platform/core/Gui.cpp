@@ -12,7 +12,6 @@ namespace {
 
 const std::string kGuiShader = "Platform/Shader/GuiShader";
 const std::string kGuiFlatShader = "Platform/Shader/GuiFlatShader";
-const std::string kGuiOpaqueFlatShader = "Platform/Shader/GuiOpaqueFlatShader";
 const std::string kFontCaptureName = "builtin:font";
 
 ColorF tint{1, 1, 1, 1};
@@ -32,14 +31,10 @@ Shader::Impl* GuiShader() {
 
 // For the plain white texture, which would only multiply the tint by 1: a
 // flat fill costs the software rasteriser about a third of a texture fetch
-// per pixel, and full-screen backgrounds are drawn this way; under an opaque
-// tint, blending would give the tint itself, so it is left off.
+// per pixel, and full-screen backgrounds are drawn this way.
 Shader::Impl* ShaderFor(const Texture& texture) {
     static Shader flat;
-    static Shader opaqueFlat;
-    if (texture.impl() != Gui::WhiteTexture().impl()) return GuiShader();
-    Shader::Impl* flatShader =
-        tint.a == 1.0f ? FindInto(opaqueFlat, kGuiOpaqueFlatShader) : FindInto(flat, kGuiFlatShader);
+    Shader::Impl* flatShader = texture.impl() == Gui::WhiteTexture().impl() ? FindInto(flat, kGuiFlatShader) : nullptr;
     return flatShader ? flatShader : GuiShader();
 }
 
@@ -168,8 +163,10 @@ void Gui::DrawTextureWithTexCoords(const RectF& screenRect, const Texture& textu
     guiVertices.clear();
     AppendQuad(screenRect.x, screenRect.y, screenRect.x + screenRect.width, screenRect.y + screenRect.height, uv.x,
                uv.y + uv.height, uv.x + uv.width, uv.y, tint);
+    // White under an opaque tint gives alpha 1 everywhere.
+    const bool opaque = texture.impl() == Gui::WhiteTexture().impl() && tint.a == 1.0f;
     Pipeline::DrawGuiTriangles(*shader, texture.impl()->id, guiVertices.data(), static_cast<int>(guiVertices.size()),
-                               nullptr);
+                               nullptr, opaque);
 }
 
 void Gui::Label(const RectF& screenRect, const std::string& text, const TextStyle& style) {
@@ -193,7 +190,7 @@ void Gui::Label(const RectF& screenRect, const std::string& text, const TextStyl
     LayOutText(*atlas, screenRect, text, style.alignment, Multiply(style.textColor, tint));
     const Pipeline::ClipRect clip{screenRect.x, screenRect.y, screenRect.width, screenRect.height};
     Pipeline::DrawGuiTriangles(*shader, atlas->GetTexture().impl()->id, guiVertices.data(),
-                               static_cast<int>(guiVertices.size()), style.clipping ? &clip : nullptr);
+                               static_cast<int>(guiVertices.size()), style.clipping ? &clip : nullptr, false);
 }
 
 Texture Gui::WhiteTexture() {

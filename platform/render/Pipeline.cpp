@@ -466,12 +466,14 @@ void DrawImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, in
 }
 
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
-                      const ClipRect* clip) {
+                      const ClipRect* clip, bool opaque) {
     if (count == 0) return;
     const int width = TargetWidth();
     const int height = TargetHeight();
     BindTarget();
-    Gpu::ApplyRenderState(guiShader.state);
+    RenderState state = guiShader.state;
+    if (opaque) state.blend = false;
+    Gpu::ApplyRenderState(state);
     if (clip) {
         // GL counts scissor rows from the bottom.
         const int left = static_cast<int>(std::floor(clip->x));
