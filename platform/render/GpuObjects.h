@@ -80,7 +80,8 @@ struct Shader::Impl {
     RenderState state;
     PropertyId alphaFrom = -1;  // colour property whose alpha scales the output, or -1
     SpreadRange spreadWithin;
-    // #circle_detail: the radius and matrix properties (-1 when not declared)
+    // #circle_detail: the radius and matrix properties (-1 when not declared,
+    // the matrix also when the circle is unscaled)
     // and the chords' largest sagitta; DetailStep's location.
     PropertyId detailRadius = -1;
     PropertyId detailMatrix = -1;

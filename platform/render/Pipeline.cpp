@@ -239,8 +239,8 @@ float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
 int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material) {
     const MaterialProperty* radius = shader.detailRadius >= 0 ? material.Find(shader.detailRadius) : nullptr;
     const MaterialProperty* matrix = shader.detailMatrix >= 0 ? material.Find(shader.detailMatrix) : nullptr;
-    if (!radius || !matrix) return 1;
-    const auto& m = matrix->value;
+    if (!radius || (shader.detailMatrix >= 0 && !matrix)) return 1;
+    const auto& m = matrix ? matrix->value : kIdentity.m;
     const float scale = std::sqrt(std::max(m[0] * m[0] + m[1] * m[1], m[4] * m[4] + m[5] * m[5]));
     const float radiusPixels = std::abs(radius->value[0]) * scale * static_cast<float>(TargetHeight()) * 0.5f;
     const float widest = static_cast<float>(kCircleSegments) / 3.14159265f *

@@ -114,13 +114,14 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         float sagitta = 0;
         std::size_t sagittaEnd = 0;
         try {
-            if (arguments == 3) sagitta = std::stof(words[3], &sagittaEnd);
+                if (arguments == 2 || arguments == 3) sagitta = std::stof(words[arguments], &sagittaEnd);
         } catch (const std::exception&) {
             sagittaEnd = 0;
         }
-        if (arguments != 3 || sagittaEnd != words[3].size() || !(sagitta > 0))
-            return "#circle_detail takes a radius property, a matrix property and a positive sagitta in pixels";
-        file.circleDetail = {words[1], words[2], sagitta};
+        if ((arguments != 2 && arguments != 3) || sagittaEnd != words[arguments].size() || !(sagitta > 0))
+            return "#circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
+                   "pixels";
+        file.circleDetail = {words[1], arguments == 3 ? words[2] : "", sagitta};
         return "";
     }
     return "unknown directive \"" + directive +

@@ -15,7 +15,8 @@
 //   #circle_detail Size Matrix 0.35    optional, for line lists of unit-circle loops
 //                                      (255 segments each, segment k from sample k): a
 //                                      circle of radius property Size under matrix
-//                                      property Matrix needs only every step-th segment
+//                                      property Matrix (optional: unscaled without one)
+//                                      needs only every step-th segment
 //                                      for chords within 0.35 pixel of it; the renderer
 //                                      submits those and sets uniform DetailStep
 //   #vertex

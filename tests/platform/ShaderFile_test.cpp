@@ -76,7 +76,19 @@ TEST(ShaderFile, ASpreadRangeNamesWhereTheMeshKeepsItsSpread) {
     }
 }
 
+TEST(ShaderFile, ACircleDetailMayLeaveTheMatrixOut) {
+    std::string error;
+    const auto file = ParseShaderFile("#circle_detail Size 0.35\n#vertex\n#fragment\n", "Slice.glsl", error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->circleDetail.radius, "Size");
+    EXPECT_EQ(file->circleDetail.matrix, "");
+    EXPECT_EQ(file->circleDetail.sagittaPixels, 0.35f);
+}
+
 TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
+    const char* const kBadCircleDetail =
+        "Bad.glsl:1: #circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
+        "pixels";
     struct Case {
         const char* text;
         const char* error;
@@ -95,12 +107,10 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
          "Bad.glsl:1: #spread_within reads uv.x, normal.z or position.z, not \"uv.y\""},
         {"#spread_within normal.z 1\n#vertex\n#fragment\n",
          "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
-        {"#circle_detail Size Matrix\n#vertex\n#fragment\n",
-         "Bad.glsl:1: #circle_detail takes a radius property, a matrix property and a positive sagitta in pixels"},
-        {"#circle_detail Size Matrix 0\n#vertex\n#fragment\n",
-         "Bad.glsl:1: #circle_detail takes a radius property, a matrix property and a positive sagitta in pixels"},
-        {"#circle_detail Size Matrix wide\n#vertex\n#fragment\n",
-         "Bad.glsl:1: #circle_detail takes a radius property, a matrix property and a positive sagitta in pixels"},
+        {"#circle_detail Size\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#circle_detail Size Matrix 0\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#circle_detail Size Matrix wide\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#circle_detail Size Matrix 0.3 more\n#vertex\n#fragment\n", kBadCircleDetail},
         {"\n\n#zwrite on\n#vertex\n#fragment\n", "Bad.glsl:3: unknown directive \"#zwrite\""},
         {"uniform float x;\n#vertex\n#fragment\n", "Bad.glsl:1: unknown directive \"uniform\""},
         {"#vertex\nvoid main() {}\n", "Bad.glsl: no #fragment section"},

@@ -74,11 +74,7 @@ void main() {
     vec4 clipA = ClipPoint(firstDirection), clipB = ClipPoint(lastDirection);
     vec2 centre = ToWindow(vec4(placedCentre.x * Aspect, placedCentre.y, 0.0, placedCentre.w), ScreenSize);
     vec2 a = ToWindow(clipA, ScreenSize), b = ToWindow(clipB, ScreenSize);
-    // The chord's middle lies a sagitta inside the circle, whichever way the
-    // matrix turns the samples.
-    float sagitta = RadiusPixels(Size, Matrix, ScreenSize.y) * (1.0 - sqrt(0.5 + 0.5 * turn.y));
-    vec2 outwards = a + b - 2.0 * centre;
-    float bow = dot(vec2(a.y - b.y, b.x - a.x), outwards) > 0.0 ? sagitta : -sagitta;
+    float bow = ChordBow(a, b, centre, RadiusPixels(Size, Matrix, ScreenSize.y), DetailStep);
     EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, bow, ScreenSize);
     // A segment reaching behind the eye has no place in window pixels.
     if (placed.clipped || min(clipA.w, clipB.w) <= 0.0) {
@@ -102,10 +98,8 @@ in vec3 vCircle;
 out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
 void main() {
-    // Coverage from the circle itself, so the chords may lie further inside it.
-    float circleDistance = length(gl_FragCoord.xy - vCircle.xy) - vCircle.z;
-    float coverage = EvenLayerCoverageAt(gl_FragCoord.xy, vSegment, vSides, vSlot,
-                                         LayerReachPixels(AliasDistance, ScreenSize.y), circleDistance);
+    float coverage = EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot,
+                                             LayerReachPixels(AliasDistance, ScreenSize.y), vCircle);
     if (coverage < 0.0) discard;
     float alpha = Color.a * coverage;
     FragColor = vec4(Color.rgb * alpha, alpha);
