@@ -151,7 +151,14 @@ int RunApp(int argc, const char* const* argv) {
         std::cerr << "error: " << error << "\n";
         return kBadArgumentsExitCode;
     }
-    if (!startScene) Log::Error(error + "; running without a scene");
+    if (!startScene) {
+        // Headless runs check something: one without its scene has failed.
+        if (options.headless) {
+            std::cerr << "error: " << error << "\n";
+            return kFailureExitCode;
+        }
+        Log::Error(error + "; running without a scene");
+    }
 
     std::unique_ptr<Backend> backend = options.headless ? CreateHeadlessBackend() : CreateDesktopBackend();
     auto session = Session::Create(std::move(backend), options.width, options.height, error);
@@ -163,13 +170,14 @@ int RunApp(int argc, const char* const* argv) {
     }
     if (!options.captureFile.empty()) Capture::SetEnabled(true);
     if (!options.headless && !session->OpenAudio(error)) Log::Info("no sound: " + error);
-    if (startScene) session->LoadScene(*startScene);
+    if (startScene && !session->LoadScene(*startScene) && options.headless) return kFailureExitCode;
 
     if (options.headless)
         session->Run(options.seconds > 0 ? options.seconds : kDefaultHeadlessSeconds, options.fps, script);
     else
         RunOnDesktop(*session, options, script);
-    return WriteOutputs(*session, options) ? 0 : kFailureExitCode;
+    const bool written = WriteOutputs(*session, options);
+    return written && !(options.headless && session->SceneLoadFailed()) ? 0 : kFailureExitCode;
 }
 
 }  // namespace Platform

@@ -31,6 +31,7 @@ struct Session::Impl {
     int width = 0;
     int height = 0;
     bool audioOnDevice = false;
+    bool sceneLoadFailed = false;
     LoadedScene scene;
     std::vector<InputEvent> queuedEvents;
     // Scenes whose failure has been reported since a scene last loaded: a
@@ -58,6 +59,7 @@ struct Session::Impl {
         std::string file;
         auto next = LoadSceneByName(name, errors, &file);
         if (!next) {
+            sceneLoadFailed = true;
             if (reportedFailures.insert(name).second) {
                 for (const std::string& error : errors) Log::Error(error);
                 Log::Error("scene '" + name + "' was not loaded" +
@@ -134,6 +136,8 @@ bool Session::PollInput() { return impl_->backend->PollEvents(impl_->queuedEvent
 
 bool Session::LoadScene(const std::string& name) { return impl_->Load(name, impl_->scene.objects.empty()); }
 
+bool Session::SceneLoadFailed() const { return impl_->sceneLoadFailed; }
+
 const std::string& Session::SceneName() const { return impl_->scene.name; }
 
 Behaviour* Session::FindObject(const std::string& typeName) const {
@@ -145,6 +149,8 @@ Behaviour* Session::FindObject(const std::string& typeName) const {
 void Session::QueueEvent(EventType type, Vec2 position) { impl_->queuedEvents.push_back({type, position}); }
 
 void Session::Step(float dt) {
+    // With the GL context gone the app waits, so that it goes on where it was.
+    if (Render::ContextIsLost()) return;
     FrameState::BeginFrame(dt);
     if (!impl_->audioOnDevice) Mixer::AdvanceSimulated(dt);
 

@@ -50,6 +50,9 @@ public:
     // failure is reported once until a scene next loads, and with no scene to
     // keep an error screen naming the file is shown.
     bool LoadScene(const std::string& name);
+    // True once any scene (the first, or a change a screen asked for) has
+    // failed to load in this session.
+    bool SceneLoadFailed() const;
     const std::string& SceneName() const;
     // The first object of the active scene whose screen type is `typeName`.
     Behaviour* FindObject(const std::string& typeName) const;
@@ -60,6 +63,7 @@ public:
     // pointer events, layout, repaint, presenting, then any requested scene
     // change (its objects start on the next frame). When that change fails,
     // an error screen naming the file is painted from then on instead.
+    // Nothing at all while the GL context is lost.
     void Step(float dt);
     // round(seconds x fps) frames (at least one) of exactly 1/fps s; each
     // scripted event is queued for the first frame starting at or after its
@@ -77,7 +81,8 @@ public:
     bool SaveScreenshot(const std::string& pngFile, std::string& error) const;
     int Width() const;
     int Height() const;
-    // Simulates losing the GL context: every GPU resource becomes destroyed.
+    // Simulates losing the GL context and getting a new one: every GPU
+    // object is freed, then made again as after a real loss.
     void LoseContext();
 
     struct Impl;
