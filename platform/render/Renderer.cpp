@@ -14,13 +14,14 @@ namespace {
 
 bool initialized = false;
 int generation = 1;
-FramebufferObjects screen;
+FramebufferObjects screen;  // all zero when the screen is the default framebuffer
+bool screenIsDefault = false;
 int screenWidth = 0;
 int screenHeight = 0;
 
 }  // namespace
 
-bool Init(int width, int height, std::string& error) {
+bool Init(int width, int height, std::string& error, bool onDefaultFramebuffer) {
     if (initialized) Shutdown();
     if (width <= 0 || height <= 0) {
         error = "screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive";
@@ -31,8 +32,10 @@ bool Init(int width, int height, std::string& error) {
     initialized = true;
     screenWidth = width;
     screenHeight = height;
+    screenIsDefault = onDefaultFramebuffer;
+    screen = FramebufferObjects();
     Gpu::InvalidateStateCache();
-    if (!CreateFramebuffer(width, height, screen, error)) {
+    if (!screenIsDefault && !CreateFramebuffer(width, height, screen, error)) {
         initialized = false;
         return false;
     }
@@ -96,6 +99,7 @@ void LoseContext() {
     Gpu::DeleteAll();
     ++generation;
     Pipeline::BeginFrame();
+    if (screenIsDefault) return;
     std::string error;
     CreateFramebuffer(screenWidth, screenHeight, screen, error);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The GL renderer shared by every backend. It owns the screen framebuffer
-// (the phone screen, drawn offscreen and presented by the backend) and every
-// GPU object that textures, meshes, shaders and materials hold.
+// (the phone screen, drawn offscreen and presented by the backend, or the
+// context's own framebuffer when that is the phone screen) and every GPU
+// object that textures, meshes, shaders and materials hold.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 namespace Platform {
 namespace Render {
 
-// Needs a current GL context. Creates the screen framebuffer of that size.
-bool Init(int screenWidth, int screenHeight, std::string& error);
+// Needs a current GL context. Creates the screen framebuffer of that size,
+// or, with `onDefaultFramebuffer`, draws into the context's own framebuffer
+// (already of that size) so that nothing has to be copied to show a frame.
+bool Init(int screenWidth, int screenHeight, std::string& error, bool onDefaultFramebuffer = false);
 // Frees every GPU object while the context is still current; handles made
 // under it then test false.
 void Shutdown();
@@ -31,7 +34,8 @@ void EndFrame();
 std::vector<uint8_t> ReadScreenPixels();
 
 // Frees every GPU object, as if the context had been lost: all handles then
-// test false until they are made again. The screen framebuffer is remade.
+// test false until they are made again. An offscreen screen framebuffer is
+// remade.
 void LoseContext();
 // With submission off, draws do all their CPU work (state, uniforms, capture)
 // but issue no GL draw calls or uploads: benchmarks measure the CPU cost apart

@@ -10,14 +10,13 @@
 #include "../core/Log.h"
 #include "../core/SceneRegistry.h"
 #include "../render/Renderer.h"
+#include "FrameLoop.h"
 #include "SceneLoader.h"
 
 namespace Platform {
 namespace {
 
 constexpr ColorF kFrameClearColor{0, 0, 0, 1};
-// Scripted times are decimal text; this absorbs the rounding of frame starts.
-constexpr double kScheduleTolerance = 1e-9;
 constexpr int kBytesPerPixel = 4;
 
 }  // namespace
@@ -63,7 +62,7 @@ std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int w
         error = std::string(backend->Name()) + " backend: cannot create a GL context: " + reason;
         return nullptr;
     }
-    if (!Render::Init(width, height, reason)) {
+    if (!Render::Init(width, height, reason, backend->DrawsOnDefaultFramebuffer())) {
         error = std::string(backend->Name()) + " backend: cannot set up the renderer: " + reason;
         return nullptr;
     }
@@ -119,7 +118,7 @@ void Session::QueueEvent(EventType type, Vec2 position) { impl_->queuedEvents.pu
 
 void Session::Step(float dt) {
     FrameState::BeginFrame(dt);
-    if (!impl_->audioOnDevice) Mixer::AdvanceSimulated(dt);
+    if (!impl_->audioOnDevice || !impl_->backend->AudioRunning()) Mixer::AdvanceSimulated(dt);
 
     std::vector<SceneObject>& objects = impl_->scene.objects;
     for (SceneObject& object : objects) {
@@ -145,16 +144,8 @@ void Session::Step(float dt) {
 void Session::Run(double seconds, int fps, const std::vector<ScriptedEvent>& script) {
     if (fps <= 0) return;
     const long frames = std::max(1L, std::lround(seconds * fps));
-    const float frameTime = static_cast<float>(1.0 / fps);
-    std::size_t nextEvent = 0;
-    for (long frame = 0; frame < frames; ++frame) {
-        const double frameStart = static_cast<double>(frame) / fps;
-        while (nextEvent < script.size() && script[nextEvent].time <= frameStart + kScheduleTolerance) {
-            QueueEvent(script[nextEvent].type, script[nextEvent].position);
-            ++nextEvent;
-        }
-        Step(frameTime);
-    }
+    FrameLoop loop(*this, script);
+    for (long frame = 0; frame < frames; ++frame) loop.Frame(static_cast<double>(frame) / fps, static_cast<float>(1.0 / fps));
 }
 
 void Session::RenderFrame(const std::function<void()>& paint, ColorF clear) {

@@ -38,8 +38,8 @@ public:
                                            std::string& error);
     ~Session();
 
-    // Plays the mixer on the backend's audio device. Until it succeeds the
-    // mixer follows the frames' simulated time instead.
+    // Plays the mixer on the backend's audio device. Until it succeeds, and
+    // while the device is held back, the mixer follows the frames' time instead.
     bool OpenAudio(std::string& error);
     // Queues the backend's pending input for the next frame; false once the
     // user has asked to quit.
