@@ -243,5 +243,12 @@ void DeleteAll() {
     InvalidateStateCache();
 }
 
+void ForgetAll() {
+    for (auto kind : {ObjectKind::Program, ObjectKind::VertexArray, ObjectKind::Buffer, ObjectKind::Framebuffer,
+                      ObjectKind::Renderbuffer, ObjectKind::Texture})
+        Registry(kind).clear();
+    InvalidateStateCache();
+}
+
 }  // namespace Gpu
 }  // namespace Platform

@@ -50,6 +50,9 @@ GLuint Create(ObjectKind kind);
 void Delete(ObjectKind kind, GLuint& name);
 // Frees every GL object made through Create, as a lost context would.
 void DeleteAll();
+// Forgets every GL object made through Create without calling GL: after a
+// lost context their names mean nothing.
+void ForgetAll();
 
 }  // namespace Gpu
 }  // namespace Platform

@@ -4,6 +4,7 @@
 
 #include "platform/core/Capture.h"
 #include "platform/core/Gui.h"
+#include "platform/core/Log.h"
 #include "platform/render/GpuCommands.h"
 #include "platform/render/Pipeline.h"
 #include "platform/render/RenderTarget.h"
@@ -13,6 +14,7 @@ namespace Render {
 namespace {
 
 bool initialized = false;
+bool lost = false;
 int generation = 1;
 FramebufferObjects screen;  // all zero when the screen is the default framebuffer
 bool screenIsDefault = false;
@@ -45,12 +47,14 @@ bool Init(int width, int height, std::string& error, bool onDefaultFramebuffer) 
 
 void Shutdown() {
     if (!initialized) return;
-    Gpu::DeleteAll();
+    if (!lost) Gpu::DeleteAll();
+    Gpu::ForgetAll();
     screen = FramebufferObjects();
     initialized = false;
+    lost = false;
 }
 
-bool Initialized() { return initialized; }
+bool Initialized() { return initialized && !lost; }
 
 unsigned ScreenFramebuffer() { return screen.framebuffer; }
 
@@ -94,14 +98,36 @@ std::vector<uint8_t> ReadScreenPixels() {
     return pixels;
 }
 
+void ContextLost() {
+    if (!initialized || lost) return;
+    lost = true;
+    Gpu::ForgetAll();
+    screen = FramebufferObjects();
+    ++generation;
+}
+
+bool ContextRestored(std::string& error) {
+    if (!initialized) {
+        error = "the renderer is not started";
+        return false;
+    }
+    if (!lost) return true;
+    lost = false;
+    // Loads that failed while the context was gone are tried again.
+    ++generation;
+    Gpu::InvalidateStateCache();
+    Pipeline::BeginFrame();
+    return screenIsDefault || CreateFramebuffer(screenWidth, screenHeight, screen, error);
+}
+
+bool ContextIsLost() { return lost; }
+
 void LoseContext() {
     if (!initialized) return;
     Gpu::DeleteAll();
-    ++generation;
-    Pipeline::BeginFrame();
-    if (screenIsDefault) return;
+    ContextLost();
     std::string error;
-    CreateFramebuffer(screenWidth, screenHeight, screen, error);
+    if (!ContextRestored(error)) Log::Error("Renderer: after a lost context: " + error);
 }
 
 void SetSubmission(bool enabled) { Gpu::SetSubmission(enabled); }

@@ -15,6 +15,7 @@ namespace Render {
 // Needs a current GL context. Creates the screen framebuffer of that size,
 // or, with `onDefaultFramebuffer`, draws into the context's own framebuffer
 // (already of that size) so that nothing has to be copied to show a frame.
+// Initialized() is false from ContextLost until ContextRestored.
 bool Init(int screenWidth, int screenHeight, std::string& error, bool onDefaultFramebuffer = false);
 // Frees every GPU object while the context is still current; handles made
 // under it then test false.
@@ -33,9 +34,17 @@ void EndFrame();
 // The screen framebuffer as RGBA bytes, top row first.
 std::vector<uint8_t> ReadScreenPixels();
 
-// Frees every GPU object, as if the context had been lost: all handles then
-// test false until they are made again. An offscreen screen framebuffer is
-// remade.
+// Context loss, as browsers (WebGL contextlost / contextrestored) and driver
+// resets report it. ContextLost: the GL objects are already gone; they are
+// forgotten without any GL call on them, and nothing is drawn until
+// ContextRestored. ContextRestored: a new context is current; the screen
+// framebuffer and every GPU object are made again from what the platform
+// keeps. False, with why, when the screen framebuffer cannot be made.
+void ContextLost();
+bool ContextRestored(std::string& error);
+bool ContextIsLost();
+// Tests: frees every GL object as a lost context would, then recovers as
+// ContextLost and ContextRestored do.
 void LoseContext();
 // With submission off, draws do all their CPU work (state, uniforms, capture)
 // but issue no GL draw calls or uploads: benchmarks measure the CPU cost apart
@@ -43,8 +52,8 @@ void LoseContext();
 void SetSubmission(bool enabled);
 bool SubmissionEnabled();
 
-// One per GL context: bumped by Init and LoseContext. GPU objects made under
-// an older one are gone.
+// One per renderer start: bumped by Init (and by a context loss, until
+// objects are kept across one). GPU objects made under an older one are gone.
 int Generation();
 
 }  // namespace Render
