@@ -3,6 +3,7 @@
 #include "screens/CALCULATOR.h"
 #include "screens/GALLERY.h"
 #include "screens/INTRO.h"
+#include "screens/TAPTOSTART.h"
 
 namespace Calculator {
 
@@ -10,6 +11,7 @@ void RegisterScreenTypes() {
     RegisterIntroScreen();
     RegisterCalculatorScreen();
     RegisterGalleryScreen();
+    RegisterTapToStartScreen();
 }
 
 }  // namespace Calculator

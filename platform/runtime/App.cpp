@@ -15,6 +15,9 @@
 #include "../core/SceneRegistry.h"
 #include "FrameLoop.h"
 #include "Session.h"
+#ifdef __EMSCRIPTEN__
+#include "web/BrowserLoop.h"
+#endif
 
 namespace Platform {
 namespace {
@@ -119,7 +122,11 @@ int RunApp(int argc, const char* const* argv) {
     }
     if (!startScene) Log::Error(error + "; running without a scene");
 
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<Backend> backend = CreateWebBackend();
+#else
     std::unique_ptr<Backend> backend = options.headless ? CreateHeadlessBackend() : CreateDesktopBackend();
+#endif
     auto session = Session::Create(std::move(backend), options.width, options.height, error);
     if (!session) {
         std::cerr << "error: " << error << "\n";
@@ -130,6 +137,10 @@ int RunApp(int argc, const char* const* argv) {
     if (!options.headless && !session->OpenAudio(error)) Log::Info("no sound: " + error);
     if (startScene) session->LoadScene(*startScene);
 
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(std::move(session), std::move(script));
+    return 0;
+#endif
     if (options.headless)
         session->Run(options.seconds > 0 ? options.seconds : kDefaultHeadlessSeconds, options.fps, script);
     else

@@ -43,9 +43,11 @@ struct Session::Impl {
     }
 };
 
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<Session> Session::CreateHeadless(int width, int height, std::string& error) {
     return Create(CreateHeadlessBackend(), width, height, error);
 }
+#endif
 
 std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int width, int height,
                                          std::string& error) {
