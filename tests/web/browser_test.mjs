@@ -1,0 +1,216 @@
+// The web build in a real browser: headless Chromium (Debian's) at a phone's
+// viewport, driven by playwright-core with touch events.
+//
+//   node browser_test.mjs BUILD_APP_DIR ASSETS_DIR [SCREENSHOT_DIR]
+//
+// Run 1 (the browser's default autoplay policy): the page opens on the
+// tap-to-start view; a tap starts the intro, whose disc and rings move; a
+// tap on the arrow opens the calculator; 1 2 . 5 x 8 = shows 100; the page
+// survives a lost and restored WebGL context with the same picture.
+// Run 2 (autoplay allowed): the intro pulses with the music that plays and
+// ends by itself. Run 3 (no Web Audio at all): the intro runs on simulated
+// time and ends by itself too.
+import { strict as assert } from 'node:assert';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+import { decodePng, countDiffering, inkIn } from './png.mjs';
+import { serveFolder } from './serve.mjs';
+
+const [appDir, assetsDir, shotDir = fs.mkdtempSync('/tmp/web-shots-')] = process.argv.slice(2);
+assert(appDir && assetsDir, 'usage: browser_test.mjs BUILD_APP_DIR ASSETS_DIR [SCREENSHOT_DIR]');
+fs.mkdirSync(shotDir, { recursive: true });
+
+const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const SCREEN = { width: 1080, height: 1920 };  // the page's default phone screen
+const CANVAS = { width: 1000, height: 1500 };  // the screens' reference canvas units
+const INTRO_SECONDS_LIMIT = 25;                // 12 s of music, a fade, and slack for a slow machine
+
+const scenes = (name) => JSON.parse(fs.readFileSync(path.join(assetsDir, 'Scenes', name), 'utf8'));
+const calculatorFields = scenes('Game.json').objects[0].fields;
+const introFields = scenes('Intro.json').objects[0].fields;
+
+function browserArguments(extra) {
+    const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', ...extra];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    return args;
+}
+
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+
+async function openPhonePage(server, extraArguments, initScript) {
+    const userDataDir = fs.mkdtempSync('/tmp/web-test-profile-');
+    const context = await chromium.launchPersistentContext(userDataDir, {
+        executablePath: chromiumPath, headless: true, args: browserArguments(extraArguments), ...PHONE });
+    const page = context.pages()[0] || await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+    if (initScript) await page.addInitScript(initScript);
+    await page.goto(`${server.url}/calculator.html`);
+    await page.waitForFunction(() => window.Module && Module.firstFrameTime > 0, null, { timeout: 30000 });
+    await page.evaluate(() => Module._PlatformSetFrameCapture(1));
+    return { page, problems, close: () => context.close() };
+}
+
+const sceneName = (page) => page.evaluate(() => UTF8ToString(Module._PlatformSceneName()));
+const lastFrame = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._PlatformLastFrame())));
+const frames = (page) => page.evaluate(() => Module._PlatformFrames());
+
+async function waitForScene(page, name, seconds) {
+    await page.waitForFunction((wanted) => UTF8ToString(Module._PlatformSceneName()) === wanted, name,
+                               { timeout: seconds * 1000, polling: 50 });
+}
+
+async function waitFrames(page, count) {
+    const start = await frames(page);
+    await page.waitForFunction((until) => Module._PlatformFrames() >= until, start + count, { polling: 'raf' });
+}
+
+// A point in canvas units to the page's CSS pixels: the canvas element fills
+// the viewport and shows the screen letterboxed (object-fit: contain).
+async function pageFromCanvas(page, x, y) {
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    const scale = Math.min(box.width / SCREEN.width, box.height / SCREEN.height);
+    const left = box.left + (box.width - SCREEN.width * scale) / 2;
+    const top = box.top + (box.height - SCREEN.height * scale) / 2;
+    return { x: left + (x / CANVAS.width) * SCREEN.width * scale, y: top + (y / CANVAS.height) * SCREEN.height * scale };
+}
+
+async function tapCanvasRectangle(page, [x, y, width, height]) {
+    const point = await pageFromCanvas(page, x + width / 2, y + height / 2);
+    await page.touchscreen.tap(point.x, point.y);
+    await waitFrames(page, 2);
+}
+
+async function screenshot(page, name) {
+    const png = await page.screenshot({ path: path.join(shotDir, name) });
+    return decodePng(png);
+}
+
+const labels = (frame) => frame.filter((draw) => draw.kind === 'gui-label').map((draw) => draw.text);
+const discRadius = (frame) => {
+    const disc = frame.find((draw) => draw.shader === 'Gfx/Shader/CircleFillShader');
+    return disc ? disc.properties.find((p) => p.name === 'Size').value : undefined;
+};
+
+// The screen's rectangle (canvas units) in screenshot pixels.
+async function shotRectangle(page, [x, y, width, height]) {
+    const a = await pageFromCanvas(page, x, y);
+    const b = await pageFromCanvas(page, x + width, y + height);
+    const f = PHONE.deviceScaleFactor;
+    return { left: Math.round(a.x * f), top: Math.round(a.y * f), right: Math.round(b.x * f), bottom: Math.round(b.y * f) };
+}
+
+async function samplesDuringIntro(page, seconds) {
+    const radii = [];
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end && (await sceneName(page)) === 'Intro Scene') {
+        const radius = discRadius(await lastFrame(page));
+        if (radius !== undefined) radii.push(radius);
+        await page.waitForTimeout(50);
+    }
+    return radii;
+}
+
+// A lost WebGL context, then restored: the same picture, textures included.
+async function contextLossKeepsPicture(page, before) {
+    await page.evaluate(() => {
+        window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+        loseContext.loseContext();
+    });
+    await page.waitForTimeout(300);
+    await page.evaluate(() => loseContext.restoreContext());
+    await waitFrames(page, 5);
+    const restored = await screenshot(page, 'web-calculator-restored.png');
+    const changed = countDiffering(before, restored, await shotRectangle(page, [0, 0, CANVAS.width, CANVAS.height]), 8);
+    assert.ok(changed < 200, `after the context came back ${changed} pixels differ`);
+    assert.deepEqual(labels(await lastFrame(page)), ['100']);
+}
+
+async function tapToCalculator(server) {
+    const { page, problems, close } = await openPhonePage(server, []);
+    try {
+        // The tap-to-start view, drawn by the app: a white screen with the red disc.
+        assert.equal(await sceneName(page), 'Start Scene');
+        await waitFrames(page, 2);
+        assert.deepEqual(labels(await lastFrame(page)), ['tap to start']);
+        const start = await screenshot(page, 'web-start.png');
+        const whole = await shotRectangle(page, [0, 0, CANVAS.width, CANVAS.height]);
+        const centre = (whole.left + whole.right) >> 1;
+        assert.deepEqual(start.pixel(centre, whole.top + 20).slice(0, 3), [255, 255, 255], 'white background');
+        assert.ok(start.pixel(centre, Math.round(whole.top + (whole.bottom - whole.top) * 0.45))[1] < 40, 'red disc');
+        // Letterbox bars: the screen's aspect is taller than 412 x 915 is wide, so bars top and bottom.
+        assert.deepEqual(start.pixel(centre, 2).slice(0, 3), [0, 0, 0], 'bar above the screen');
+
+        await page.touchscreen.tap(206, 457);
+        await waitForScene(page, 'Intro Scene', 5);
+        await page.waitForTimeout(1200);  // past the fade-in
+        const introA = await screenshot(page, 'web-intro-a.png');
+        await page.waitForTimeout(400);
+        const introB = await screenshot(page, 'web-intro-b.png');
+        const disc = await shotRectangle(page, [250, 400, 500, 600]);
+        const moved = countDiffering(introA, introB, disc, 24);
+        assert.ok(moved > 2000, `the disc and rings move between two screenshots (${moved} pixels changed)`);
+
+        await tapCanvasRectangle(page, introFields.ArrowRectangle);
+        await waitForScene(page, 'Game Scene', 5);
+        for (const key of ['Tile1', 'Tile2', 'TileDot', 'Tile5', 'TileMul', 'Tile8', 'TileEqual'])
+            await tapCanvasRectangle(page, calculatorFields[`${key}Rectangle`]);
+        assert.deepEqual(labels(await lastFrame(page)), ['100']);
+        const calculator = await screenshot(page, 'web-calculator.png');
+        const display = await shotRectangle(page, calculatorFields.NumberRectangle);
+        const digits = inkIn(calculator, display, calculator.pixel(display.left + 4, display.top + 4), 80);
+        assert.ok(digits.count > 500 && digits.left > (display.left + display.right) / 2,
+                  `"100" is drawn right-aligned in the display (${JSON.stringify(digits)})`);
+
+        if (!process.env.DEV_SKIP_LOSS) await contextLossKeepsPicture(page, calculator);
+        assert.deepEqual(problems, []);
+        console.log('run 1: tap to start, intro moving, 12.5 x 8 = 100, context loss survived');
+    } finally {
+        await close();
+    }
+}
+
+async function introEndsByItself(server, extraArguments, initScript, expectSound, what) {
+    const { page, problems, close } = await openPhonePage(server, extraArguments, initScript);
+    try {
+        await page.touchscreen.tap(206, 457);
+        await waitForScene(page, 'Intro Scene', 5);
+        const radii = await samplesDuringIntro(page, 4);
+        const sound = await page.evaluate(() => ({
+            state: Module.webAudio ? Module.webAudio.state : 'none',
+            played: Module.audioFramesPlayed || 0 }));
+        if (expectSound) {
+            assert.equal(sound.state, 'running');
+            assert.ok(sound.played > 48000, `the music plays (${sound.played} frames pulled)`);
+        } else {
+            assert.equal(sound.state, 'none');
+        }
+        const spread = Math.max(...radii) - Math.min(...radii);
+        assert.ok(spread > 0.025, `the disc pulses (radius from ${Math.min(...radii)} to ${Math.max(...radii)})`);
+        await waitForScene(page, 'Game Scene', INTRO_SECONDS_LIMIT);
+        assert.deepEqual(problems, expectSound ? [] : ['no sound: the browser has no Web Audio at 48000 Hz']);
+        console.log(`${what}: the intro pulsed (radius spread ${spread.toFixed(3)}) and ended by itself`);
+    } finally {
+        await close();
+    }
+}
+
+const server = await serveFolder(appDir);
+try {
+    await tapToCalculator(server);
+    await introEndsByItself(server, ['--autoplay-policy=no-user-gesture-required'], undefined, true,
+                            'run 2 (autoplay allowed)');
+    await introEndsByItself(server, [], () => { delete window.AudioContext; delete window.webkitAudioContext; },
+                            false, 'run 3 (no Web Audio)');
+    console.log(`screenshots in ${shotDir}`);
+} finally {
+    server.close();
+}
