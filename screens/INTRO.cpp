@@ -27,6 +27,8 @@ constexpr float kRingWideningFactor = 0.2f;
 constexpr float kRingFadingFactor = -2;
 constexpr RectF kBackgroundRectangle{0, 0, 1000, 1400};
 constexpr float kSunRayRadius = 1.5f;
+// Rays thinner than a pixel add nothing but vertices; the count sizes the mesh.
+constexpr int kMaxSunCount = 360;
 constexpr float kPi = 3.1415927f;
 
 // The sun turns once every few minutes and glows a little with the music.
@@ -148,7 +150,7 @@ void INTRO::CreateSunMesh() {
     else
         SunMesh.Clear();
 
-    const int n = std::max(SunCount, 0);
+    const int n = std::clamp(SunCount, 0, kMaxSunCount);
     std::vector<Platform::Vec3> positions(3 * n);
     std::vector<ColorF> colors(3 * n, ColorF{1, 1, 1, 1});
     std::vector<int> indices(3 * n);
@@ -185,7 +187,7 @@ void RegisterIntroScreen() {
         {"ArrowFlashSpeed", &INTRO::ArrowFlashSpeed},
         {"TimeRectangle", &INTRO::TimeRectangle},
         {"SunCenter", &INTRO::SunCenter},
-        {"SunCount", &INTRO::SunCount},
+        {"SunCount", &INTRO::SunCount, {0, kMaxSunCount}},
     });
 }
 

@@ -66,24 +66,54 @@ std::shared_ptr<AudioClip::Impl> MakeClip(const std::string& path, const std::ve
     return clip;
 }
 
-// Decodes the whole file; on failure gives nothing and the reason in `error`.
-std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& resourcePath, const std::string& file,
-                                              std::string& error) {
+}  // namespace
+
+std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std::string& bytes, std::string& error) {
+    if (bytes.size() > kMaxClipFileBytes) {
+        error = "the file has " + std::to_string(bytes.size()) + " bytes, more than the " +
+                std::to_string(kMaxClipFileBytes) + " a clip may have";
+        return nullptr;
+    }
+    // Every allocation of the decoder comes from this one block: a corrupt
+    // header cannot make it ask for more, and a failed one frees nothing.
+    std::vector<char> decoderMemory(kDecoderMemoryBytes);
+    stb_vorbis_alloc memory{decoderMemory.data(), static_cast<int>(decoderMemory.size())};
     int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_filename(file.c_str(), &code, nullptr);
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &code, &memory);
     if (!vorbis) {
         error = DescribeVorbisError(code);
         return nullptr;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels < 1 || info.channels > kMaxChannels) {
+        stb_vorbis_close(vorbis);
+        error = "the stream has " + std::to_string(info.channels) + " channels; 1 to " + std::to_string(kMaxChannels) +
+                " are played";
+        return nullptr;
+    }
+    if (info.sample_rate < kMinSampleRate || info.sample_rate > kMaxSampleRate) {
+        stb_vorbis_close(vorbis);
+        error = "the stream's sample rate is " + std::to_string(info.sample_rate) + " Hz; " +
+                std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) + " Hz are played";
+        return nullptr;
+    }
+    const int channels = info.channels;
+    const int sampleRate = static_cast<int>(info.sample_rate);
+    const std::size_t maxSamples = static_cast<std::size_t>(kMaxClipSeconds) * sampleRate * channels;
     constexpr int kChunkFrames = 4096;
     std::vector<float> interleaved;
-    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * info.channels);
+    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * channels);
     for (;;) {
-        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, chunk.data(),
-                                                                    static_cast<int>(chunk.size()));
+        const int frames =
+            stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(), static_cast<int>(chunk.size()));
         if (frames <= 0) break;
-        interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+        interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + frames * channels);
+        if (interleaved.size() > maxSamples) {
+            stb_vorbis_close(vorbis);
+            error = "the clip is longer than " + std::to_string(kMaxClipSeconds) + " seconds";
+            return nullptr;
+        }
     }
     const int endCode = stb_vorbis_get_error(vorbis);
     stb_vorbis_close(vorbis);
@@ -91,12 +121,14 @@ std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& resourcePath, c
         error = DescribeVorbisError(endCode);
         return nullptr;
     }
-    if (interleaved.empty() || info.channels < 1 || info.sample_rate == 0) {
+    if (interleaved.empty()) {
         error = "the file holds no audio";
         return nullptr;
     }
-    return MakeClip(resourcePath, interleaved, info.channels, static_cast<int>(info.sample_rate));
+    return MakeClip(name, interleaved, channels, sampleRate);
 }
+
+namespace {
 
 std::mutex cacheMutex;
 std::map<std::string, std::shared_ptr<AudioClip::Impl>>& Cache() {
@@ -115,10 +147,13 @@ AudioClip AudioClip::Load(const std::string& resourcePath) {
 
     std::string error;
     const std::optional<std::string> file = Resources::Resolve(resourcePath, ".ogg", &error);
+    std::optional<std::string> bytes;
+    if (file) bytes = Resources::ReadFile(*file, &error, kMaxClipFileBytes);
     std::shared_ptr<Impl> clip;
-    if (file) clip = DecodeVorbis(resourcePath, *file, error);
+    if (bytes) clip = DecodeVorbis(resourcePath, *bytes, error);
     if (!clip) {
-        Log::Error("Audio clip \"" + resourcePath + "\"" + (file ? " (" + *file + ")" : "") + ": " + error);
+        Log::Error("Audio clip \"" + Log::Excerpt(resourcePath) + "\"" + (bytes ? " (" + *file + ")" : "") + ": " +
+                   error);
         return AudioClip();
     }
     Cache()[resourcePath] = clip;

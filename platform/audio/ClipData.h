@@ -1,5 +1,7 @@
 #pragma once
 // What a decoded clip holds, shared by the loader and the mixer.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,5 +19,18 @@ struct AudioClip::Impl {
 
     long MixFrames() const { return static_cast<long>(stereo.size() / 2); }
 };
+
+// What the decoder accepts: no clip the app plays comes near these, and
+// within them the decoded samples and the resampled copy stay bounded.
+constexpr std::size_t kMaxClipFileBytes = 16u << 20;
+constexpr int kDecoderMemoryBytes = 4 << 20;
+constexpr int kMaxChannels = 8;
+constexpr unsigned kMinSampleRate = 8000;
+constexpr unsigned kMaxSampleRate = 192000;
+constexpr int kMaxClipSeconds = 600;
+
+// Decodes a whole OGG Vorbis file held in `bytes`; null, with why in `error`,
+// for anything malformed or outside the limits above.
+std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std::string& bytes, std::string& error);
 
 }  // namespace Platform

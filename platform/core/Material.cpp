@@ -100,21 +100,21 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
 
 // Loads, compiles and links; gives null after reporting what went wrong.
 std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
-    const std::string label = "Shader \"" + resourcePath + "\"";
+    const std::string label = "Shader \"" + Log::Excerpt(resourcePath) + "\"";
     if (!Render::Initialized()) {
         Log::Error(label + ": cannot be loaded before the renderer has a GL context");
         return nullptr;
     }
     Stats::CountShaderLoad(resourcePath);
     std::string error;
-    const auto file = ResolveAsset(resourcePath, ".glsl", &error);
+    const auto file = Resources::Resolve(resourcePath, ".glsl", &error);
     if (!file) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
-    const auto text = Resources::ReadFile(*file);
+    const auto text = Resources::ReadFile(*file, &error);
     if (!text) {
-        Log::Error(label + ": cannot read " + *file);
+        Log::Error(label + ": " + error);
         return nullptr;
     }
     const auto parsed = ParseShaderFile(*text, *file, error);
@@ -124,6 +124,7 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
     }
     auto shader = std::make_shared<Shader::Impl>();
     shader->path = resourcePath;
+    shader->source = *parsed;
     if (!BuildProgram(*parsed, *shader, error)) {
         Log::Error(label + " (" + *file + "): " + error);
         return nullptr;
@@ -155,6 +156,13 @@ const std::string& PropertyName(PropertyId id) {
 
 Shader::Impl::~Impl() {
     if (Alive()) Gpu::Delete(Gpu::ObjectKind::Program, program);
+}
+
+bool Shader::Impl::RemakeGpuObjects(std::string& error) {
+    if (generation != Render::Generation()) return true;
+    if (BuildProgram(source, *this, error)) return true;
+    error = "Shader \"" + Log::Excerpt(path) + "\": " + error;
+    return false;
 }
 
 namespace {
@@ -226,7 +234,8 @@ const Shader::Impl::Uniform& Shader::Impl::QueryUniform(PropertyId id, PropertyK
 
 Shader Shader::Find(const std::string& resourcePath) {
     ShaderCacheEntry& entry = ShaderCache()[resourcePath];
-    if (entry.shader && entry.shader->Alive()) return Shader(entry.shader);
+    // While the context is lost a cached shader is still the one to use: it is built again with the context.
+    if (entry.shader && (entry.shader->Alive() || Render::ContextIsLost())) return Shader(entry.shader);
     if (entry.failure.Applies()) return Shader();
     entry.shader = LoadShader(resourcePath);
     if (!entry.shader) {

@@ -24,7 +24,11 @@ std::vector<std::string> RegisteredNames();
 
 // Parses a whole JSON file; nothing, with the file and parser's position in
 // `error`, when it cannot be read or parsed.
+// Values nested too deep, numbers beyond the double range and files larger
+// than Resources::kMaxFileBytes are errors too.
 std::optional<nlohmann::json> ReadJsonFile(const std::string& file, std::string& error);
+// The same for text already read; `file` names it in the error.
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, std::string& error);
 
 struct SceneEntry {
     std::string name;

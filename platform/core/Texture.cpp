@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include <stb/stb_image.h>
@@ -19,6 +20,8 @@ namespace {
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 // Larger than any phone screen needs, small enough for every GL 3.3 / GLES 3.0 driver.
 constexpr int kMaxTextureSide = 4096;
+// Even an uncompressed 4096 x 4096 picture is smaller.
+constexpr std::size_t kMaxPngBytes = 80u << 20;
 
 struct TextureCacheEntry {
     std::shared_ptr<Texture::Impl> texture;
@@ -44,35 +47,68 @@ uint32_t Pack(const ColorF& color) {
 
 // Decodes the PNG into texels, bottom row first; null after reporting why not.
 std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
-    const std::string label = "Texture \"" + resourcePath + "\"";
+    const std::string label = "Texture \"" + Log::Excerpt(resourcePath) + "\"";
     if (!Render::Initialized()) {
         Log::Error(label + ": cannot be loaded before the renderer has a GL context");
         return nullptr;
     }
     Stats::CountTextureLoad(resourcePath);
     std::string error;
-    const auto file = ResolveAsset(resourcePath, ".png", &error);
+    const auto file = Resources::Resolve(resourcePath, ".png", &error);
     if (!file) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
+    const auto bytes = Resources::ReadFile(*file, &error, kMaxPngBytes);
+    if (!bytes) {
+        Log::Error(label + ": " + error);
+        return nullptr;
+    }
+    auto texture = DecodePng(*bytes, error);
+    if (!texture) {
+        Log::Error(label + " (" + *file + "): " + error);
+        return nullptr;
+    }
+    texture->path = resourcePath;
+    texture->captureName = resourcePath;
+    texture->Upload();
+    return texture;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, std::string& error) {
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    // The decoder reads many formats; only PNG's well-trodden path is let in.
+    static const std::string kSignature = "\x89PNG\r\n\x1a\n";
+    if (bytes.compare(0, kSignature.size(), kSignature) != 0) {
+        error = "not a readable PNG (no PNG signature)";
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "the file is too large";
+        return nullptr;
+    }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* decoded = stbi_load(file->c_str(), &width, &height, &channels, 4);
-    if (!decoded) {
-        Log::Error(label + " (" + *file + "): not a readable PNG: " + stbi_failure_reason());
+    // The size comes from the header, before anything is decoded or allocated.
+    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
+        error = std::string("not a readable PNG: ") + stbi_failure_reason();
         return nullptr;
     }
     if (width > kMaxTextureSide || height > kMaxTextureSide) {
-        stbi_image_free(decoded);
-        Log::Error(label + " (" + *file + "): " + std::to_string(width) + "x" + std::to_string(height) +
-                   " is larger than " + std::to_string(kMaxTextureSide) + " pixels a side");
+        error = std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
+                std::to_string(kMaxTextureSide) + " pixels a side";
+        return nullptr;
+    }
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (!decoded) {
+        error = std::string("not a readable PNG: ") + stbi_failure_reason();
         return nullptr;
     }
     auto texture = std::make_shared<Texture::Impl>();
     texture->width = width;
     texture->height = height;
-    texture->path = resourcePath;
-    texture->captureName = resourcePath;
     texture->texels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const auto rowTexels = static_cast<std::size_t>(width);
     for (int row = 0; row < height; ++row) {
@@ -80,11 +116,8 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
         std::memcpy(texture->texels.data() + static_cast<std::size_t>(row) * rowTexels, source, rowTexels * 4);
     }
     stbi_image_free(decoded);
-    texture->Upload();
     return texture;
 }
-
-}  // namespace
 
 Texture::Impl::~Impl() { Release(); }
 
@@ -114,6 +147,14 @@ void Texture::Impl::ApplySampling() {
     Gpu::InvalidateStateCache();
 }
 
+bool Texture::Impl::RemakeGpuObjects(std::string& error) {
+    if (texels.empty() || generation != Render::Generation()) return true;
+    Upload();
+    if (id != 0) return true;
+    error = "texture \"" + captureName + "\" could not be made again";
+    return false;
+}
+
 void Texture::Impl::Release() {
     if (Alive()) Gpu::Delete(Gpu::ObjectKind::Texture, id);
     id = 0;
@@ -121,7 +162,8 @@ void Texture::Impl::Release() {
 
 Texture Texture::Load(const std::string& resourcePath) {
     TextureCacheEntry& entry = TextureCache()[resourcePath];
-    if (entry.texture && entry.texture->Alive()) return Texture(entry.texture);
+    // While the context is lost a cached texture is still the one to use: it is sent again with the context.
+    if (entry.texture && (entry.texture->Alive() || Render::ContextIsLost())) return Texture(entry.texture);
     if (entry.failure.Applies()) return Texture();
     entry.texture = LoadTexture(resourcePath);
     if (!entry.texture) {

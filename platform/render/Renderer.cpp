@@ -6,6 +6,7 @@
 #include "platform/core/Gui.h"
 #include "platform/core/Log.h"
 #include "platform/render/GpuCommands.h"
+#include "platform/render/GpuResident.h"
 #include "platform/render/Pipeline.h"
 #include "platform/render/RenderTarget.h"
 
@@ -102,8 +103,8 @@ void ContextLost() {
     if (!initialized || lost) return;
     lost = true;
     Gpu::ForgetAll();
+    GpuResidents::ForgetAll();
     screen = FramebufferObjects();
-    ++generation;
 }
 
 bool ContextRestored(std::string& error) {
@@ -112,12 +113,13 @@ bool ContextRestored(std::string& error) {
         return false;
     }
     if (!lost) return true;
-    lost = false;
-    // Loads that failed while the context was gone are tried again.
-    ++generation;
     Gpu::InvalidateStateCache();
+    if (!screenIsDefault && !CreateFramebuffer(screenWidth, screenHeight, screen, error)) return false;
+    lost = false;
     Pipeline::BeginFrame();
-    return screenIsDefault || CreateFramebuffer(screenWidth, screenHeight, screen, error);
+    // What cannot be made again is reported and stays dark; the rest draws.
+    for (const std::string& failure : GpuResidents::RemakeAll()) Log::Error("after a lost GL context: " + failure);
+    return true;
 }
 
 bool ContextIsLost() { return lost; }

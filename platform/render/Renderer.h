@@ -36,10 +36,12 @@ std::vector<uint8_t> ReadScreenPixels();
 
 // Context loss, as browsers (WebGL contextlost / contextrestored) and driver
 // resets report it. ContextLost: the GL objects are already gone; they are
-// forgotten without any GL call on them, and nothing is drawn until
-// ContextRestored. ContextRestored: a new context is current; the screen
-// framebuffer and every GPU object are made again from what the platform
-// keeps. False, with why, when the screen framebuffer cannot be made.
+// forgotten without any GL call on them, and Session::Step draws no frame
+// until ContextRestored. ContextRestored: a new context is current; the
+// screen framebuffer and every GPU object (textures from their kept texels,
+// shader programs, mesh buffers, render targets, cleared) are made again, so
+// every handle, material and screen goes on as before. False, with why, when
+// the screen framebuffer cannot be made (the context then counts as lost).
 void ContextLost();
 bool ContextRestored(std::string& error);
 bool ContextIsLost();
@@ -52,8 +54,9 @@ void LoseContext();
 void SetSubmission(bool enabled);
 bool SubmissionEnabled();
 
-// One per renderer start: bumped by Init (and by a context loss, until
-// objects are kept across one). GPU objects made under an older one are gone.
+// One per renderer start: bumped by Init. GPU objects made under an older
+// one are gone; a lost and restored context keeps the generation, and every
+// handle made under it works again.
 int Generation();
 
 }  // namespace Render

@@ -120,7 +120,14 @@ int RunApp(int argc, const char* const* argv) {
         std::cerr << "error: " << error << "\n";
         return kBadArgumentsExitCode;
     }
-    if (!startScene) Log::Error(error + "; running without a scene");
+    if (!startScene) {
+        // Headless runs check something: one without its scene has failed.
+        if (options.headless) {
+            std::cerr << "error: " << error << "\n";
+            return kFailureExitCode;
+        }
+        Log::Error(error + "; running without a scene");
+    }
 
 #ifdef __EMSCRIPTEN__
     std::unique_ptr<Backend> backend = CreateWebBackend();
@@ -135,7 +142,7 @@ int RunApp(int argc, const char* const* argv) {
     }
     if (!options.captureFile.empty()) Capture::SetEnabled(true);
     if (!options.headless && !session->OpenAudio(error)) Log::Info("no sound: " + error);
-    if (startScene) session->LoadScene(*startScene);
+    if (startScene && !session->LoadScene(*startScene) && options.headless) return kFailureExitCode;
 
 #ifdef __EMSCRIPTEN__
     RunInBrowser(std::move(session), std::move(script));
@@ -145,7 +152,8 @@ int RunApp(int argc, const char* const* argv) {
         session->Run(options.seconds > 0 ? options.seconds : kDefaultHeadlessSeconds, options.fps, script);
     else
         RunOnDesktop(*session, options, script);
-    return WriteOutputs(*session, options) ? 0 : kFailureExitCode;
+    const bool written = WriteOutputs(*session, options);
+    return written && !(options.headless && session->SceneLoadFailed()) ? 0 : kFailureExitCode;
 }
 
 }  // namespace Platform

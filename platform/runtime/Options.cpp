@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kMaxScreenSide = 8192;
 constexpr int kMaxFps = 1000;
+// A day: seconds x fps frames then always fit a frame counter.
+constexpr double kMaxSeconds = 86400;
 
 bool ParseWholeNumber(const std::string& text, int& out) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -19,7 +21,7 @@ bool ParseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(out) && out > 0;
+    return *end == '\0' && std::isfinite(out) && out > 0 && out <= kMaxSeconds;
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -52,7 +54,9 @@ std::string ApplyOption(const std::string& option, const std::string& value, App
         if (value.empty()) return "--scene: expected a scene name";
         options.scene = value;
     } else if (option == "--seconds") {
-        if (!ParseSeconds(value, options.seconds)) return "--seconds: expected a positive number, got '" + value + "'";
+        if (!ParseSeconds(value, options.seconds))
+            return "--seconds: expected a positive number up to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                   ", got '" + value + "'";
     } else if (option == "--fps") {
         if (!ParseWholeNumber(value, options.fps) || options.fps < 1 || options.fps > kMaxFps)
             return "--fps: expected a whole number from 1 to " + std::to_string(kMaxFps) + ", got '" + value + "'";

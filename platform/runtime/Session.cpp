@@ -26,6 +26,7 @@ struct Session::Impl {
     int width = 0;
     int height = 0;
     bool audioOnDevice = false;
+    bool sceneLoadFailed = false;
     LoadedScene scene;
     std::vector<InputEvent> queuedEvents;
 
@@ -99,6 +100,7 @@ bool Session::LoadScene(const std::string& name) {
     std::vector<std::string> errors;
     auto scene = LoadSceneByName(name, errors);
     if (!scene) {
+        impl_->sceneLoadFailed = true;
         for (const std::string& error : errors) Log::Error(error);
         Log::Error("scene '" + name + "' was not loaded" +
                    (impl_->scene.name.empty() ? std::string() : "; staying in '" + impl_->scene.name + "'"));
@@ -107,6 +109,8 @@ bool Session::LoadScene(const std::string& name) {
     impl_->Activate(std::move(*scene));
     return true;
 }
+
+bool Session::SceneLoadFailed() const { return impl_->sceneLoadFailed; }
 
 const std::string& Session::SceneName() const { return impl_->scene.name; }
 
@@ -119,6 +123,8 @@ Behaviour* Session::FindObject(const std::string& typeName) const {
 void Session::QueueEvent(EventType type, Vec2 position) { impl_->queuedEvents.push_back({type, position}); }
 
 void Session::Step(float dt) {
+    // With the GL context gone the app waits, so that it goes on where it was.
+    if (Render::ContextIsLost()) return;
     FrameState::BeginFrame(dt);
     if (!impl_->audioOnDevice || !impl_->backend->AudioRunning()) Mixer::AdvanceSimulated(dt);
 

@@ -51,6 +51,9 @@ public:
     // Loads a scene by name now (not at the end of a frame). False, with the
     // current scene kept, on an unknown name or a bad scene file.
     bool LoadScene(const std::string& name);
+    // True once any scene (the first, or a change a screen asked for) has
+    // failed to load in this session.
+    bool SceneLoadFailed() const;
     const std::string& SceneName() const;
     // The first object of the active scene whose screen type is `typeName`.
     Behaviour* FindObject(const std::string& typeName) const;
@@ -59,7 +62,8 @@ public:
     void QueueEvent(EventType type, Vec2 position);
     // One frame of `dt` seconds: Start of new objects, Update, the queued
     // pointer events, layout, repaint, presenting, then any requested scene
-    // change (its objects start on the next frame).
+    // change (its objects start on the next frame). Nothing at all while the
+    // GL context is lost.
     void Step(float dt);
     // round(seconds x fps) frames (at least one) of exactly 1/fps s; each
     // scripted event is queued for the first frame starting at or after its
@@ -75,7 +79,8 @@ public:
     bool SaveScreenshot(const std::string& pngFile, std::string& error) const;
     int Width() const;
     int Height() const;
-    // Simulates losing the GL context: every GPU resource becomes destroyed.
+    // Simulates losing the GL context and getting a new one: every GPU
+    // object is freed, then made again as after a real loss.
     void LoseContext();
 
     struct Impl;

@@ -126,6 +126,7 @@ async function contextLossKeepsPicture(page, before) {
         loseContext.loseContext();
     });
     await page.waitForTimeout(300);
+    assert.ok(await page.evaluate(() => document.getElementById('canvas').getContext('webgl2').isContextLost()));
     await page.evaluate(() => loseContext.restoreContext());
     await waitFrames(page, 5);
     const restored = await screenshot(page, 'web-calculator-restored.png');
@@ -170,7 +171,7 @@ async function tapToCalculator(server) {
         assert.ok(digits.count > 500 && digits.left > (display.left + display.right) / 2,
                   `"100" is drawn right-aligned in the display (${JSON.stringify(digits)})`);
 
-        if (!process.env.DEV_SKIP_LOSS) await contextLossKeepsPicture(page, calculator);
+        await contextLossKeepsPicture(page, calculator);
         assert.deepEqual(problems, []);
         console.log('run 1: tap to start, intro moving, 12.5 x 8 = 100, context loss survived');
     } finally {
@@ -196,7 +197,7 @@ async function introEndsByItself(server, extraArguments, initScript, expectSound
         const spread = Math.max(...radii) - Math.min(...radii);
         assert.ok(spread > 0.025, `the disc pulses (radius from ${Math.min(...radii)} to ${Math.max(...radii)})`);
         await waitForScene(page, 'Game Scene', INTRO_SECONDS_LIMIT);
-        assert.deepEqual(problems, expectSound ? [] : ['no sound: the browser has no Web Audio at 48000 Hz']);
+        assert.deepEqual(problems, []);
         console.log(`${what}: the intro pulsed (radius spread ${spread.toFixed(3)}) and ended by itself`);
     } finally {
         await close();
