@@ -14,3 +14,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 BUILD_DIR=$root/build/sanitize "$root/scripts/setup.sh" -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON \
   -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir "$root/build/sanitize" --output-on-failure -j"$jobs"
+
+# The web build: the logic tests under Node, the page in headless Chromium.
+"$root/scripts/web.sh" test -DWARNINGS_AS_ERRORS=ON
