@@ -11,11 +11,10 @@
 // ends by itself. Run 3 (no Web Audio at all): the intro runs on simulated
 // time and ends by itself too.
 import { strict as assert } from 'node:assert';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
-
+import { CANVAS, PHONE, lastFrame, openPhonePage, pageFromCanvas, sceneName, tapCanvasRectangle,
+         waitFrames, waitForScene } from './phone.mjs';
 import { decodePng, countDiffering, inkIn } from './png.mjs';
 import { serveFolder } from './serve.mjs';
 
@@ -23,71 +22,11 @@ const [appDir, assetsDir, shotDir = fs.mkdtempSync('/tmp/web-shots-')] = process
 assert(appDir && assetsDir, 'usage: browser_test.mjs BUILD_APP_DIR ASSETS_DIR [SCREENSHOT_DIR]');
 fs.mkdirSync(shotDir, { recursive: true });
 
-const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
-const SCREEN = { width: 1080, height: 1920 };  // the page's default phone screen
-const CANVAS = { width: 1000, height: 1500 };  // the screens' reference canvas units
-const INTRO_SECONDS_LIMIT = 25;                // 12 s of music, a fade, and slack for a slow machine
+const INTRO_SECONDS_LIMIT = 25;  // 12 s of music, a fade, and slack for a slow machine
 
 const scenes = (name) => JSON.parse(fs.readFileSync(path.join(assetsDir, 'Scenes', name), 'utf8'));
 const calculatorFields = scenes('Game.json').objects[0].fields;
 const introFields = scenes('Intro.json').objects[0].fields;
-
-function browserArguments(extra) {
-    const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-background-networking',
-                  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', ...extra];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    return args;
-}
-
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-
-async function openPhonePage(server, extraArguments, initScript) {
-    const userDataDir = fs.mkdtempSync('/tmp/web-test-profile-');
-    const context = await chromium.launchPersistentContext(userDataDir, {
-        executablePath: chromiumPath, headless: true, args: browserArguments(extraArguments), ...PHONE });
-    const page = context.pages()[0] || await context.newPage();
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(String(error)));
-    page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
-    if (initScript) await page.addInitScript(initScript);
-    await page.goto(`${server.url}/calculator.html`);
-    await page.waitForFunction(() => window.Module && Module.firstFrameTime > 0, null, { timeout: 30000 });
-    await page.evaluate(() => Module._PlatformSetFrameCapture(1));
-    return { page, problems, close: () => context.close() };
-}
-
-const sceneName = (page) => page.evaluate(() => UTF8ToString(Module._PlatformSceneName()));
-const lastFrame = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._PlatformLastFrame())));
-const frames = (page) => page.evaluate(() => Module._PlatformFrames());
-
-async function waitForScene(page, name, seconds) {
-    await page.waitForFunction((wanted) => UTF8ToString(Module._PlatformSceneName()) === wanted, name,
-                               { timeout: seconds * 1000, polling: 50 });
-}
-
-async function waitFrames(page, count) {
-    const start = await frames(page);
-    await page.waitForFunction((until) => Module._PlatformFrames() >= until, start + count, { polling: 'raf' });
-}
-
-// A point in canvas units to the page's CSS pixels: the canvas element fills
-// the viewport and shows the screen letterboxed (object-fit: contain).
-async function pageFromCanvas(page, x, y) {
-    const box = await page.evaluate(() => {
-        const r = document.getElementById('canvas').getBoundingClientRect();
-        return { left: r.left, top: r.top, width: r.width, height: r.height };
-    });
-    const scale = Math.min(box.width / SCREEN.width, box.height / SCREEN.height);
-    const left = box.left + (box.width - SCREEN.width * scale) / 2;
-    const top = box.top + (box.height - SCREEN.height * scale) / 2;
-    return { x: left + (x / CANVAS.width) * SCREEN.width * scale, y: top + (y / CANVAS.height) * SCREEN.height * scale };
-}
-
-async function tapCanvasRectangle(page, [x, y, width, height]) {
-    const point = await pageFromCanvas(page, x + width / 2, y + height / 2);
-    await page.touchscreen.tap(point.x, point.y);
-    await waitFrames(page, 2);
-}
 
 async function screenshot(page, name) {
     const png = await page.screenshot({ path: path.join(shotDir, name) });
@@ -136,7 +75,7 @@ async function contextLossKeepsPicture(page, before) {
 }
 
 async function tapToCalculator(server) {
-    const { page, problems, close } = await openPhonePage(server, []);
+    const { page, problems, close } = await openPhonePage(server);
     try {
         // The tap-to-start view, drawn by the app: a white screen with the red disc.
         assert.equal(await sceneName(page), 'Start Scene');
@@ -180,7 +119,7 @@ async function tapToCalculator(server) {
 }
 
 async function introEndsByItself(server, extraArguments, initScript, expectSound, what) {
-    const { page, problems, close } = await openPhonePage(server, extraArguments, initScript);
+    const { page, problems, close } = await openPhonePage(server, { extraArguments, initScript });
     try {
         await page.touchscreen.tap(206, 457);
         await waitForScene(page, 'Intro Scene', 5);
