@@ -41,6 +41,8 @@ TEST(TapToStart, ShowsTheIntrosDiscAndPromptUntilATapStartsTheIntro) {
     session.QueueEvent(Platform::EventType::MouseUp, {10, 10});
     session.Step(kFrame);
     EXPECT_EQ(session.SceneName(), "Intro Scene");
+    // The shared session must not go on playing the intro's music into later tests.
+    session.LoadScene("Game Scene");
 }
 
 }  // namespace
