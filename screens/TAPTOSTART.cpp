@@ -4,6 +4,7 @@
 
 #include "drawing/GFX.h"
 #include "platform/core/Screen.h"
+#include "screens/INTRO.h"
 #include "screens/UI.h"
 
 namespace Calculator {
@@ -11,9 +12,6 @@ namespace Calculator {
 namespace {
 constexpr const char* kIntroScene = "Intro Scene";
 constexpr const char* kPrompt = "tap to start";
-// The intro's disc at rest, where the intro will show it.
-const Platform::Vec3 kDiscCenter{0, 0.095f, 0};
-constexpr float kRestingRadius = 0.12f;
 constexpr float kBreathDepth = 0.012f;
 constexpr float kBreathsPerSecond = 0.5f;
 constexpr float kTurn = 6.2831855f;
@@ -43,7 +41,7 @@ void TAPTOSTART::OnGUI() {
     Platform::Gui::SetColor({1, 1, 1, 1});
     UI::DrawTexture(kBackgroundRectangle, Platform::Gui::WhiteTexture());
     const float breath = std::sin(Time * kBreathsPerSecond * kTurn);
-    Velko::GFX::DrawCircleFill(kDiscCenter, kDiscRed, kRestingRadius + kBreathDepth * breath);
+    Velko::GFX::DrawCircleFill(kIntroDiscCenter, kDiscRed, kIntroRestingRadius + kBreathDepth * breath);
     UI::DrawTexture(LogoRectangle, LogoTexture);
     if (TextStyle) UI::Label(TextRectangle, kPrompt, *TextStyle);
 }
