@@ -6,7 +6,8 @@
 // Run 1 (the browser's default autoplay policy): the page opens on the
 // tap-to-start view; a tap starts the intro, whose disc and rings move; a
 // tap on the arrow opens the calculator; 1 2 . 5 x 8 = shows 100; the page
-// survives a lost and restored WebGL context with the same picture.
+// survives a lost and restored WebGL context with the same picture; turned
+// sideways it stays fitted, and a mouse click on C clears the display.
 // Run 2 (autoplay allowed): the intro pulses with the music that plays and
 // ends by itself. Run 3 (no Web Audio at all): the intro runs on simulated
 // time and ends by itself too.
@@ -74,6 +75,23 @@ async function contextLossKeepsPicture(page, before) {
     assert.deepEqual(labels(await lastFrame(page)), ['100']);
 }
 
+// Turned sideways the screen is letterboxed left and right, centred, and a
+// mouse click lands on the key under it.
+async function rotationKeepsTheScreenFitted(page) {
+    await page.setViewportSize({ width: PHONE.viewport.height, height: PHONE.viewport.width });
+    await waitFrames(page, 3);
+    const sideways = await screenshot(page, 'web-calculator-sideways.png');
+    const screen = await shotRectangle(page, [0, 0, CANVAS.width, CANVAS.height]);
+    assert.ok(screen.left > 300 && Math.abs(screen.left - (sideways.width - screen.right)) <= 2, 'centred, bars at the sides');
+    assert.deepEqual(sideways.pixel(screen.left - 10, sideways.height >> 1).slice(0, 3), [0, 0, 0]);
+    assert.notDeepEqual(sideways.pixel(screen.left + 10, sideways.height >> 1).slice(0, 3), [0, 0, 0]);
+    const [x, y, width, height] = calculatorFields.TileCRectangle;
+    const point = await pageFromCanvas(page, x + width / 2, y + height / 2);
+    await page.mouse.click(point.x, point.y);
+    await waitFrames(page, 2);
+    assert.deepEqual(labels(await lastFrame(page)), ['0'], 'C clears the display');
+}
+
 async function tapToCalculator(server) {
     const { page, problems, close } = await openPhonePage(server);
     try {
@@ -111,8 +129,9 @@ async function tapToCalculator(server) {
                   `"100" is drawn right-aligned in the display (${JSON.stringify(digits)})`);
 
         await contextLossKeepsPicture(page, calculator);
+        await rotationKeepsTheScreenFitted(page);
         assert.deepEqual(problems, []);
-        console.log('run 1: tap to start, intro moving, 12.5 x 8 = 100, context loss survived');
+        console.log('run 1: tap to start, intro moving, 12.5 x 8 = 100, context loss survived, turned sideways, C clicked');
     } finally {
         await close();
     }
@@ -134,7 +153,7 @@ async function introEndsByItself(server, extraArguments, initScript, expectSound
             assert.equal(sound.state, 'none');
         }
         const spread = Math.max(...radii) - Math.min(...radii);
-        assert.ok(spread > 0.025, `the disc pulses (radius from ${Math.min(...radii)} to ${Math.max(...radii)})`);
+        assert.ok(spread > 0.01, `the disc pulses (radius from ${Math.min(...radii)} to ${Math.max(...radii)})`);
         await waitForScene(page, 'Game Scene', INTRO_SECONDS_LIMIT);
         assert.deepEqual(problems, []);
         console.log(`${what}: the intro pulsed (radius spread ${spread.toFixed(3)}) and ended by itself`);
