@@ -14,7 +14,7 @@
 import { strict as assert } from 'node:assert';
 import fs from 'node:fs';
 import path from 'node:path';
-import { CANVAS, PHONE, lastFrame, openPhonePage, pageFromCanvas, sceneName, tapCanvasRectangle,
+import { CANVAS, PHONE, SCREEN, lastFrame, openPhonePage, pageFromCanvas, sceneName, tapCanvasRectangle,
          waitFrames, waitForScene } from './phone.mjs';
 import { decodePng, countDiffering, inkIn } from './png.mjs';
 import { serveFolder } from './serve.mjs';
@@ -97,6 +97,8 @@ async function tapToCalculator(server) {
     try {
         // The tap-to-start view, drawn by the app: a white screen with the red disc.
         assert.equal(await sceneName(page), 'Start Scene');
+        // The canvas draws the phone screen at its own pixel size; CSS only fits it.
+        assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [SCREEN.width, SCREEN.height]);
         await waitFrames(page, 2);
         assert.deepEqual(labels(await lastFrame(page)), ['tap to start']);
         const start = await screenshot(page, 'web-start.png');
