@@ -9,8 +9,8 @@
 // survives a lost and restored WebGL context with the same picture; turned
 // sideways it stays fitted, and a mouse click on C clears the display.
 // Run 2 (autoplay allowed): the intro pulses with the music that plays and
-// ends by itself. Run 3 (no Web Audio at all): the intro runs on simulated
-// time and ends by itself too.
+// ends by itself. Runs 3 and 4 (no Web Audio at all; an AudioContext that is
+// never let start): the intro runs on the frames' time and ends by itself too.
 import { strict as assert } from 'node:assert';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -111,6 +111,8 @@ async function tapToCalculator(server) {
 
         await page.touchscreen.tap(206, 457);
         await waitForScene(page, 'Intro Scene', 5);
+        // The tap is the gesture that lets the page's sound start.
+        await page.waitForFunction(() => Module.webAudio.state === 'running', null, { timeout: 2000 });
         await page.waitForTimeout(1200);  // past the fade-in
         const introA = await screenshot(page, 'web-intro-a.png');
         await page.waitForTimeout(400);
@@ -139,21 +141,20 @@ async function tapToCalculator(server) {
     }
 }
 
-async function introEndsByItself(server, extraArguments, initScript, expectSound, what) {
+// `sound`: 'plays', 'held' (an AudioContext that stays suspended) or 'none'.
+async function introEndsByItself(server, extraArguments, initScript, sound, what) {
     const { page, problems, close } = await openPhonePage(server, { extraArguments, initScript });
     try {
         await page.touchscreen.tap(206, 457);
         await waitForScene(page, 'Intro Scene', 5);
         const radii = await samplesDuringIntro(page, 4);
-        const sound = await page.evaluate(() => ({
+        const audio = await page.evaluate(() => ({
             state: Module.webAudio ? Module.webAudio.state : 'none',
             played: Module.audioFramesPlayed || 0 }));
-        if (expectSound) {
-            assert.equal(sound.state, 'running');
-            assert.ok(sound.played > 48000, `the music plays (${sound.played} frames pulled)`);
-        } else {
-            assert.equal(sound.state, 'none');
-        }
+        const expectedState = { plays: 'running', held: 'suspended', none: 'none' }[sound];
+        assert.equal(audio.state, expectedState);
+        if (sound === 'plays') assert.ok(audio.played > 48000, `the music plays (${audio.played} frames pulled)`);
+        else assert.equal(audio.played, 0);
         const spread = Math.max(...radii) - Math.min(...radii);
         assert.ok(spread > 0.01, `the disc pulses (radius from ${Math.min(...radii)} to ${Math.max(...radii)})`);
         await waitForScene(page, 'Game Scene', INTRO_SECONDS_LIMIT);
@@ -167,10 +168,12 @@ async function introEndsByItself(server, extraArguments, initScript, expectSound
 const server = await serveFolder(appDir);
 try {
     await tapToCalculator(server);
-    await introEndsByItself(server, ['--autoplay-policy=no-user-gesture-required'], undefined, true,
+    await introEndsByItself(server, ['--autoplay-policy=no-user-gesture-required'], undefined, 'plays',
                             'run 2 (autoplay allowed)');
     await introEndsByItself(server, [], () => { delete window.AudioContext; delete window.webkitAudioContext; },
-                            false, 'run 3 (no Web Audio)');
+                            'none', 'run 3 (no Web Audio)');
+    await introEndsByItself(server, [], () => { AudioContext.prototype.resume = () => new Promise(() => {}); },
+                            'held', 'run 4 (sound refused)');
     console.log(`screenshots in ${shotDir}`);
 } finally {
     server.close();
