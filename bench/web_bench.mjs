@@ -17,11 +17,11 @@ if (!appDir || !assetsDir) {
     console.error('usage: web_bench.mjs BUILD_APP_DIR ASSETS_DIR');
     process.exit(2);
 }
-// Paced by the browser's display refresh (as a phone runs it), and with the
-// pacing off, which shows how many frames a second the machine can draw.
-const MODES = [['paced', []], ['uncapped', ['--disable-gpu-vsync', '--disable-frame-rate-limit']]];
-const LAUNCHES = 5;          // first-frame times: the median of this many fresh browsers
-const SAMPLE_SECONDS = 4;    // frame rate and work per screen
+// The machine's load moves these figures a lot: each is measured in several
+// fresh browsers and given as the median with the range.
+const LAUNCHES = 5;          // first-frame times
+const SCREEN_RUNS = 3;       // frame rate and work per screen
+const SAMPLE_SECONDS = 4;
 const arrow = JSON.parse(fs.readFileSync(path.join(assetsDir, 'Scenes', 'Intro.json'), 'utf8')).objects[0].fields
                   .ArrowRectangle;
 
@@ -44,17 +44,11 @@ async function sample(page) {
     return { fps: (count * 1000) / (end.now - start.now), work: (end.work - start.work) / count };
 }
 
-async function measure(mode, extraArguments) {
-    const firstFrames = [];
-    for (let i = 0; i < LAUNCHES; ++i) {
-        const { page, close } = await openPhonePage(server, { extraArguments, capture: false });
-        firstFrames.push(await page.evaluate(() => Module.firstFrameTime));
-        await close();
-    }
-    console.log(`${mode}: navigation to first frame: median ${median(firstFrames).toFixed(0)} ms ` +
-                `(${firstFrames.map((t) => t.toFixed(0)).join(', ')})`);
+const spread = (values, digits) =>
+    `${median(values).toFixed(digits)} (${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)})`;
 
-    const { page, close } = await openPhonePage(server, { extraArguments, capture: false });
+async function screens() {
+    const { page, close } = await openPhonePage(server, { capture: false });
     try {
         await page.touchscreen.tap(206, 457);
         await waitForScene(page, 'Intro Scene', 5);
@@ -63,9 +57,7 @@ async function measure(mode, extraArguments) {
         await tapCanvasRectangle(page, arrow);
         await waitForScene(page, 'Game Scene', 5);
         await page.waitForTimeout(500);
-        const calculator = await sample(page);
-        for (const [name, result] of [['intro', intro], ['calculator', calculator]])
-            console.log(`${mode}: ${name}: ${result.fps.toFixed(1)} fps, app work ${result.work.toFixed(2)} ms per frame`);
+        return { intro, calculator: await sample(page) };
     } finally {
         await close();
     }
@@ -73,7 +65,19 @@ async function measure(mode, extraArguments) {
 
 const server = await serveFolder(appDir);
 try {
-    for (const [mode, extraArguments] of MODES) await measure(mode, extraArguments);
+    const firstFrames = [];
+    for (let i = 0; i < LAUNCHES; ++i) {
+        const { page, close } = await openPhonePage(server, { capture: false });
+        firstFrames.push(await page.evaluate(() => Module.firstFrameTime));
+        await close();
+    }
+    console.log(`navigation to first frame: ${spread(firstFrames, 0)} ms`);
+    const runs = [];
+    for (let i = 0; i < SCREEN_RUNS; ++i) runs.push(await screens());
+    for (const name of ['intro', 'calculator']) {
+        console.log(`${name}: ${spread(runs.map((run) => run[name].fps), 1)} fps, app work ` +
+                    `${spread(runs.map((run) => run[name].work), 2)} ms per frame`);
+    }
 } finally {
     server.close();
 }
