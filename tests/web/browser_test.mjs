@@ -23,7 +23,9 @@ const [appDir, assetsDir, shotDir = fs.mkdtempSync('/tmp/web-shots-')] = process
 assert(appDir && assetsDir, 'usage: browser_test.mjs BUILD_APP_DIR ASSETS_DIR [SCREENSHOT_DIR]');
 fs.mkdirSync(shotDir, { recursive: true });
 
-const INTRO_SECONDS_LIMIT = 25;  // 12 s of music, a fade, and slack for a slow machine
+// 12 s of music and a fade; on the frames' time a slow machine (below 10 fps,
+// where each frame is capped at 0.1 s) stretches it.
+const INTRO_SECONDS_LIMIT = 60;
 
 const scenes = (name) => JSON.parse(fs.readFileSync(path.join(assetsDir, 'Scenes', name), 'utf8'));
 const calculatorFields = scenes('Game.json').objects[0].fields;
