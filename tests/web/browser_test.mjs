@@ -7,7 +7,8 @@
 // tap-to-start view; a tap starts the intro, whose disc and rings move; a
 // tap on the arrow opens the calculator; 1 2 . 5 x 8 = shows 100; the page
 // survives a lost and restored WebGL context with the same picture; turned
-// sideways it stays fitted, and a mouse click on C clears the display.
+// sideways it stays fitted, and a mouse click on C clears the display; of two
+// fingers only the first presses a key, and their pinch does not zoom.
 // Run 2 (autoplay allowed): the intro pulses with the music that plays and
 // ends by itself. Runs 3 and 4 (no Web Audio at all; an AudioContext that is
 // never let start): the intro runs on the frames' time and ends by itself too.
@@ -94,6 +95,30 @@ async function rotationKeepsTheScreenFitted(page) {
     assert.deepEqual(labels(await lastFrame(page)), ['0'], 'C clears the display');
 }
 
+// Two fingers: the first is the pointer, the second presses nothing, and
+// spreading them (a pinch) leaves the page unzoomed.
+async function secondFingerIsIgnoredAndPinchDoesNotZoom(page) {
+    const centre = async (name) => {
+        const [x, y, width, height] = calculatorFields[`${name}Rectangle`];
+        return pageFromCanvas(page, x + width / 2, y + height / 2);
+    };
+    const first = await centre('Tile7');
+    const second = await centre('Tile9');
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+        type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+    await touch('touchStart', [[first.x, first.y]]);
+    await touch('touchStart', [[first.x, first.y], [second.x, second.y]]);
+    for (let step = 1; step <= 5; ++step)
+        await touch('touchMove', [[first.x, first.y - 20 * step], [second.x, second.y + 20 * step]]);
+    await touch('touchEnd', [[second.x, second.y + 100]]);
+    await touch('touchEnd', []);
+    await waitFrames(page, 2);
+    assert.deepEqual(labels(await lastFrame(page)), ['7'], 'only the first finger pressed a key');
+    assert.equal(await page.evaluate(() => visualViewport.scale), 1, 'the pinch did not zoom');
+    await cdp.detach();
+}
+
 async function tapToCalculator(server) {
     const { page, problems, close } = await openPhonePage(server);
     try {
@@ -136,8 +161,9 @@ async function tapToCalculator(server) {
 
         await contextLossKeepsPicture(page, calculator);
         await rotationKeepsTheScreenFitted(page);
+        await secondFingerIsIgnoredAndPinchDoesNotZoom(page);
         assert.deepEqual(problems, []);
-        console.log('run 1: tap to start, intro moving, 12.5 x 8 = 100, context loss survived, turned sideways, C clicked');
+        console.log('run 1: tap to start, intro moving, 12.5 x 8 = 100, context loss survived, turned sideways, C clicked, second finger ignored');
     } finally {
         await close();
     }
