@@ -80,11 +80,20 @@ bool BlankCommentHeader(std::string& bytes) {
         if (bytes.size() < page + kPageHeader || bytes.compare(page, 4, "OggS") != 0) return false;
         const std::size_t segments = static_cast<unsigned char>(bytes[page + 26]);
         if (bytes.size() < page + kPageHeader + segments) return false;
+        // The page's bytes, and those of its first packet: its segments up to
+        // the first one shorter than 255.
         std::size_t payload = 0;
-        for (std::size_t i = 0; i < segments; ++i) payload += static_cast<unsigned char>(bytes[page + kPageHeader + i]);
+        std::size_t firstPacket = 0;
+        bool firstPacketEnded = false;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const std::size_t lacing = static_cast<unsigned char>(bytes[page + kPageHeader + i]);
+            payload += lacing;
+            if (!firstPacketEnded) firstPacket += lacing;
+            firstPacketEnded = firstPacketEnded || lacing < 255;
+        }
         const std::size_t start = page + kPageHeader + segments;
         if (pageIndex == 1) {
-            if (payload < kFixedFields || bytes.size() < start + kFixedFields) return false;
+            if (firstPacket < kFixedFields || bytes.size() < start + kFixedFields) return false;
             if (bytes.compare(start, 7, "\x03vorbis") != 0) return false;
             bytes.replace(start + 7, 9, std::string("\0\0\0\0\0\0\0\0\x01", 9));
             return true;

@@ -191,6 +191,7 @@ struct Mesh::Impl : GpuResident {
     void ReleaseGpu();
     void ForgetGpuObjects() override {
         vertexArray = vertexBuffer = indexBuffer = 0;
+        spreadSubset.vertexArray = spreadSubset.indexBuffer = 0;
         uploadDirty = true;
     }
     // The next draw makes and fills the buffers from the packed vertices.

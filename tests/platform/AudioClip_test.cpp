@@ -76,6 +76,8 @@ TEST_F(AudioFixtures, MissingOrBrokenFilesAreReportedWithPathAndReason) {
         {"Audio/RateAboveIntMax", "sample rate is 2415919104 Hz"},
         // A comment length of 2^32 - 1 overflowed the decoder's allocation; comments are not read now.
         {"Audio/HugeCommentLength", "the Vorbis stream is corrupt"},
+        // A comment packet too short for its own fields: the decoder read past it.
+        {"Audio/ShortCommentPacket", "the Vorbis stream is corrupt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resourcePath);
