@@ -18,8 +18,6 @@ constexpr const char* kArrowTexturePath = "Intro/Texture/ArrowTexture";
 constexpr const char* kArrowPointTexturePath = "Intro/Texture/ArrowPointTexture";
 constexpr const char* kSunShaderPath = "Intro/Shader/SunShader";
 
-const Platform::Vec3 kDiscCenter{0, 0.095f, 0};
-constexpr float kRestingRadiusFloor = 0.12f;
 constexpr float kLoudnessGain = 5;
 constexpr float kGrowthThreshold = 0.01f;
 constexpr float kRingGrowthFactor = 1.5f;
@@ -27,6 +25,8 @@ constexpr float kRingWideningFactor = 0.2f;
 constexpr float kRingFadingFactor = -2;
 constexpr RectF kBackgroundRectangle{0, 0, 1000, 1400};
 constexpr float kSunRayRadius = 1.5f;
+// Rays thinner than a pixel add nothing but vertices; the count sizes the mesh.
+constexpr int kMaxSunCount = 360;
 constexpr float kPi = 3.1415927f;
 
 // The sun turns once every few minutes and glows a little with the music.
@@ -87,23 +87,23 @@ void INTRO::Paint() {
     UI::DrawTexture(kBackgroundRectangle, Platform::Gui::WhiteTexture());
     RenderSunBackdrop();
 
-    CircleSize = std::max(CircleSize - AudioDecrementSpeed * dt, kRestingRadiusFloor);
+    CircleSize = std::max(CircleSize - AudioDecrementSpeed * dt, kIntroRestingRadius);
     const float radius = CircleSize + AudioAmplitude * kLoudnessGain;
     if (radius < OldCircleSize && DecrementFlag) {
-        CircleList.emplace_back(Vec2{kDiscCenter.x, kDiscCenter.y}, radius);
+        CircleList.emplace_back(Vec2{kIntroDiscCenter.x, kIntroDiscCenter.y}, radius);
         DecrementFlag = false;
     }
     if (radius > OldCircleSize + kGrowthThreshold) DecrementFlag = true;
     OldCircleSize = radius;
 
-    Velko::GFX::DrawCircleFill(kDiscCenter, ColorF{1, 0, 0, Alpha}, radius);
+    Velko::GFX::DrawCircleFill(kIntroDiscCenter, ColorF{1, 0, 0, Alpha}, radius);
 
     for (size_t i = 0; i < CircleList.size(); ++i) {
         CIRCLE& ring = CircleList[i];
         ring.Size += CircleIncrement * kRingGrowthFactor * dt;
         ring.Wide += CircleIncrement * kRingWideningFactor * dt;
         ring.Color += CircleIncrement * kRingFadingFactor * dt;
-        Velko::GFX::DrawCircleBar(kDiscCenter, ColorF{1, 0, 0, std::max(0.0f, ring.Color)}, ring.Size - ring.Wide,
+        Velko::GFX::DrawCircleBar(kIntroDiscCenter, ColorF{1, 0, 0, std::max(0.0f, ring.Color)}, ring.Size - ring.Wide,
                                   ring.Size + ring.Wide);
     }
 
@@ -148,7 +148,7 @@ void INTRO::CreateSunMesh() {
     else
         SunMesh.Clear();
 
-    const int n = std::max(SunCount, 0);
+    const int n = std::clamp(SunCount, 0, kMaxSunCount);
     std::vector<Platform::Vec3> positions(3 * n);
     std::vector<ColorF> colors(3 * n, ColorF{1, 1, 1, 1});
     std::vector<int> indices(3 * n);
@@ -185,7 +185,7 @@ void RegisterIntroScreen() {
         {"ArrowFlashSpeed", &INTRO::ArrowFlashSpeed},
         {"TimeRectangle", &INTRO::TimeRectangle},
         {"SunCenter", &INTRO::SunCenter},
-        {"SunCount", &INTRO::SunCount},
+        {"SunCount", &INTRO::SunCount, {0, kMaxSunCount}},
     });
 }
 

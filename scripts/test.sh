@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors and runs the whole test suite; then
-# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# the audio tests built with ThreadSanitizer, and the web build's tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -14,3 +15,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 BUILD_DIR=$root/build/sanitize "$root/scripts/setup.sh" -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON \
   -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir "$root/build/sanitize" --output-on-failure -j"$jobs"
+
+# The state the audio device's thread shares with the app, under
+# ThreadSanitizer: the audio tests only, which is where that thread runs.
+cmake -S "$root" -B "$root/build/tsan" -G Ninja -DWARNINGS_AS_ERRORS=ON -DSANITIZE_THREAD=ON \
+  -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$root/build/tsan" --target platform_tests -- -j"$jobs"
+TSAN_OPTIONS=halt_on_error=1 TOLVAN_ASSETS="$root/assets" EGL_PLATFORM=surfaceless \
+  "$root/build/tsan/tests/platform_tests" --gtest_filter='Audio*' --gtest_brief=1
+
+# The web build: the logic tests under Node, the page in headless Chromium.
+"$root/scripts/web.sh" test -DWARNINGS_AS_ERRORS=ON

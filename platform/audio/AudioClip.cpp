@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -66,24 +67,99 @@ std::shared_ptr<AudioClip::Impl> MakeClip(const std::string& path, const std::ve
     return clip;
 }
 
-// Decodes the whole file; on failure gives nothing and the reason in `error`.
-std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& resourcePath, const std::string& file,
-                                              std::string& error) {
+// The decoder trusts the lengths in the comment header (a length of 2^32 - 1
+// overflows its allocation), and the app reads no tags: the header's fixed
+// fields are set to "no vendor, no comments" before decoding, the rest of the
+// packet being skipped. Every Vorbis stream starts its comment header on its
+// second page, right after the identification page; false for one that does not.
+bool BlankCommentHeader(std::string& bytes) {
+    constexpr std::size_t kPageHeader = 27;  // up to the segment count
+    constexpr std::size_t kFixedFields = 7 + 4 + 4 + 1;  // "\x03vorbis", vendor length, comment count, framing
+    std::size_t page = 0;
+    for (int pageIndex = 0; pageIndex < 2; ++pageIndex) {
+        if (bytes.size() < page + kPageHeader || bytes.compare(page, 4, "OggS") != 0) return false;
+        const std::size_t segments = static_cast<unsigned char>(bytes[page + 26]);
+        if (bytes.size() < page + kPageHeader + segments) return false;
+        // The page's bytes, and those of its first packet: its segments up to
+        // the first one shorter than 255.
+        std::size_t payload = 0;
+        std::size_t firstPacket = 0;
+        bool firstPacketEnded = false;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const std::size_t lacing = static_cast<unsigned char>(bytes[page + kPageHeader + i]);
+            payload += lacing;
+            if (!firstPacketEnded) firstPacket += lacing;
+            firstPacketEnded = firstPacketEnded || lacing < 255;
+        }
+        const std::size_t start = page + kPageHeader + segments;
+        if (pageIndex == 1) {
+            if (firstPacket < kFixedFields || bytes.size() < start + kFixedFields) return false;
+            if (bytes.compare(start, 7, "\x03vorbis") != 0) return false;
+            bytes.replace(start + 7, 9, std::string("\0\0\0\0\0\0\0\0\x01", 9));
+            return true;
+        }
+        page = start + payload;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std::string& bytes, std::string& error) {
+    if (bytes.size() > kMaxClipFileBytes) {
+        error = "the file has " + std::to_string(bytes.size()) + " bytes, more than the " +
+                std::to_string(kMaxClipFileBytes) + " a clip may have";
+        return nullptr;
+    }
+    // Every allocation of the decoder comes from this one block: a corrupt
+    // header cannot make it ask for more, and a failed one frees nothing.
+    std::string stream = bytes;
+    if (!BlankCommentHeader(stream)) {
+        error = stream.compare(0, 4, "OggS") == 0 ? "the Vorbis stream is corrupt (no comment header on its second page)"
+                                                  : "not an OGG Vorbis file";
+        return nullptr;
+    }
+    // Uninitialised, as malloc would give it: clearing 4 MB costs more than decoding a short clip.
+    const std::unique_ptr<char[]> decoderMemory(new char[kDecoderMemoryBytes]);
+    stb_vorbis_alloc memory{decoderMemory.get(), kDecoderMemoryBytes};
     int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_filename(file.c_str(), &code, nullptr);
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(stream.data()),
+                                                static_cast<int>(stream.size()), &code, &memory);
     if (!vorbis) {
         error = DescribeVorbisError(code);
         return nullptr;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels < 1 || info.channels > kMaxChannels) {
+        stb_vorbis_close(vorbis);
+        error = "the stream has " + std::to_string(info.channels) + " channels; 1 to " + std::to_string(kMaxChannels) +
+                " are played";
+        return nullptr;
+    }
+    if (info.sample_rate < kMinSampleRate || info.sample_rate > kMaxSampleRate) {
+        stb_vorbis_close(vorbis);
+        error = "the stream's sample rate is " + std::to_string(info.sample_rate) + " Hz; " +
+                std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) + " Hz are played";
+        return nullptr;
+    }
+    const int channels = info.channels;
+    const int sampleRate = static_cast<int>(info.sample_rate);
+    const std::size_t maxSamples =
+        std::min(static_cast<std::size_t>(kMaxClipSeconds) * sampleRate * channels, kMaxDecodedSamples);
     constexpr int kChunkFrames = 4096;
     std::vector<float> interleaved;
-    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * info.channels);
+    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * channels);
     for (;;) {
-        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, chunk.data(),
-                                                                    static_cast<int>(chunk.size()));
+        const int frames =
+            stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(), static_cast<int>(chunk.size()));
         if (frames <= 0) break;
-        interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+        interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + frames * channels);
+        if (interleaved.size() > maxSamples) {
+            stb_vorbis_close(vorbis);
+            error = "the clip is longer than " + std::to_string(kMaxClipSeconds) + " seconds or holds more than " +
+                    std::to_string(kMaxDecodedSamples) + " samples";
+            return nullptr;
+        }
     }
     const int endCode = stb_vorbis_get_error(vorbis);
     stb_vorbis_close(vorbis);
@@ -91,12 +167,14 @@ std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& resourcePath, c
         error = DescribeVorbisError(endCode);
         return nullptr;
     }
-    if (interleaved.empty() || info.channels < 1 || info.sample_rate == 0) {
+    if (interleaved.empty()) {
         error = "the file holds no audio";
         return nullptr;
     }
-    return MakeClip(resourcePath, interleaved, info.channels, static_cast<int>(info.sample_rate));
+    return MakeClip(name, interleaved, channels, sampleRate);
 }
+
+namespace {
 
 std::mutex cacheMutex;
 std::map<std::string, std::shared_ptr<AudioClip::Impl>>& Cache() {
@@ -115,10 +193,13 @@ AudioClip AudioClip::Load(const std::string& resourcePath) {
 
     std::string error;
     const std::optional<std::string> file = Resources::Resolve(resourcePath, ".ogg", &error);
+    std::optional<std::string> bytes;
+    if (file) bytes = Resources::ReadFile(*file, &error, kMaxClipFileBytes);
     std::shared_ptr<Impl> clip;
-    if (file) clip = DecodeVorbis(resourcePath, *file, error);
+    if (bytes) clip = DecodeVorbis(resourcePath, *bytes, error);
     if (!clip) {
-        Log::Error("Audio clip \"" + resourcePath + "\"" + (file ? " (" + *file + ")" : "") + ": " + error);
+        Log::Error("Audio clip \"" + Log::Excerpt(resourcePath) + "\"" + (bytes ? " (" + *file + ")" : "") + ": " +
+                   error);
         return AudioClip();
     }
     Cache()[resourcePath] = clip;

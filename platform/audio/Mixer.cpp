@@ -41,10 +41,10 @@ MixerState& State() {
 }
 
 void MixVoice(AudioSource::Voice& voice, float* out, int frames) {
-    // `volume` and `loop` are plain fields set on the main thread; a block
-    // uses whatever value they had when it started.
-    const float gain = voice.owner->volume;
-    const bool loop = voice.owner->loop;
+    // `volume` and `loop` are set on the main thread; a block uses the values
+    // they had when it started.
+    const float gain = voice.owner->volume.load(std::memory_order_relaxed);
+    const bool loop = voice.owner->loop.load(std::memory_order_relaxed);
     const float* samples = voice.clip->stereo.data();
     const long total = voice.clip->MixFrames();
     int done = 0;

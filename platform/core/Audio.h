@@ -1,6 +1,7 @@
 #pragma once
 // Audio: clips decoded from OGG Vorbis, sources that play them, and the
 // spectrum of what the listener hears (the mix after each source's volume).
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,9 +47,10 @@ public:
     AudioSource& operator=(const AudioSource&) = delete;
 
     AudioClip clip;
-    float volume = 1.0f;  // read by the mixer on every block it renders
+    // Read by the mixer, on the audio device's thread, at every block it renders.
+    std::atomic<float> volume{1.0f};
     bool playOnAwake = true;
-    bool loop = false;
+    std::atomic<bool> loop{false};
 
     void Play();   // `clip` from the start; an empty clip does not play
     void Stop();

@@ -165,7 +165,8 @@ void Capture::Record(DrawRecord record) {
 std::string Capture::ToJson(const std::vector<DrawRecord>& frame) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const DrawRecord& record : frame) out.push_back(Json(record));
-    return out.dump(2);
+    // Label texts are the app's bytes, not always UTF-8; a bad sequence becomes U+FFFD.
+    return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 int Stats::ShaderLoads(const std::string& shaderPath) { return Count(AllCounters().shaderLoads, shaderPath); }

@@ -84,6 +84,25 @@ void RenderTexture::Impl::Release() {
         color.Destroy();
     }
     framebuffer = depthBuffer = 0;
+    released = true;
+}
+
+void RenderTexture::Impl::ForgetGpuObjects() {
+    framebuffer = depthBuffer = 0;
+    if (color.impl()) color.impl()->id = 0;
+}
+
+bool RenderTexture::Impl::RemakeGpuObjects(std::string& error) {
+    if (released || generation != Render::Generation() || !color.impl()) return true;
+    FramebufferObjects objects;
+    if (!CreateFramebuffer(width, height, objects, error)) {
+        error = captureName + ": " + error;
+        return false;
+    }
+    framebuffer = objects.framebuffer;
+    depthBuffer = objects.depthBuffer;
+    color.impl()->id = objects.colorTexture;
+    return true;
 }
 
 RenderTexture RenderTexture::Create(int width, int height) {

@@ -109,29 +109,27 @@ constexpr const char* kShaderIncludeExtension = ".glslinc";
 
 // Loads, compiles and links; gives null after reporting what went wrong.
 std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
-    const std::string label = "Shader \"" + resourcePath + "\"";
+    const std::string label = "Shader \"" + Log::Excerpt(resourcePath) + "\"";
     if (!Render::Initialized()) {
         Log::Error(label + ": cannot be loaded before the renderer has a GL context");
         return nullptr;
     }
     Stats::CountShaderLoad(resourcePath);
     std::string error;
-    const auto file = ResolveAsset(resourcePath, ".glsl", &error);
+    const auto file = Resources::Resolve(resourcePath, ".glsl", &error);
     if (!file) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
-    const auto text = Resources::ReadFile(*file);
+    const auto text = Resources::ReadFile(*file, &error);
     if (!text) {
-        Log::Error(label + ": cannot read " + *file);
+        Log::Error(label + ": " + error);
         return nullptr;
     }
     const ShaderIncludeReader readInclude = [](const std::string& includePath, std::string& includeError) {
-        const auto includeFile = ResolveAsset(includePath, kShaderIncludeExtension, &includeError);
+        const auto includeFile = Resources::Resolve(includePath, kShaderIncludeExtension, &includeError);
         if (!includeFile) return std::optional<std::string>();
-        auto includeText = Resources::ReadFile(*includeFile);
-        if (!includeText) includeError = "cannot read " + *includeFile;
-        return includeText;
+        return Resources::ReadFile(*includeFile, &includeError);
     };
     const auto parsed = ParseShaderFile(*text, *file, error, readInclude);
     if (!parsed) {
@@ -140,6 +138,7 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
     }
     auto shader = std::make_shared<Shader::Impl>();
     shader->path = resourcePath;
+    shader->source = *parsed;
     if (!BuildProgram(*parsed, *shader, error)) {
         Log::Error(label + " (" + *file + "): " + error);
         return nullptr;
@@ -172,6 +171,13 @@ const std::string& PropertyName(PropertyId id) {
 
 Shader::Impl::~Impl() {
     if (Alive()) Gpu::Delete(Gpu::ObjectKind::Program, program);
+}
+
+bool Shader::Impl::RemakeGpuObjects(std::string& error) {
+    if (generation != Render::Generation()) return true;
+    if (BuildProgram(source, *this, error)) return true;
+    error = "Shader \"" + Log::Excerpt(path) + "\": " + error;
+    return false;
 }
 
 namespace {
@@ -243,7 +249,8 @@ const Shader::Impl::Uniform& Shader::Impl::QueryUniform(PropertyId id, PropertyK
 
 Shader Shader::Find(const std::string& resourcePath) {
     ShaderCacheEntry& entry = ShaderCache()[resourcePath];
-    if (entry.shader && entry.shader->Alive()) return Shader(entry.shader);
+    // While the context is lost a cached shader is still the one to use: it is built again with the context.
+    if (entry.shader && (entry.shader->Alive() || Render::ContextIsLost())) return Shader(entry.shader);
     if (entry.failure.Applies()) return Shader();
     entry.shader = LoadShader(resourcePath);
     if (!entry.shader) {

@@ -28,9 +28,7 @@ void Mesh::Impl::ReleaseGpu() {
             Gpu::Delete(Gpu::ObjectKind::Buffer, subset.indexBuffer);
         }
     }
-    vertexArray = vertexBuffer = indexBuffer = 0;
-    for (SpreadSubset& subset : spreadSubsets) subset.vertexArray = subset.indexBuffer = 0;
-    uploadDirty = true;
+    ForgetGpuObjects();
 }
 
 Mesh Mesh::Create(const std::string& name) {

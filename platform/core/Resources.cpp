@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Log.h"
+
 namespace Platform {
 namespace Resources {
 namespace {
@@ -19,9 +21,11 @@ std::string& RootStorage() {
     return root;
 }
 
+const std::string kPlatformArea = "Platform/";
+
 // Why `resourcePath` may not name a file under the root, or "" when it may.
 std::string RefusalReason(const std::string& resourcePath) {
-    const std::string quoted = "resource path '" + resourcePath + "'";
+    const std::string quoted = "resource path '" + Log::Excerpt(resourcePath) + "'";
     if (resourcePath.empty()) return "resource path is empty";
     if (resourcePath.find('\0') != std::string::npos) return quoted + " contains a NUL character";
     if (resourcePath.find('\\') != std::string::npos) return quoted + " contains a backslash";
@@ -48,22 +52,35 @@ std::optional<std::string> Resolve(const std::string& resourcePath, const std::s
     }
     const std::filesystem::path file = std::filesystem::path(Root()) / (resourcePath + extension);
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        if (error)
-            *error = "no file for resource '" + resourcePath + "' (looked for " +
-                     std::filesystem::absolute(file, ignored).lexically_normal().string() + ")";
-        return std::nullopt;
+    if (std::filesystem::is_regular_file(file, ignored)) return file.string();
+    if (resourcePath.rfind(kPlatformArea, 0) == 0) {
+        const std::filesystem::path shipped = std::filesystem::path(PLATFORM_DEFAULT_ASSETS) / (resourcePath + extension);
+        if (std::filesystem::is_regular_file(shipped, ignored)) return shipped.string();
     }
-    return file.string();
+    if (error)
+        *error = "no file for resource '" + Log::Excerpt(resourcePath) + "' (looked for " +
+                 std::filesystem::absolute(file, ignored).lexically_normal().string() + ")";
+    return std::nullopt;
 }
 
-std::optional<std::string> ReadFile(const std::string& filePath) {
+std::optional<std::string> ReadFile(const std::string& filePath, std::string* error, std::size_t maxBytes) {
+    const auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = filePath + ": " + why;
+        return std::nullopt;
+    };
     std::ifstream in(filePath, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return contents.str();
+    if (!in) return fail("cannot read the file");
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) return fail("cannot read the file");
+    if (static_cast<std::size_t>(size) > maxBytes)
+        return fail("the file has " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+                    " a resource may have");
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    in.read(contents.data(), size);
+    if (in.gcount() != size) return fail("cannot read the file");
+    return contents;
 }
 
 }  // namespace Resources

@@ -12,12 +12,19 @@ const std::string& Root();
 
 // The file for `resourcePath` with `extension` (".png", ".glsl", ".ogg"), or
 // nothing, with the reason in `error`, for a path that is empty, absolute,
-// contains "..", a backslash or a NUL, or names no existing file.
+// contains "..", a backslash or a NUL, or names no existing file. Every
+// lookup goes through here: the platform's own resources (the area
+// "Platform/": GUI shader) fall back to the folder the platform was built
+// with when the assets root points elsewhere, as tests and tools do, after
+// the same refusal checks.
 std::optional<std::string> Resolve(const std::string& resourcePath, const std::string& extension,
                                    std::string* error = nullptr);
 
-// Whole-file read; nothing on failure.
-std::optional<std::string> ReadFile(const std::string& filePath);
+// No asset comes near this; a larger file is refused before it is read.
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+// Whole-file read of at most `maxBytes`; nothing on failure, with why in `error`.
+std::optional<std::string> ReadFile(const std::string& filePath, std::string* error = nullptr,
+                                    std::size_t maxBytes = kMaxFileBytes);
 }  // namespace Resources
 
 }  // namespace Platform

@@ -21,19 +21,40 @@ std::map<std::string, TypeInfo>& Registry() {
     return registry;
 }
 
-constexpr std::size_t kMaxQuotedValueLength = 60;
+// Writes `value` as JSON text into `out` until `out` holds more than `limit`
+// characters: a huge value costs no more than its first few.
+void AppendJson(const nlohmann::json& value, std::string& out, std::size_t limit) {
+    if (out.size() > limit) return;
+    if (value.is_array() || value.is_object()) {
+        out += value.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it, first = false) {
+            if (!first) out += ',';
+            if (value.is_object()) {
+                AppendJson(nlohmann::json(it.key()), out, limit);
+                out += ':';
+            }
+            AppendJson(*it, out, limit);
+        }
+        out += value.is_array() ? ']' : '}';
+        return;
+    }
+    out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // The offending value as it appeared, shortened for a one-line message.
 std::string Got(const nlohmann::json& value) {
-    std::string text = value.dump();
-    if (text.size() > kMaxQuotedValueLength) text = text.substr(0, kMaxQuotedValueLength) + "...";
-    return ", got " + text;
+    std::string text;
+    AppendJson(value, text, Log::kExcerptLength);
+    return ", got " + Log::Excerpt(text);
 }
+
+bool FitsFloat(double number) { return std::fabs(number) <= std::numeric_limits<float>::max(); }
 
 // Reads an array of exactly `count` numbers into `out`.
 std::string ReadNumbers(const nlohmann::json& value, float* out, std::size_t count, const char* expected) {
     bool ok = value.is_array() && value.size() == count;
-    for (std::size_t i = 0; ok && i < count; ++i) ok = value[i].is_number();
+    for (std::size_t i = 0; ok && i < count; ++i) ok = value[i].is_number() && FitsFloat(value[i].get<double>());
     if (!ok) return std::string("expected ") + expected + Got(value);
     for (std::size_t i = 0; i < count; ++i) out[i] = value[i].get<float>();
     return "";
@@ -66,6 +87,7 @@ std::vector<std::string> RegisteredNames() {
 
 std::string ReadField(const nlohmann::json& value, float& out) {
     if (!value.is_number()) return "expected a number" + Got(value);
+    if (!FitsFloat(value.get<double>())) return "expected a number in the float range" + Got(value);
     out = value.get<float>();
     return "";
 }
@@ -80,6 +102,19 @@ std::string ReadField(const nlohmann::json& value, int& out) {
         }
     }
     return "expected a whole number in the int range" + Got(value);
+}
+
+std::string CheckRange(const nlohmann::json& value, const FieldRange& range) {
+    if (!value.is_number()) return "";
+    const double number = value.get<double>();
+    if (number >= range.min && number <= range.max) return "";
+    const auto text = [](double bound) {
+        std::string written = std::to_string(bound);
+        written.erase(written.find_last_not_of('0') + 1);
+        if (written.back() == '.') written.pop_back();
+        return written;
+    };
+    return "expected a value from " + text(range.min) + " to " + text(range.max) + Got(value);
 }
 
 std::string ReadField(const nlohmann::json& value, bool& out) {
@@ -119,7 +154,7 @@ std::string ReadField(const nlohmann::json& value, ColorF& out) {
 std::string ReadField(const nlohmann::json& value, Texture& out) {
     if (!value.is_string()) return "expected a texture resource path string" + Got(value);
     Texture texture = Texture::Load(value.get<std::string>());
-    if (!texture) return "could not load texture '" + value.get<std::string>() + "'";
+    if (!texture) return "could not load texture '" + Log::Excerpt(value.get<std::string>()) + "'";
     out = texture;
     return "";
 }
@@ -132,18 +167,35 @@ std::string ReadField(const nlohmann::json& value, std::string& out) {
 
 }  // namespace ScreenTypes
 
-std::optional<nlohmann::json> ReadJsonFile(const std::string& file, std::string& error) {
-    const auto text = Resources::ReadFile(file);
-    if (!text) {
-        error = file + ": cannot read the file";
-        return std::nullopt;
-    }
+namespace {
+
+// Deeper values are refused while parsing: everything that walks a value
+// (copying, comparing, quoting it in a message) recurses once per level.
+constexpr int kMaxJsonDepth = 64;
+
+// The parser quotes the token it stopped at, which may be a whole long string.
+constexpr std::size_t kMaxParserMessageLength = 240;
+
+struct TooDeep {};
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, std::string& error) {
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if (depth > kMaxJsonDepth &&
+            (event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start))
+            throw TooDeep{};
+        return true;
+    };
     try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& parseError) {
-        error = file + ": malformed JSON: " + parseError.what();
-        return std::nullopt;
+        return nlohmann::json::parse(text, limitDepth);
+    } catch (const TooDeep&) {
+        error = file + ": malformed JSON: values nested more than " + std::to_string(kMaxJsonDepth) + " deep";
+    } catch (const nlohmann::json::exception& failure) {
+        // Not only syntax: a number beyond the double range is an out_of_range error.
+        error = file + ": malformed JSON: " + Log::Excerpt(failure.what(), kMaxParserMessageLength);
     }
+    return std::nullopt;
 }
 
 namespace SceneList {
@@ -151,10 +203,16 @@ namespace SceneList {
 std::optional<std::vector<SceneEntry>> Read(std::string& error) {
     const auto file = Resources::Resolve(kResourcePath, ".json", &error);
     if (!file) return std::nullopt;
-    const auto root = ReadJsonFile(*file, error);
+    const auto text = Resources::ReadFile(*file, &error, kMaxSceneFileBytes);
+    if (!text) return std::nullopt;
+    return Parse(*text, *file, error);
+}
+
+std::optional<std::vector<SceneEntry>> Parse(const std::string& text, const std::string& file, std::string& error) {
+    const auto root = ParseJsonText(text, file, error);
     if (!root) return std::nullopt;
     if (!root->is_object() || !root->contains("scenes") || !(*root)["scenes"].is_array()) {
-        error = *file + ": expected an object with an array \"scenes\"";
+        error = file + ": expected an object with an array \"scenes\"";
         return std::nullopt;
     }
     std::vector<SceneEntry> scenes;
@@ -162,13 +220,13 @@ std::optional<std::vector<SceneEntry>> Read(std::string& error) {
         const nlohmann::json& entry = (*root)["scenes"][i];
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("file") ||
             !entry["file"].is_string()) {
-            error = *file + ": scene " + std::to_string(i) + ": expected {\"name\": string, \"file\": string}";
+            error = file + ": scene " + std::to_string(i) + ": expected {\"name\": string, \"file\": string}";
             return std::nullopt;
         }
         scenes.push_back({entry["name"].get<std::string>(), entry["file"].get<std::string>()});
     }
     if (scenes.empty()) {
-        error = *file + ": the list of scenes is empty";
+        error = file + ": the list of scenes is empty";
         return std::nullopt;
     }
     return scenes;
@@ -183,7 +241,7 @@ const SceneEntry* Find(const std::vector<SceneEntry>& scenes, const std::string&
 std::string UnknownSceneError(const std::string& name, const std::vector<SceneEntry>& scenes) {
     std::string known;
     for (const SceneEntry& scene : scenes) known += (known.empty() ? "'" : ", '") + scene.name + "'";
-    return "unknown scene '" + name + "' (the scene list has " + known + ")";
+    return "unknown scene '" + Log::Excerpt(name) + "' (the scene list has " + Log::Excerpt(known, 240) + ")";
 }
 
 }  // namespace SceneList

@@ -3,6 +3,7 @@
 // lists objects, the screen type of each and the values of its public fields;
 // screen types register their fields by name so the platform never knows them.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <variant>
@@ -31,6 +32,13 @@ private:
     AudioSource* audioSource_ = nullptr;
 };
 
+// The values a number field accepts, both ends included; a field whose value
+// sizes an allocation (a count) names one.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::max();
+};
+
 // One settable public field of a screen type, bound to its member.
 template <class T>
 struct Field {
@@ -38,6 +46,7 @@ struct Field {
                                 Texture T::*, std::string T::*>;
     std::string name;
     Member member;
+    FieldRange range{};
 };
 
 namespace ScreenTypes {

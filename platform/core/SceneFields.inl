@@ -14,6 +14,8 @@ std::string ReadField(const nlohmann::json& value, RectF& out);
 std::string ReadField(const nlohmann::json& value, ColorF& out);
 std::string ReadField(const nlohmann::json& value, Texture& out);  // a resource path
 std::string ReadField(const nlohmann::json& value, std::string& out);
+// "" when `value` is no number or one inside `range`, else what was expected.
+std::string CheckRange(const nlohmann::json& value, const FieldRange& range);
 
 template <class M> constexpr const char* FieldTypeName();
 template <> constexpr const char* FieldTypeName<float>() { return "float"; }
@@ -34,8 +36,10 @@ void Register(const std::string& typeName, std::vector<Field<T>> fields) {
             [&](auto member) {
                 using M = std::remove_reference_t<decltype(std::declval<T&>().*member)>;
                 setters.push_back({field.name, FieldTypeName<M>(),
-                                   [member](Behaviour& object, const nlohmann::json& value) {
-                                       return ReadField(value, static_cast<T&>(object).*member);
+                                   [member, range = field.range](Behaviour& object, const nlohmann::json& value) {
+                                       std::string problem = CheckRange(value, range);
+                                       if (problem.empty()) problem = ReadField(value, static_cast<T&>(object).*member);
+                                       return problem;
                                    }});
             },
             field.member);

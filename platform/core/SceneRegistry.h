@@ -22,9 +22,14 @@ const TypeInfo* Find(const std::string& typeName);
 std::vector<std::string> RegisteredNames();
 }  // namespace ScreenTypes
 
-// Parses a whole JSON file; nothing, with the file and parser's position in
-// `error`, when it cannot be read or parsed.
-std::optional<nlohmann::json> ReadJsonFile(const std::string& file, std::string& error);
+// Scene files are a few kilobytes; a parsed JSON value takes many times its
+// text, so larger files are refused before they are read.
+constexpr std::size_t kMaxSceneFileBytes = 4u << 20;
+
+// Parses JSON text; nothing, with `file`, the parser's position and what was
+// wrong in `error`, when it is malformed. Values nested too deep and numbers
+// beyond the double range are errors too.
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, std::string& error);
 
 struct SceneEntry {
     std::string name;
@@ -36,6 +41,8 @@ constexpr const char* kResourcePath = "Scenes/SceneList";
 // Reads assets/Scenes/SceneList.json; nothing, with what was wrong, when it
 // is missing or malformed.
 std::optional<std::vector<SceneEntry>> Read(std::string& error);
+// The same for the list's text; `file` names it in the error.
+std::optional<std::vector<SceneEntry>> Parse(const std::string& text, const std::string& file, std::string& error);
 const SceneEntry* Find(const std::vector<SceneEntry>& scenes, const std::string& name);
 // "unknown scene 'X' (the scene list has 'A', 'B')"
 std::string UnknownSceneError(const std::string& name, const std::vector<SceneEntry>& scenes);

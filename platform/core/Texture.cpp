@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include <stb/stb_image.h>
 
 #include "platform/core/Capture.h"
 #include "platform/core/Log.h"
+#include "platform/core/PngCheck.h"
 #include "platform/core/Resources.h"
 #include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
@@ -17,6 +19,12 @@ namespace Platform {
 namespace {
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+// A decoded picture takes four bytes a texel on the processor (kept for a
+// lost context) and on the GPU: outside pictures are held to 64 MB of texels,
+// whatever the GL's largest side.
+constexpr long long kMaxPictureTexels = 4096LL * 4096LL;
+// Even an uncompressed picture of that many texels is smaller.
+constexpr std::size_t kMaxPngBytes = 80u << 20;
 
 struct TextureCacheEntry {
     std::shared_ptr<Texture::Impl> texture;
@@ -42,35 +50,57 @@ uint32_t Pack(const ColorF& color) {
 
 // Decodes the PNG into texels, bottom row first; null after reporting why not.
 std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
-    const std::string label = "Texture \"" + resourcePath + "\"";
+    const std::string label = "Texture \"" + Log::Excerpt(resourcePath) + "\"";
     if (!Render::Initialized()) {
         Log::Error(label + ": cannot be loaded before the renderer has a GL context");
         return nullptr;
     }
     Stats::CountTextureLoad(resourcePath);
     std::string error;
-    const auto file = ResolveAsset(resourcePath, ".png", &error);
+    const auto file = Resources::Resolve(resourcePath, ".png", &error);
     if (!file) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* decoded = stbi_load(file->c_str(), &width, &height, &channels, 4);
-    if (!decoded) {
-        Log::Error(label + " (" + *file + "): not a readable PNG: " + stbi_failure_reason());
+    const auto bytes = Resources::ReadFile(*file, &error, kMaxPngBytes);
+    if (!bytes) {
+        Log::Error(label + ": " + error);
         return nullptr;
     }
-    if (width > Render::MaxTextureSize() || height > Render::MaxTextureSize()) {
+    auto texture = DecodePng(*bytes, Render::MaxTextureSize(), error);
+    if (!texture) {
+        Log::Error(label + " (" + *file + "): " + error);
+        return nullptr;
+    }
+    texture->path = resourcePath;
+    texture->captureName = resourcePath;
+    texture->Upload();
+    return texture;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, int maxSide, std::string& error) {
+    // The decoder reads many formats and trusts sizes; it only gets PNGs whose
+    // size and image data were checked first.
+    PngHeader header;
+    if (!CheckPng(bytes, maxSide, kMaxPictureTexels, header, error)) return nullptr;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (!decoded) {
+        error = std::string("not a readable PNG: ") + stbi_failure_reason();
+        return nullptr;
+    }
+    if (width != header.width || height != header.height) {
         stbi_image_free(decoded);
-        Log::Error(label + " (" + *file + "): " + std::to_string(width) + "x" + std::to_string(height) +
-                   " is larger than the GL's " + std::to_string(Render::MaxTextureSize()) + " pixels a side");
+        error = "not a readable PNG (the decoder disagrees with the header on its size)";
         return nullptr;
     }
     auto texture = std::make_shared<Texture::Impl>();
     texture->width = width;
     texture->height = height;
-    texture->path = resourcePath;
-    texture->captureName = resourcePath;
     texture->texels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const auto rowTexels = static_cast<std::size_t>(width);
     for (int row = 0; row < height; ++row) {
@@ -78,11 +108,8 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
         std::memcpy(texture->texels.data() + static_cast<std::size_t>(row) * rowTexels, source, rowTexels * 4);
     }
     stbi_image_free(decoded);
-    texture->Upload();
     return texture;
 }
-
-}  // namespace
 
 Texture::Impl::~Impl() { Release(); }
 
@@ -112,6 +139,14 @@ void Texture::Impl::ApplySampling() {
     Gpu::InvalidateStateCache();
 }
 
+bool Texture::Impl::RemakeGpuObjects(std::string& error) {
+    if (texels.empty() || generation != Render::Generation()) return true;
+    Upload();
+    if (id != 0) return true;
+    error = "texture \"" + captureName + "\" could not be made again";
+    return false;
+}
+
 void Texture::Impl::Release() {
     if (Alive()) Gpu::Delete(Gpu::ObjectKind::Texture, id);
     id = 0;
@@ -119,7 +154,8 @@ void Texture::Impl::Release() {
 
 Texture Texture::Load(const std::string& resourcePath) {
     TextureCacheEntry& entry = TextureCache()[resourcePath];
-    if (entry.texture && entry.texture->Alive()) return Texture(entry.texture);
+    // While the context is lost a cached texture is still the one to use: it is sent again with the context.
+    if (entry.texture && (entry.texture->Alive() || Render::ContextIsLost())) return Texture(entry.texture);
     if (entry.failure.Applies()) return Texture();
     entry.texture = LoadTexture(resourcePath);
     if (!entry.texture) {

@@ -14,8 +14,10 @@
 #include "platform/core/Mesh.h"
 #include "platform/core/Texture.h"
 #include "platform/render/GL.h"
+#include "platform/render/GpuResident.h"
 #include "platform/render/RenderState.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShaderFile.h"
 
 namespace Platform {
 
@@ -54,7 +56,7 @@ inline constexpr VertexAttribute kVertexAttributes[] = {
     {3, "aColor", 4, offsetof(GpuVertex, color)},
 };
 
-struct Texture::Impl {
+struct Texture::Impl : GpuResident {
     GLuint id = 0;
     int generation = -1;
     int width = 0;
@@ -65,16 +67,26 @@ struct Texture::Impl {
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Clamp;
 
-    ~Impl();
+    ~Impl() override;
     bool Alive() const { return id != 0 && IsCurrentGeneration(generation); }
     // Makes the GL texture when there is none yet and uploads the texels.
     void Upload();
     void ApplySampling();
     void Release();
+    void ForgetGpuObjects() override { id = 0; }
+    // From the kept texels; a render target's colour texture has none and is
+    // remade by its target.
+    bool RemakeGpuObjects(std::string& error) override;
 };
 
-struct Shader::Impl {
+// A PNG file's bytes as texels, bottom row first; null, with why in `error`,
+// for a malformed file or one larger than `maxSide` a side or than the texels
+// a picture may have (known from its header, before decoding).
+std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, int maxSide, std::string& error);
+
+struct Shader::Impl : GpuResident {
     std::string path;
+    ShaderFile source;  // kept to build the program again under a new context
     GLuint program = 0;
     int generation = -1;
     RenderState state;
@@ -100,8 +112,13 @@ struct Shader::Impl {
     static constexpr GLint kUnqueried = -2;
     std::vector<Uniform> uniforms;  // by PropertyId, looked up on first use
 
-    ~Impl();
+    ~Impl() override;
     bool Alive() const { return program != 0 && IsCurrentGeneration(generation); }
+    void ForgetGpuObjects() override {
+        program = 0;
+        uniforms.clear();  // locations belong to the program
+    }
+    bool RemakeGpuObjects(std::string& error) override;
     // The uniform for a property of `kind`; location -1 when the program has
     // none of that name, or (reported once) one of a type the kind cannot fill.
     // Every pass asks for each property, so the known case stays inline.
@@ -142,7 +159,7 @@ struct Material::Impl {
     }
 };
 
-struct Mesh::Impl {
+struct Mesh::Impl : GpuResident {
     std::string name;
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
@@ -177,12 +194,19 @@ struct Mesh::Impl {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
 
-    ~Impl();
+    ~Impl() override;
     bool Alive() const { return !destroyed && generation == Render::Generation(); }
     void ReleaseGpu();
+    void ForgetGpuObjects() override {
+        vertexArray = vertexBuffer = indexBuffer = 0;
+        for (SpreadSubset& subset : spreadSubsets) subset.vertexArray = subset.indexBuffer = 0;
+        uploadDirty = true;
+    }
+    // The next draw makes and fills the buffers from the packed vertices.
+    bool RemakeGpuObjects(std::string&) override { return true; }
 };
 
-struct RenderTexture::Impl {
+struct RenderTexture::Impl : GpuResident {
     int id = 0;
     int width = 0;
     int height = 0;
@@ -191,10 +215,14 @@ struct RenderTexture::Impl {
     GLuint depthBuffer = 0;
     Texture color;
     std::string captureName;
+    bool released = false;
 
-    ~Impl();
+    ~Impl() override;
     bool Alive() const { return framebuffer != 0 && IsCurrentGeneration(generation); }
     void Release();
+    void ForgetGpuObjects() override;
+    // Its pixels went with the context: it comes back cleared, as when made.
+    bool RemakeGpuObjects(std::string& error) override;
 };
 
 }  // namespace Platform

@@ -33,10 +33,14 @@ struct Pass {
     std::vector<CapturedProperty> captured;  // filled only while capturing
 };
 
-struct StreamBuffer {
+struct StreamBuffer : GpuResident {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     int generation = -1;
+
+    void ForgetGpuObjects() override { vertexArray = vertexBuffer = 0; }
+    // Made again at the next streamed draw.
+    bool RemakeGpuObjects(std::string&) override { return true; }
 };
 
 struct MatrixPair {

@@ -1,13 +1,9 @@
 #pragma once
-// Finding asset files for the renderer's loaders.
-#include <optional>
+// What the renderer's loaders share about failed loads.
 #include <string>
 
 namespace Platform {
 
-// Resources::Resolve, except that the platform's own resources (the area
-// "Platform/": GUI shader, font) fall back to the folder the platform was
-// built with when the assets root points elsewhere, as tests and tools do.
 // A failed load, remembered so that it is reported once: it is tried again
 // only under a new GL context or another assets root.
 struct LoadFailure {
@@ -17,8 +13,5 @@ struct LoadFailure {
     void Remember();
     bool Applies() const;
 };
-
-std::optional<std::string> ResolveAsset(const std::string& resourcePath, const std::string& extension,
-                                        std::string* error);
 
 }  // namespace Platform

@@ -6,6 +6,7 @@
 #include "platform/core/Gui.h"
 #include "platform/core/Log.h"
 #include "platform/render/GpuCommands.h"
+#include "platform/render/GpuResident.h"
 #include "platform/render/Pipeline.h"
 #include "platform/render/RenderTarget.h"
 
@@ -16,14 +17,15 @@ namespace {
 bool initialized = false;
 bool lost = false;
 int generation = 1;
-FramebufferObjects screen;
+FramebufferObjects screen;  // all zero when the screen is the default framebuffer
+bool screenIsDefault = false;
 int screenWidth = 0;
 int screenHeight = 0;
 int maxTextureSize = 0;
 
 }  // namespace
 
-bool Init(int width, int height, std::string& error) {
+bool Init(int width, int height, std::string& error, bool onDefaultFramebuffer) {
     if (initialized) Shutdown();
     if (width <= 0 || height <= 0) {
         error = "screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive";
@@ -35,8 +37,10 @@ bool Init(int width, int height, std::string& error) {
     screenWidth = width;
     screenHeight = height;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    screenIsDefault = onDefaultFramebuffer;
+    screen = FramebufferObjects();
     Gpu::InvalidateStateCache();
-    if (!CreateFramebuffer(width, height, screen, error)) {
+    if (!screenIsDefault && !CreateFramebuffer(width, height, screen, error)) {
         initialized = false;
         return false;
     }
@@ -103,8 +107,8 @@ void ContextLost() {
     if (!initialized || lost) return;
     lost = true;
     Gpu::ForgetAll();
+    GpuResidents::ForgetAll();
     screen = FramebufferObjects();
-    ++generation;
 }
 
 bool ContextRestored(std::string& error) {
@@ -113,12 +117,13 @@ bool ContextRestored(std::string& error) {
         return false;
     }
     if (!lost) return true;
-    lost = false;
-    // Loads that failed while the context was gone are tried again.
-    ++generation;
     Gpu::InvalidateStateCache();
+    if (!screenIsDefault && !CreateFramebuffer(screenWidth, screenHeight, screen, error)) return false;
+    lost = false;
     Pipeline::BeginFrame();
-    return CreateFramebuffer(screenWidth, screenHeight, screen, error);
+    // What cannot be made again is reported and stays dark; the rest draws.
+    for (const std::string& failure : GpuResidents::RemakeAll()) Log::Error("after a lost GL context: " + failure);
+    return true;
 }
 
 bool ContextIsLost() { return lost; }

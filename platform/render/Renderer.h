@@ -1,7 +1,8 @@
 #pragma once
 // The GL renderer shared by every backend. It owns the screen framebuffer
-// (the phone screen, drawn offscreen and presented by the backend) and every
-// GPU object that textures, meshes, shaders and materials hold.
+// (the phone screen, drawn offscreen and presented by the backend, or the
+// context's own framebuffer when that is the phone screen) and every GPU
+// object that textures, meshes, shaders and materials hold.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 namespace Platform {
 namespace Render {
 
-// Needs a current GL context. Creates the screen framebuffer of that size.
+// Needs a current GL context. Creates the screen framebuffer of that size,
+// or, with `onDefaultFramebuffer`, draws into the context's own framebuffer
+// (already of that size) so that nothing has to be copied to show a frame.
 // Initialized() is false from ContextLost until ContextRestored.
-bool Init(int screenWidth, int screenHeight, std::string& error);
+bool Init(int screenWidth, int screenHeight, std::string& error, bool onDefaultFramebuffer = false);
 // Frees every GPU object while the context is still current; handles made
 // under it then test false.
 void Shutdown();
@@ -35,10 +38,12 @@ std::vector<uint8_t> ReadScreenPixels();
 
 // Context loss, as browsers (WebGL contextlost / contextrestored) and driver
 // resets report it. ContextLost: the GL objects are already gone; they are
-// forgotten without any GL call on them, and nothing is drawn until
-// ContextRestored. ContextRestored: a new context is current; the screen
-// framebuffer and every GPU object are made again from what the platform
-// keeps. False, with why, when the screen framebuffer cannot be made.
+// forgotten without any GL call on them, and Session::Step draws no frame
+// until ContextRestored. ContextRestored: a new context is current; the
+// screen framebuffer and every GPU object (textures from their kept texels,
+// shader programs, mesh buffers, render targets, cleared) are made again, so
+// every handle, material and screen goes on as before. False, with why, when
+// the screen framebuffer cannot be made (the context then counts as lost).
 void ContextLost();
 bool ContextRestored(std::string& error);
 bool ContextIsLost();
@@ -51,8 +56,9 @@ void LoseContext();
 void SetSubmission(bool enabled);
 bool SubmissionEnabled();
 
-// One per renderer start: bumped by Init (and by a context loss, until
-// objects are kept across one). GPU objects made under an older one are gone.
+// One per renderer start: bumped by Init. GPU objects made under an older
+// one are gone; a lost and restored context keeps the generation, and every
+// handle made under it works again.
 int Generation();
 
 }  // namespace Render

@@ -1,12 +1,15 @@
 #include "platform/render/ShaderFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Log.h"
 
 namespace Platform {
 namespace {
@@ -55,8 +58,8 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         if (arguments != 2) return "#blend takes two factors or \"off\"";
         const auto source = BlendFactor(words[1]);
         const auto destination = BlendFactor(words[2]);
-        if (!source) return "unknown blend factor \"" + words[1] + "\"";
-        if (!destination) return "unknown blend factor \"" + words[2] + "\"";
+        if (!source) return "unknown blend factor \"" + Log::Excerpt(words[1]) + "\"";
+        if (!destination) return "unknown blend factor \"" + Log::Excerpt(words[2]) + "\"";
         file.state.blend = true;
         file.state.sourceFactor = *source;
         file.state.destinationFactor = *destination;
@@ -91,7 +94,7 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
             const auto named = std::find_if(std::begin(kChannels), std::end(kChannels),
                                             [&](const auto& known) { return words[1] == known.first; });
             if (named == std::end(kChannels))
-                return "#spread_within reads uv.x, normal.z or position.z, not \"" + words[1] + "\"";
+                return "#spread_within reads uv.x, normal.z or position.z, not \"" + Log::Excerpt(words[1]) + "\"";
             channel = named->second;
         }
         float low = 0, high = 0;
@@ -114,17 +117,18 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         float sagitta = 0;
         std::size_t sagittaEnd = 0;
         try {
-                if (arguments == 2 || arguments == 3) sagitta = std::stof(words[arguments], &sagittaEnd);
+            if (arguments == 2 || arguments == 3) sagitta = std::stof(words[arguments], &sagittaEnd);
         } catch (const std::exception&) {
             sagittaEnd = 0;
         }
-        if ((arguments != 2 && arguments != 3) || sagittaEnd != words[arguments].size() || !(sagitta > 0))
+        if ((arguments != 2 && arguments != 3) || sagittaEnd != words[arguments].size() || !(sagitta > 0) ||
+            !std::isfinite(sagitta))
             return "#circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
                    "pixels";
         file.circleDetail = {words[1], arguments == 3 ? words[2] : "", sagitta};
         return "";
     }
-    return "unknown directive \"" + directive +
+    return "unknown directive \"" + Log::Excerpt(directive) +
            "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #circle_detail, #vertex or #fragment)";
 }
 
@@ -136,7 +140,8 @@ std::string CheckIncludeText(const std::string& text) {
         ++lineNumber;
         const std::vector<std::string> words = Words(line);
         if (!words.empty() && (words[0] == "#vertex" || words[0] == "#fragment" || words[0] == "#include"))
-            return "line " + std::to_string(lineNumber) + ": " + words[0] + " is not allowed in an include file";
+            return "line " + std::to_string(lineNumber) + ": " + Log::Excerpt(words[0]) +
+                   " is not allowed in an include file";
     }
     return "";
 }
@@ -177,9 +182,9 @@ std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::st
             if (!readInclude) return fail("#include is not available here");
             std::string includeError;
             const auto included = readInclude(words[1], includeError);
-            if (!included) return fail("#include " + words[1] + ": " + includeError);
+            if (!included) return fail("#include " + Log::Excerpt(words[1]) + ": " + includeError);
             const std::string problem = CheckIncludeText(*included);
-            if (!problem.empty()) return fail("#include " + words[1] + ": " + problem);
+            if (!problem.empty()) return fail("#include " + Log::Excerpt(words[1]) + ": " + problem);
             // Source string 1 is the include, so compiler messages tell its lines
             // from the file's; the file's numbering resumes after it.
             *stage += "#line 1 1\n" + *included + (included->empty() || included->back() == '\n' ? "" : "\n") +

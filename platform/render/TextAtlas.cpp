@@ -9,7 +9,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/core/Log.h"
-#include "platform/core/Resources.h"
+#include "platform/render/EmbeddedFont.h"
 #include "platform/render/GpuObjects.h"
 #include "platform/render/PlatformAssets.h"
 
@@ -17,7 +17,6 @@ namespace Platform {
 namespace Text {
 namespace {
 
-const std::string kFontResource = "Platform/Font/Roboto-Regular";
 constexpr int kSmallestAtlasSide = 256;
 constexpr int kLargestAtlasSide = 4096;
 constexpr int kGlyphPadding = 1;
@@ -31,39 +30,24 @@ struct CodepointRange {
 constexpr std::array<CodepointRange, 4> kRanges{{{32, 95}, {0x00D7, 1}, {0x00F7, 1}, {0x2212, 1}}};
 
 struct Font {
-    std::string data;
+    const unsigned char* data = nullptr;
     stbtt_fontinfo info{};
 };
 
-// The font file is read once; null after a failure, which is reported once.
+// The built-in font, set up once; null, reported once, if it cannot be.
 const Font* DefaultFont() {
-    static std::unique_ptr<Font> font;
-    static LoadFailure failure;
-    if (font) return font.get();
-    if (failure.Applies()) return nullptr;
-    failure.Remember();
-    std::string error;
-    const auto file = ResolveAsset(kFontResource, ".ttf", &error);
-    const std::string label = "Font \"" + kFontResource + "\"";
-    if (!file) {
-        Log::Error(label + ": " + error + "; labels are not drawn");
-        return nullptr;
-    }
-    auto data = Resources::ReadFile(*file);
-    if (!data) {
-        Log::Error(label + ": cannot read " + *file + "; labels are not drawn");
-        return nullptr;
-    }
-    auto loaded = std::make_unique<Font>();
-    loaded->data = std::move(*data);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(loaded->data.data());
-    const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
-    if (offset < 0 || !stbtt_InitFont(&loaded->info, bytes, offset)) {
-        Log::Error(label + " (" + *file + "): not a TrueType font; labels are not drawn");
-        return nullptr;
-    }
-    font = std::move(loaded);
-    return font.get();
+    static Font font;
+    static bool tried = false;
+    static bool ready = false;
+    if (tried) return ready ? &font : nullptr;
+    tried = true;
+    font.data = kEmbeddedFont;
+    const int offset = stbtt_GetFontOffsetForIndex(font.data, 0);
+    ready = offset >= 0 && stbtt_InitFont(&font.info, font.data, offset);
+    if (!ready)
+        Log::Error(std::string("Font \"") + kEmbeddedFontSource + "\" built into the platform is not a TrueType font; "
+                   "labels are not drawn");
+    return ready ? &font : nullptr;
 }
 
 }  // namespace
@@ -103,7 +87,7 @@ std::unique_ptr<Atlas::Impl> Bake(const Font& font, int pixelSize) {
     stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &lineGap);
     atlas->metrics = {ascent * atlas->scale, descent * atlas->scale, lineGap * atlas->scale};
 
-    const auto* bytes = reinterpret_cast<const unsigned char*>(font.data.data());
+    const unsigned char* bytes = font.data;
     std::vector<unsigned char> coverage;
     for (int width = kSmallestAtlasSide, height = kSmallestAtlasSide; height <= kLargestAtlasSide;) {
         coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -129,7 +113,7 @@ std::unique_ptr<Atlas::Impl> Bake(const Font& font, int pixelSize) {
         (width == height ? width : height) *= 2;
     }
     if (atlas->width == 0) {
-        Log::Error("Font \"" + kFontResource + "\": " + std::to_string(pixelSize) +
+        Log::Error(std::string("Font \"") + kEmbeddedFontSource + "\": " + std::to_string(pixelSize) +
                    " px glyphs do not fit a " + std::to_string(kLargestAtlasSide) + " px atlas; such labels are not drawn");
         return nullptr;
     }

@@ -3,6 +3,8 @@
 
 #include "Session.h"
 
+#include "../core/Log.h"
+
 namespace Platform {
 namespace {
 
@@ -42,7 +44,8 @@ std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& te
         ScriptedEvent event;
         if (!ParseLine(content, event)) {
             error = fileName + ":" + std::to_string(lineNumber) +
-                    ": expected 'TIME down|move|up X Y' (TIME in seconds, X Y in screen pixels), got '" + line + "'";
+                    ": expected 'TIME down|move|up X Y' (TIME in seconds, X Y in screen pixels), got '" +
+                    Log::Excerpt(line) + "'";
             return std::nullopt;
         }
         if (!events.empty() && event.time < events.back().time) {

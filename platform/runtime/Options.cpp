@@ -2,12 +2,15 @@
 #include <cstdlib>
 
 #include "App.h"
+#include "../core/Log.h"
 
 namespace Platform {
 namespace {
 
 constexpr int kMaxScreenSide = 8192;
 constexpr int kMaxFps = 1000;
+// A day: seconds x fps frames then always fit a frame counter.
+constexpr double kMaxSeconds = 86400;
 
 bool ParseWholeNumber(const std::string& text, int& out) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -19,7 +22,7 @@ bool ParseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(out) && out > 0;
+    return *end == '\0' && std::isfinite(out) && out > 0 && out <= kMaxSeconds;
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -47,20 +50,24 @@ std::string ApplyOption(const std::string& option, const std::string& value, App
     if (option == "--size") {
         if (!ParseSize(value, options.width, options.height))
             return "--size: expected WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxScreenSide) + " each), got '" +
-                   value + "'";
+                   Log::Excerpt(value) + "'";
     } else if (option == "--scene") {
         if (value.empty()) return "--scene: expected a scene name";
         options.scene = value;
     } else if (option == "--seconds") {
-        if (!ParseSeconds(value, options.seconds)) return "--seconds: expected a positive number, got '" + value + "'";
+        if (!ParseSeconds(value, options.seconds))
+            return "--seconds: expected a positive number up to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                   ", got '" + Log::Excerpt(value) + "'";
     } else if (option == "--fps") {
         if (!ParseWholeNumber(value, options.fps) || options.fps < 1 || options.fps > kMaxFps)
-            return "--fps: expected a whole number from 1 to " + std::to_string(kMaxFps) + ", got '" + value + "'";
+            return "--fps: expected a whole number from 1 to " + std::to_string(kMaxFps) + ", got '" +
+                   Log::Excerpt(value) + "'";
     } else if (option == "--events") {
         if (value.empty()) return "--events: expected a file name";
         options.eventsFile = value;
     } else if (option == "--screenshot") {
-        if (!EndsWith(value, ".png")) return "--screenshot: expected a file name ending in .png, got '" + value + "'";
+        if (!EndsWith(value, ".png"))
+            return "--screenshot: expected a file name ending in .png, got '" + Log::Excerpt(value) + "'";
         options.screenshotFile = value;
     } else if (option == "--capture") {
         if (value.empty()) return "--capture: expected a file name";
@@ -87,7 +94,7 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
             continue;
         }
         if (option.rfind("--", 0) != 0) {
-            error = "unexpected argument '" + option + "'";
+            error = "unexpected argument '" + Log::Excerpt(option) + "'";
             return std::nullopt;
         }
         std::string value;
@@ -102,7 +109,7 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
             return std::nullopt;
         }
         if (!TakesValue(option)) {
-            error = "unknown option '" + option + "'";
+            error = "unknown option '" + Log::Excerpt(option) + "'";
             return std::nullopt;
         }
         if (!valueAttached) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../core/Log.h"
 #include "../core/Resources.h"
 #include "../core/SceneRegistry.h"
 
@@ -27,7 +28,7 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> allowed, c
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
         for (const char* key : allowed) known = known || it.key() == key;
-        if (!known) errors.Add("unknown key '" + it.key() + "'");
+        if (!known) errors.Add("unknown key '" + Log::Excerpt(it.key()) + "'");
     }
 }
 
@@ -56,9 +57,14 @@ std::unique_ptr<AudioSource> ReadAudioSource(const Json& block, const ErrorList&
         const std::string problem = ScreenTypes::ReadField(block[key], out);
         if (!problem.empty()) errors.Within(std::string("'") + key + "'").Add(problem);
     };
-    read("volume", source->volume);
+    // Volume and loop are shared with the mixer's thread, hence atomics.
+    float volume = source->volume;
+    bool loop = source->loop;
+    read("volume", volume);
     read("playOnAwake", source->playOnAwake);
-    read("loop", source->loop);
+    read("loop", loop);
+    source->volume = volume;
+    source->loop = loop;
     return source;
 }
 
@@ -82,7 +88,8 @@ std::optional<SceneObject> ReadObject(const Json& entry, const ErrorList& errors
     if (!type) {
         std::string known;
         for (const std::string& name : ScreenTypes::RegisteredNames()) known += (known.empty() ? "" : ", ") + name;
-        errors.Add("unknown type '" + object.typeName + "' (registered: " + (known.empty() ? "none" : known) + ")");
+        errors.Add("unknown type '" + Log::Excerpt(object.typeName) + "' (registered: " +
+                   (known.empty() ? "none" : known) + ")");
         return std::nullopt;
     }
     object.behaviour = type->factory();
@@ -92,7 +99,7 @@ std::optional<SceneObject> ReadObject(const Json& entry, const ErrorList& errors
             errors.Add("'fields': expected an object of field values, got " + KindName(fields));
         } else {
             for (auto it = fields.begin(); it != fields.end(); ++it) {
-                const ErrorList fieldErrors = errors.Within("field '" + it.key() + "'");
+                const ErrorList fieldErrors = errors.Within("field '" + Log::Excerpt(it.key()) + "'");
                 const ScreenTypes::FieldSetter* field = type->FindField(it.key());
                 if (!field) {
                     fieldErrors.Add("unknown field of " + object.typeName);
@@ -129,9 +136,9 @@ std::optional<LoadedScene> ReadScene(const Json& root, const ErrorList& errors) 
     for (std::size_t i = 0; i < objects.size(); ++i) {
         std::string place = "object " + std::to_string(i);
         if (objects[i].is_object() && objects[i].contains("name") && objects[i]["name"].is_string())
-            place += " '" + objects[i]["name"].get<std::string>() + "'";
+            place += " '" + Log::Excerpt(objects[i]["name"].get<std::string>()) + "'";
         if (objects[i].is_object() && objects[i].contains("type") && objects[i]["type"].is_string())
-            place += " (" + objects[i]["type"].get<std::string>() + ")";
+            place += " (" + Log::Excerpt(objects[i]["type"].get<std::string>()) + ")";
         if (auto object = ReadObject(objects[i], errors.Within(place))) scene.objects.push_back(std::move(*object));
     }
     return scene;
@@ -140,14 +147,31 @@ std::optional<LoadedScene> ReadScene(const Json& root, const ErrorList& errors) 
 }  // namespace
 
 std::optional<LoadedScene> LoadSceneFile(const std::string& filePath, std::vector<std::string>& errors) {
+    std::string error;
+    const auto text = Resources::ReadFile(filePath, &error, kMaxSceneFileBytes);
+    if (!text) {
+        errors.push_back(error);
+        return std::nullopt;
+    }
+    return LoadSceneText(*text, filePath, errors);
+}
+
+std::optional<LoadedScene> LoadSceneText(const std::string& text, const std::string& filePath,
+                                         std::vector<std::string>& errors) {
     const std::size_t errorsBefore = errors.size();
     std::string error;
-    const auto root = ReadJsonFile(filePath, error);
+    const auto root = ParseJsonText(text, filePath, error);
     if (!root) {
         errors.push_back(error);
         return std::nullopt;
     }
-    auto scene = ReadScene(*root, ErrorList(errors, filePath));
+    std::optional<LoadedScene> scene;
+    try {
+        scene = ReadScene(*root, ErrorList(errors, filePath));
+    } catch (const nlohmann::json::exception& failure) {
+        // The reader checks every kind before reading; this is the net under it.
+        errors.push_back(filePath + ": " + Log::Excerpt(failure.what(), 240));
+    }
     if (errors.size() != errorsBefore) return std::nullopt;
     return scene;
 }
@@ -170,13 +194,13 @@ std::optional<LoadedScene> LoadSceneByName(const std::string& name, std::vector<
     if (file) *file = Resources::Root() + "/" + resourcePath;
     const auto sceneFile = Resources::Resolve(resourcePath, "", &error);
     if (!sceneFile) {
-        errors.push_back("scene '" + name + "': " + error);
+        errors.push_back("scene '" + Log::Excerpt(name) + "': " + error);
         return std::nullopt;
     }
     auto scene = LoadSceneFile(*sceneFile, errors);
     if (scene && scene->name != name) {
-        errors.push_back(*sceneFile + ": the file names its scene '" + scene->name + "' but the scene list calls it '" +
-                         name + "'");
+        errors.push_back(*sceneFile + ": the file names its scene '" + Log::Excerpt(scene->name) +
+                         "' but the scene list calls it '" + Log::Excerpt(name) + "'");
         return std::nullopt;
     }
     return scene;

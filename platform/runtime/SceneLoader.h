@@ -45,5 +45,8 @@ std::optional<LoadedScene> LoadSceneByName(const std::string& name, std::vector<
                                            std::string* file = nullptr);
 // A scene file given by its path (tests use fixtures outside the assets).
 std::optional<LoadedScene> LoadSceneFile(const std::string& filePath, std::vector<std::string>& errors);
+// A scene file's text; `fileName` names it in the errors.
+std::optional<LoadedScene> LoadSceneText(const std::string& text, const std::string& fileName,
+                                         std::vector<std::string>& errors);
 
 }  // namespace Platform

@@ -29,17 +29,20 @@ std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& te
 
 class Session {
 public:
+#ifndef __EMSCRIPTEN__
     // A headless session: EGL surfaceless context and an offscreen screen of
     // width x height pixels; audio advances with simulated time, no device.
+    // (Web builds have no EGL backend.)
     static std::unique_ptr<Session> CreateHeadless(int width, int height, std::string& error);
+#endif
     // A session on any backend (the app's window); nothing, with why, when
     // the backend has no GL context to give.
     static std::unique_ptr<Session> Create(std::unique_ptr<Backend> backend, int width, int height,
                                            std::string& error);
     ~Session();
 
-    // Plays the mixer on the backend's audio device. Until it succeeds the
-    // mixer follows the frames' simulated time instead.
+    // Plays the mixer on the backend's audio device. Until it succeeds, and
+    // while the device is held back, the mixer follows the frames' time instead.
     bool OpenAudio(std::string& error);
     // Queues the backend's pending input for the next frame; false once the
     // user has asked to quit.
@@ -50,6 +53,9 @@ public:
     // failure is reported once until a scene next loads, and with no scene to
     // keep an error screen naming the file is shown.
     bool LoadScene(const std::string& name);
+    // True once any scene (the first, or a change a screen asked for) has
+    // failed to load in this session.
+    bool SceneLoadFailed() const;
     const std::string& SceneName() const;
     // The first object of the active scene whose screen type is `typeName`.
     Behaviour* FindObject(const std::string& typeName) const;
@@ -60,6 +66,7 @@ public:
     // pointer events, layout, repaint, presenting, then any requested scene
     // change (its objects start on the next frame). When that change fails,
     // an error screen naming the file is painted from then on instead.
+    // Nothing at all while the GL context is lost.
     void Step(float dt);
     // round(seconds x fps) frames (at least one) of exactly 1/fps s; each
     // scripted event is queued for the first frame starting at or after its
@@ -77,7 +84,8 @@ public:
     bool SaveScreenshot(const std::string& pngFile, std::string& error) const;
     int Width() const;
     int Height() const;
-    // Simulates losing the GL context: every GPU resource becomes destroyed.
+    // Simulates losing the GL context and getting a new one: every GPU
+    // object is freed, then made again as after a real loss.
     void LoseContext();
 
     struct Impl;

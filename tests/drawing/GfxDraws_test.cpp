@@ -183,9 +183,9 @@ std::vector<FirstDrawCase> FirstDrawCases() {
     };
 }
 
-// Starts from nothing: every GPU object gone, every slot empty, counters at 0.
+// Starts from nothing: a new renderer, every slot empty, counters at 0.
 void StartAfresh() {
-    TestSupport::HeadlessSession(540, 960).LoseContext();
+    TestSupport::FreshRenderer(540, 960);
     GfxProbe::EmptySlots();
     Platform::Stats::Reset();
 }
@@ -200,20 +200,20 @@ TEST(GfxDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {
     }
 }
 
-TEST(GfxDraws, ALostContextEmptiesTheSlotsAndTheNextDrawFillsThemAgain) {
+TEST(GfxDraws, ALostContextKeepsTheSlotsAndTheNextDrawLoadsAndBuildsNothing) {
     GfxRender::Render(540, 960, [] { GFX::DrawCircleBar({}, kRed, 0.2f, 0.3f); });
+    const GfxProbe::Slots filled = GfxProbe::Filled();
     Platform::Stats::Reset();
     TestSupport::HeadlessSession(540, 960).LoseContext();
-    const GfxProbe::Slots nothing{false, false, false, false, false, false, false, false, false};
-    EXPECT_EQ(GfxProbe::Filled(), nothing);
+    EXPECT_EQ(GfxProbe::Filled(), filled);
 
     const GfxRender::Frame frame = GfxRender::Render(540, 960, [] { GFX::DrawCircleBar({}, {1, 1, 1, 1}, 0.2f, 0.3f); });
     for (const char* shader : {"Gfx/Shader/CircleBarShader", "Gfx/Shader/CircleShader"}) {
-        EXPECT_EQ(Platform::Stats::ShaderLoads(shader), 1) << shader;
-        EXPECT_EQ(Platform::Stats::MaterialCreations(shader), 1) << shader;
+        EXPECT_EQ(Platform::Stats::ShaderLoads(shader), 0) << shader;
+        EXPECT_EQ(Platform::Stats::MaterialCreations(shader), 0) << shader;
     }
-    EXPECT_EQ(Platform::Stats::MeshBuilds("CircleBarMesh"), 1);
-    EXPECT_EQ(Platform::Stats::MeshBuilds("CircleMesh"), 1);
+    EXPECT_EQ(Platform::Stats::MeshBuilds("CircleBarMesh"), 0);
+    EXPECT_EQ(Platform::Stats::MeshBuilds("CircleMesh"), 0);
     // And it draws: the middle of the ring, straight above the centre, is white.
     const int ringY = static_cast<int>(frame.PixelY(0.25));
     EXPECT_TRUE(TestSupport::Near(frame.At(frame.width / 2, ringY), {255, 255, 255, 255}, 1));

@@ -229,6 +229,8 @@ TEST(GfxLineSliceRotatorDraws, AMissingShaderIsReportedOnceByPathAndItsDrawsSkip
     });
     Platform::Resources::SetRoot(assets);
     Platform::Log::SetSink(nullptr);
+    // The slots keep the materials of the missing shaders: later tests load the real ones.
+    Velko::GfxProbe::EmptySlots();
     TestSupport::HeadlessSession(540, 960).LoseContext();
 
     ASSERT_EQ(draws.size(), 2u * 7);

@@ -212,7 +212,7 @@ const FirstDrawCase kFirstDraws[] = {
 TEST(GfxRectangleDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {
     for (const FirstDrawCase& shape : kFirstDraws) {
         SCOPED_TRACE(shape.name);
-        TestSupport::HeadlessSession(540, 960).LoseContext();
+        TestSupport::FreshRenderer(540, 960);
         Velko::GfxProbe::EmptySlots();
         GfxRectangleProbe::EmptySlots();
         Platform::Stats::Reset();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "AudioTestSupport.h"
+#include "platform/audio/ClipData.h"
 #include "platform/core/Resources.h"
 
 using namespace Platform;
@@ -70,6 +71,13 @@ TEST_F(AudioFixtures, MissingOrBrokenFilesAreReportedWithPathAndReason) {
         {"Audio/NotVorbis", "not an OGG Vorbis file"},
         {"Audio/Truncated", "corrupt"},
         {"../Audio/Tone750", "'..'"},
+        // Headers whose rate would size the resampled copy: checked before anything is decoded.
+        {"Audio/OneHertz", "sample rate is 1 Hz; 8000 to 192000 Hz are played"},
+        {"Audio/RateAboveIntMax", "sample rate is 2415919104 Hz"},
+        // A comment length of 2^32 - 1 overflowed the decoder's allocation; comments are not read now.
+        {"Audio/HugeCommentLength", "the Vorbis stream is corrupt"},
+        // A comment packet too short for its own fields: the decoder read past it.
+        {"Audio/ShortCommentPacket", "the Vorbis stream is corrupt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resourcePath);
@@ -83,6 +91,14 @@ TEST_F(AudioFixtures, MissingOrBrokenFilesAreReportedWithPathAndReason) {
         source.Play();
         EXPECT_FALSE(source.IsPlaying());
     }
+}
+
+TEST(AudioClipDecoding, AFileOverTheSizeCapIsRefusedUnread) {
+    std::string error;
+    const std::string huge(kMaxClipFileBytes + 1, '\0');
+    EXPECT_FALSE(DecodeVorbis("huge", huge, error));
+    EXPECT_EQ(error, "the file has " + std::to_string(huge.size()) + " bytes, more than the " +
+                         std::to_string(kMaxClipFileBytes) + " a clip may have");
 }
 
 TEST(AudioClipFromSamples, RejectsBadArgumentsNamingThem) {

@@ -115,7 +115,9 @@ TEST_F(AudioMixer, SourcesComeAndGoWhileADeviceThreadRenders) {
         auto source = std::make_unique<AudioSource>();
         source->clip = clip;
         source->Play();
+        // Set while the device thread mixes it: the mixer reads both on that thread.
         source->volume = 0.5f;
+        source->loop = i % 2 == 0;
     }
     running = false;
     device.join();

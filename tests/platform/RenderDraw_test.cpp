@@ -331,39 +331,67 @@ TEST_F(RenderDraw, WithSubmissionOffDrawsAreRecordedButReachNoPixelsUntilItIsBac
     EXPECT_EQ(TestSupport::CountNear(real.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
 }
 
-TEST_F(RenderDraw, AfterTheContextIsLostEveryHandleIsFalseAndLoadingAgainWorks) {
+TEST_F(RenderDraw, WhileTheContextIsLostNothingDrawsOrLoadsAndNoFailureIsRemembered) {
+    Texture picture = Texture::Load("Test/Texture/RedOverBlueTexture");
+    ASSERT_TRUE(picture);
+    RenderTest::LogRecorder log;
+    Render::ContextLost();
+    EXPECT_TRUE(Render::ContextIsLost());
+    EXPECT_FALSE(Render::Initialized());
+    EXPECT_FALSE(picture) << "no GL texture behind it now";
+    EXPECT_EQ(Texture::Load("Test/Texture/RedOverBlueTexture"), picture) << "the cache keeps it for the new context";
+    EXPECT_FALSE(Shader::Find("Test/Shader/FadeShader")) << "nothing compiles without a context";
+    std::string error;
+    ASSERT_TRUE(Render::ContextRestored(error)) << error;
+    EXPECT_TRUE(picture);
+    EXPECT_TRUE(Shader::Find("Test/Shader/FadeShader")) << "the load during the loss is not held against the file";
+    const auto frame = Paint([&] { Gui::DrawTexture({0, 0, 100, 200}, picture); });
+    EXPECT_TRUE(TestSupport::Near(frame.At(50, 50), {255, 0, 0, 255}, kTolerance));
+}
+
+TEST_F(RenderDraw, AfterALostContextEveryHandleWorksAgainWithWhatItHeldAndNothingIsLoadedAgain) {
     Shader shader = Shader::Find("Test/Shader/SolidShader");
     Material material(shader);
+    material.SetColor("Color", {0, 1, 0, 1});
     Mesh mesh = Square(MeshTopology::Quads);
     Texture picture = Texture::Load("Test/Texture/RedOverBlueTexture");
     Texture made = Texture::Create(2, 2);
-    RenderTexture target = RenderTexture::Create(8, 8);
-    const int loadsBefore = Stats::TextureLoads("Test/Texture/RedOverBlueTexture");
+    made.SetPixels(std::vector<ColorF>(4, ColorF{1, 0, 1, 1}));
+    made.Apply();
+    made.SetFilterMode(FilterMode::Point);
+    RenderTexture target = RenderTexture::Create(64, 32);
     ASSERT_TRUE(shader && material && mesh && picture && made && target);
-
-    RenderTest::Screen().LoseContext();
-    EXPECT_FALSE(shader);
-    EXPECT_FALSE(material);
-    EXPECT_FALSE(mesh);
-    EXPECT_FALSE(picture);
-    EXPECT_FALSE(made);
-    EXPECT_FALSE(target);
-    EXPECT_FALSE(target.ColorTexture());
-    EXPECT_TRUE(Gui::WhiteTexture()) << "the platform remakes its own";
-
-    EXPECT_TRUE(Texture::Load("Test/Texture/RedOverBlueTexture"));
-    EXPECT_EQ(Stats::TextureLoads("Test/Texture/RedOverBlueTexture"), loadsBefore + 1) << "a real load again";
-    material = Material(Shader::Find("Test/Shader/SolidShader"));
-    material.SetColor("Color", {0, 1, 0, 1});
-    mesh = Square(MeshTopology::Quads);
-    const auto frame = Paint([&] {
+    // Everything is used once before the loss, so it holds GL objects then.
+    const auto paint = [&] {
         DrawSolid(material, mesh, kRightQuarter);
-        Gui::DrawTexture({0, 0, 50, 50}, Gui::WhiteTexture());
+        Gui::DrawTexture({0, 0, 100, 200}, picture);
+        Gui::DrawTexture({100, 0, 100, 100}, made);
+        RenderTexture::SetActive(target);
+        Gui::SetColor({1, 1, 0, 1});
+        Gui::DrawTexture({0, 0, 64, 32}, Gui::WhiteTexture());
+        RenderTexture::SetActive(RenderTexture());
+        Gui::SetColor({1, 1, 1, 1});
+        Gui::DrawTexture({200, 0, 64, 32}, target.ColorTexture());
         TextStyle style;
         style.fontSize = 60;
         Gui::Label({0, 1500, 1080, 400}, "42", style);
-    });
-    EXPECT_EQ(TestSupport::CountNear(frame.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
-    EXPECT_EQ(TestSupport::CountNear(frame.pixels, {255, 255, 255, 255}, kTolerance) > 2500, true)
-        << "the white texture and the text atlas are made again";
+    };
+    const auto before = Paint(paint);
+    Stats::Reset();
+
+    RenderTest::LogRecorder log;
+    RenderTest::Screen().LoseContext();
+    EXPECT_TRUE(shader && material && mesh && picture && made && target && target.ColorTexture());
+    EXPECT_EQ(material.GetColor(PropertyToId("Color")), (ColorF{0, 1, 0, 1})) << "properties are kept";
+    EXPECT_EQ(Texture::Load("Test/Texture/RedOverBlueTexture"), picture) << "the cache still holds it";
+    EXPECT_EQ(Shader::Find("Test/Shader/SolidShader").impl(), shader.impl());
+
+    const auto after = Paint(paint);
+    EXPECT_EQ(Stats::TextureLoads("Test/Texture/RedOverBlueTexture"), 0);
+    EXPECT_EQ(Stats::ShaderLoads("Test/Shader/SolidShader"), 0);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_EQ(TestSupport::CountNear(after.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
+    EXPECT_TRUE(TestSupport::Near(after.At(150, 50), {255, 0, 255, 255}, kTolerance)) << "texels kept and re-sent";
+    EXPECT_TRUE(TestSupport::Near(after.At(230, 16), {255, 255, 0, 255}, kTolerance)) << "the target draws again";
+    EXPECT_EQ(after.pixels, before.pixels) << "the same picture as before the loss";
 }

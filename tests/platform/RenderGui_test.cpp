@@ -3,6 +3,11 @@
 // textures, and text labels placed, aligned and clipped in their rectangles.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "RenderFixtures.h"
 #include "platform/core/Capture.h"
 #include "platform/core/Gui.h"
@@ -123,7 +128,11 @@ TEST(GuiTexture, AMissingOrBrokenTextureIsReportedOnceByPathAndDrawsNothing) {
         const char* reason;
     };
     for (const Case& c : {Case{"Test/Texture/MissingTexture", "no file"},
-                          Case{"Test/Texture/NotAPictureTexture", "not a readable PNG"}}) {
+                          Case{"Test/Texture/NotAPictureTexture", "not a readable PNG"},
+                          // 334 bytes claiming 16384 x 16384: refused from the header, undecoded.
+                          Case{"Test/Texture/HugeTexture", "16384x16384 has more than the 16777216 texels a picture may have"},
+                          // 10 KB for one pixel, whose image data would inflate to 10 MB.
+                          Case{"Test/Texture/InflatesTooFarTexture", "does not inflate to the 5 bytes its header implies"}}) {
         SCOPED_TRACE(c.path);
         RenderTest::Screen();
         RenderTest::LogRecorder log;
@@ -160,6 +169,24 @@ RenderTest::InkBox LabelInk(const RectF& rect, const std::string& text, TextAnch
 }
 
 }  // namespace
+
+TEST(GuiLabel, AFontFileInTheAssetsIsNeverParsedSoATruncatedOneChangesNothing) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("font_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Platform/Font");
+    const std::string real = *Resources::ReadFile(Resources::Root() + "/Platform/Font/Roboto-Regular.ttf");
+    std::ofstream(root / "Platform/Font/Roboto-Regular.ttf", std::ios::binary) << real.substr(0, 200);
+    const std::string previous = Resources::Root();
+    Resources::SetRoot(root.string());
+    RenderTest::LogRecorder log;
+    TextStyle style;
+    style.fontSize = 77;  // a size no other test bakes
+    const auto ink = FindInk(Paint([&] { Gui::Label({0, 0, 1080, 400}, "42", style); }), kBlack);
+    Resources::SetRoot(previous);
+    std::filesystem::remove_all(root);
+    EXPECT_GT(ink.count, 500) << "the label is drawn with the font built into the platform";
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
 
 TEST(GuiLabel, TextIsAlignedInItsRectangleAndStaysInsideIt) {
     const RectF rect{140, 600, 800, 300};

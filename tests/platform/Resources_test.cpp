@@ -47,6 +47,8 @@ TEST(Resources, ResolvesAnExistingFileUnderTheRoot) {
     ASSERT_TRUE(file) << error;
     EXPECT_TRUE(std::filesystem::equivalent(*file, root.Folder() / "UI/Texture/KeyTexture.png"));
     EXPECT_EQ(Resources::ReadFile(*file), std::string("png"));
+    EXPECT_FALSE(Resources::ReadFile(*file, &error, 2)) << "larger than its cap";
+    EXPECT_EQ(error, *file + ": the file has 3 bytes, more than the 2 a resource may have");
 }
 
 TEST(Resources, RefusesPathsThatCouldLeaveTheRootOrAreMalformed) {
@@ -63,6 +65,9 @@ TEST(Resources, RefusesPathsThatCouldLeaveTheRootOrAreMalformed) {
         {"UI/Texture/..", "resource path 'UI/Texture/..' contains a '..' component"},
         {"UI\\Texture\\KeyTexture", "resource path 'UI\\Texture\\KeyTexture' contains a backslash"},
         {std::string("UI/Texture/Key\0Texture", 22), "contains a NUL character"},
+        // The platform's own area falls back to the shipped assets only after the same checks.
+        {"Platform/../UI/Texture/AlphaGreenTexture", "contains a '..' component"},
+        {std::string("Platform/Shader/GuiShader\0.png", 30), "contains a NUL character"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -72,6 +77,16 @@ TEST(Resources, RefusesPathsThatCouldLeaveTheRootOrAreMalformed) {
     std::string error;
     EXPECT_FALSE(Resources::Resolve("UI/Texture/..KeyTexture", ".png", &error));
     EXPECT_EQ(error.rfind("no file for resource", 0), 0u) << "'..' inside a name is no parent folder: " << error;
+}
+
+TEST(Resources, ThePlatformsOwnAreaFallsBackToTheShippedAssets) {
+    ScopedRoot root;
+    std::string error;
+    const auto shader = Resources::Resolve("Platform/Shader/GuiShader", ".glsl", &error);
+    ASSERT_TRUE(shader) << error;
+    // The test runner's assets folder is the one the platform was built with.
+    EXPECT_EQ(*shader, std::string(std::getenv("TOLVAN_ASSETS")) + "/Platform/Shader/GuiShader.glsl");
+    EXPECT_FALSE(Resources::Resolve("UI/Texture/AlphaGreenTexture", ".png", &error)) << "only that area falls back";
 }
 
 TEST(Resources, MissingFileNamesTheResourceAndWhereItLooked) {

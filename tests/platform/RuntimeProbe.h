@@ -73,7 +73,7 @@ struct Probe : Platform::Behaviour {
 
     static void Register() {
         Platform::ScreenTypes::Register<Probe>(
-            "PROBE", {{"Speed", &Probe::Speed},       {"Count", &Probe::Count},   {"Enabled", &Probe::Enabled},
+            "PROBE", {{"Speed", &Probe::Speed},       {"Count", &Probe::Count, {-5, 100}}, {"Enabled", &Probe::Enabled},
                       {"Offset", &Probe::Offset},     {"Position", &Probe::Position}, {"Area", &Probe::Area},
                       {"Tint", &Probe::Tint},         {"Picture", &Probe::Picture}, {"Label", &Probe::Label},
                       {"NextScenes", &Probe::NextScenes}});

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "RuntimeProbe.h"
+#include "platform/core/SceneRegistry.h"
 #include "platform/runtime/SceneLoader.h"
 #include "support/TestSupport.h"
 
@@ -115,6 +116,20 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectTheFieldAndWhatWasExpected) {
         {R"({"name": "Test Scene", "objects": [{"name": "P", "type": "PROBE"},
             {"name": "Q", "type": "PROBE", "fields": {"Speed": true}}]})",
          "object 1 'Q' (PROBE): field 'Speed'"},
+        // Beyond the double range the parser itself refuses; beyond float, the field.
+        {ProbeScene(R"("fields": {"Offset": [1e400, 1]})"), "malformed JSON: [json.exception.out_of_range.406]"},
+        {ProbeScene(R"("fields": {"Speed": 1e39})"),
+         probe + "field 'Speed': (float) expected a number in the float range, got 1e+39"},
+        {ProbeScene(R"("fields": {"Tint": [0, 0, -1e39, 1]})"), probe + "field 'Tint': (ColorF) expected a ColorF"},
+        {ProbeScene(R"("fields": {"Count": 1e9})"), probe + "field 'Count': (int) expected a value from -5 to 100"},
+        {ProbeScene(R"("fields": {"Count": -6})"), probe + "field 'Count': (int) expected a value from -5 to 100"},
+        {ProbeScene(R"("fields": {"Offset": )" + std::string(100000, '[') + std::string(100000, ']') + "})"),
+         "malformed JSON: values nested more than 64 deep"},
+        // The platform's own area falls back to the shipped assets, with the same refusals.
+        {ProbeScene(R"("fields": {"Picture": "Platform/../UI/Texture/AlphaGreenTexture"})"),
+         probe + "field 'Picture': (Texture) could not load texture 'Platform/../UI/Texture/AlphaGreenTexture'"},
+        {ProbeScene(R"("fields": {"Picture": "UI/Texture/AlphaGreen\u0000Texture"})"),
+         probe + "field 'Picture': (Texture) could not load texture 'UI/Texture/AlphaGreen\\x00Texture'"},
     };
     LogCapture log;
     for (const Case& c : cases) {
@@ -124,6 +139,26 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectTheFieldAndWhatWasExpected) {
         ASSERT_FALSE(errors.empty()) << c.text;
         EXPECT_EQ(errors.front().rfind(file + ": " + c.expected, 0), 0u)
             << "for " << c.text << "\nexpected: " << c.expected << "\ngot:      " << errors.front();
+    }
+}
+
+TEST_F(SceneFiles, AnErrorQuotesOnlyTheStartOfAHugeValue) {
+    std::string huge = "[";
+    for (int i = 0; i < 200000; ++i) huge += std::to_string(i) + ",";
+    huge += "0]";
+    std::vector<std::string> errors;
+    LogCapture log;
+    EXPECT_FALSE(LoadSceneFile(Write(ProbeScene(R"("fields": {"Label": )" + huge + "}")), errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("expected a string, got [0,1,2,3,"), std::string::npos) << errors[0];
+    EXPECT_LT(errors[0].size(), 300u) << errors[0];
+}
+
+TEST(SceneListText, ANumberBeyondTheDoubleRangeOrDeepNestingIsAnErrorNotAnEnd) {
+    for (const std::string& text : {std::string(R"({"scenes": [1e400]})"), std::string(100000, '[')}) {
+        std::string error;
+        EXPECT_FALSE(SceneList::Parse(text, "SceneList.json", error));
+        EXPECT_EQ(error.rfind("SceneList.json: malformed JSON: ", 0), 0u) << error;
     }
 }
 

@@ -110,6 +110,7 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#circle_detail Size\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size Matrix 0\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size Matrix wide\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#circle_detail Size inf\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size Matrix 0.3 more\n#vertex\n#fragment\n", kBadCircleDetail},
         {"\n\n#zwrite on\n#vertex\n#fragment\n", "Bad.glsl:3: unknown directive \"#zwrite\""},
         {"uniform float x;\n#vertex\n#fragment\n", "Bad.glsl:1: unknown directive \"uniform\""},

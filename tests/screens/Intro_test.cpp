@@ -12,6 +12,7 @@
 #include "platform/core/FrameState.h"
 #include "platform/core/Gui.h"
 #include "platform/core/SceneRegistry.h"
+#include "screens/Registration.h"
 #include "platform/core/Screen.h"
 #include <algorithm>
 #include <iterator>
@@ -403,6 +404,30 @@ TEST(SunMesh, RaysForSeveralCounts) {
     EXPECT_EQ(mesh.VertexCount(), 0);
     EXPECT_EQ(mesh.PrimitiveCount(), 0);
     EXPECT_TRUE(mesh.Colors().empty());
+}
+
+TEST(SunMesh, AHugeOrNegativeCountIsBoundedWhereverItComesFrom) {
+    // From a scene file: refused with the range, and the intro keeps its default.
+    RegisterScreenTypes();
+    std::string error;
+    const std::optional<nlohmann::json> root = Platform::ParseJsonText(
+        R"({"name": "Intro", "objects": [{"name": "I", "type": "INTRO", "fields": {"SunCount": 2147483647}}]})",
+        "sun.json", error);
+    ASSERT_TRUE(root) << error;
+    const Platform::ScreenTypes::TypeInfo* type = Platform::ScreenTypes::Find("INTRO");
+    ASSERT_NE(type, nullptr);
+    INTRO fromScene;
+    const nlohmann::json& count = (*root)["objects"][0]["fields"]["SunCount"];
+    const std::string problem = type->FindField("SunCount")->apply(fromScene, count);
+    EXPECT_EQ(problem, "expected a value from 0 to 360, got 2147483647");
+    EXPECT_EQ(fromScene.SunCount, 12);
+
+    // Set in code: the mesh is built from the count clamped into that range.
+    IntroRun run(MusicWithLoudFrames(60, {}));
+    for (const auto& [count, rays] : {std::pair{2147483647, 360}, std::pair{-2147483647 - 1, 0}}) {
+        IntroProbe::BuildSun(run.intro_, count);
+        EXPECT_EQ(IntroProbe::SunMesh(run.intro_).PrimitiveCount(), rays) << count;
+    }
 }
 
 }  // namespace

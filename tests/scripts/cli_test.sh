@@ -59,4 +59,21 @@ if ! grep -q '"kind"' "$work/frame.json"; then
   failures=$((failures + 1))
 fi
 
+expect_run seconds_out_of_range 2 "--seconds: expected a positive number up to 86400, got '1e300'" \
+  "$app" --headless --seconds 1e300
+
+# A headless run whose start scene, or a later one, fails to load has failed.
+broken=$work/broken_assets
+mkdir -p "$broken/Scenes"
+for area in "$assets"/*; do [ "$(basename "$area")" = Scenes ] || ln -s "$area" "$broken/"; done
+printf '{"scenes": [{"name": "Intro Scene", "file": "Intro.json"}, {"name": "Game Scene", "file": "Game.json"}]}' \
+  >"$broken/Scenes/SceneList.json"
+# No music: the intro asks for the next scene at its first repaint.
+printf '{"name": "Intro Scene", "objects": [{"name": "Intro", "type": "INTRO"}]}' >"$broken/Scenes/Intro.json"
+printf '{"name": "Game Scene", "objects": [1e400]}' >"$broken/Scenes/Game.json"
+expect_run broken_start_scene 1 "Game.json: malformed JSON" \
+  "$app" --headless --assets "$broken" --scene "Game Scene" --size 90x160
+expect_run broken_later_scene 1 "scene 'Game Scene' was not loaded; staying in 'Intro Scene'" \
+  "$app" --headless --assets "$broken" --size 90x160 --seconds 0.1
+
 [ "$failures" -eq 0 ] && echo PASS || { echo "$failures failed"; exit 1; }

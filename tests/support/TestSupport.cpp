@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/FrameState.h"
+#include "platform/render/Renderer.h"
 
 namespace TestSupport {
 
@@ -21,6 +22,12 @@ Platform::Session& HeadlessSession(int width, int height) {
     session = Platform::Session::CreateHeadless(width, height, error);
     if (!session) throw std::runtime_error("cannot start a headless session: " + error);
     return *session;
+}
+
+void FreshRenderer(int width, int height) {
+    HeadlessSession(width, height);
+    std::string error;
+    if (!Platform::Render::Init(width, height, error)) throw std::runtime_error("cannot restart the renderer: " + error);
 }
 
 Rgba PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {
