@@ -44,13 +44,25 @@ const PropertyIds& Ids() {
     return ids;
 }
 
-ScreenMeasures MeasureScreen() {
+ScreenMeasures MeasureScreen(float blur) {
     const int width = Platform::Screen::Width(), height = Platform::Screen::Height();
-    return {(1.0f / static_cast<float>(std::min(width, height))) * 3.0f,
+    return {(blur / static_cast<float>(std::min(width, height))) * 3.0f,
             static_cast<float>(height) / static_cast<float>(width)};
 }
 
 Platform::Vec4 AsVector(const Vec3& position) { return {position.x, position.y, position.z, 0}; }
+
+void SetRingProperties(Platform::Material& material, float sizeStart, float sizeEnd, const ColorF& color,
+                       const Vec3& position) {
+    const PropertyIds& ids = Ids();
+    const ScreenMeasures screen = MeasureScreen();
+    material.SetFloat(ids.sizeStart, sizeStart);
+    material.SetFloat(ids.sizeEnd, sizeEnd);
+    material.SetColor(ids.color, color);
+    material.SetVector(ids.position, AsVector(position));
+    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
+    material.SetFloat(ids.aspect, screen.aspect);
+}
 
 Platform::Material& MaterialFor(Platform::Material& slot, const char* shaderPath) {
     if (!slot) slot = Platform::Material(Platform::Shader::Find(shaderPath));

@@ -50,6 +50,30 @@ public:
     // The ring between radii `sizeStart` and `sizeEnd`, outlined on both edges.
     static void DrawCircleBar(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd);
 
+    // Anti-aliased straight line; `blur` scales its soft edge (1: as the other
+    // shapes' edges, 0: a hard line).
+    static void DrawLine(const Vec3& positionStart, const Vec3& positionEnd, const ColorF& color, float blur);
+
+    // The part of the ring between radii `sizeStart` and `sizeEnd` from angle
+    // `sliceStart` to `sliceEnd`, in turns from +y towards +x (a pie slice
+    // when `sizeStart` is 0). Outline and fill cover the same part: a
+    // backwards slice is its angles exchanged, either may lie past a turn or
+    // below 0 (-0.1 to 0.1 crosses +y), a turn or more is the whole ring and
+    // equal angles draw only the sides. The outline is the two arcs and the
+    // two radial sides; the fill has a hard edge.
+    static void DrawCircleSlice(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
+                                float sizeStart, float sizeEnd);
+    static void DrawCircleSliceFill(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
+                                    float sizeStart, float sizeEnd);
+    static void DrawCircleSliceFill(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
+                                    float sizeStart, float sizeEnd, const Mat4& matrix);
+
+    // A ring of 75 soft-edged dashes reaching from radius `sizeStart` to
+    // `sizeEnd`, the first starting at +y; `matrix` transforms the whole ring.
+    static void DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd);
+    static void DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd,
+                            const Mat4& matrix);
+
     // Rectangles: `rectangle`'s (x, y) is its corner with the smallest
     // coordinates. The anti-aliased outline; the filled rectangle with its
     // outline over the edge for a soft border.
@@ -70,6 +94,9 @@ private:
     static Mesh CreateCircleMesh();
     static Mesh CreateCircleFillMesh();
     static Mesh CreateCircleBarMesh();
+    static Mesh CreateLineMesh();
+    static Mesh CreateCircleSliceMesh();
+    static Mesh CreateRotatorMesh();
     static Mesh CreateRectangleMesh();
     static Mesh CreateRectangleArcMesh();
 
@@ -80,12 +107,18 @@ private:
     static Platform::Material CircleBarMaterial;
     static Platform::Material CircleFillMaterial;
     static Platform::Material PolygonMaterial;
+    static Platform::Material LineMaterial;
+    static Platform::Material CircleSliceMaterial;
+    static Platform::Material RotatorMaterial;
     static Platform::Material RectangleMaterial;
     static Platform::Material RectangleArcMaterial;
 
     static Mesh CircleMesh;
     static Mesh CircleBarMesh;
     static Mesh CircleFillMesh;
+    static Mesh LineMesh;
+    static Mesh CircleSliceMesh;
+    static Mesh RotatorMesh;
     static Mesh RectangleMesh;
     static Mesh RectangleArcMesh;
 };

@@ -47,15 +47,8 @@ void GFX::DrawCircleFill(const Vec3& position, const ColorF& color, float size, 
 }
 
 void GFX::DrawCircleBar(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd) {
-    const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
-    const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
     Platform::Material& material = GfxShapes::MaterialFor(CircleBarMaterial, kCircleBarShaderPath);
-    material.SetFloat(ids.sizeStart, sizeStart);
-    material.SetFloat(ids.sizeEnd, sizeEnd);
-    material.SetColor(ids.color, color);
-    material.SetVector(ids.position, GfxShapes::AsVector(position));
-    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
-    material.SetFloat(ids.aspect, screen.aspect);
+    GfxShapes::SetRingProperties(material, sizeStart, sizeEnd, color, position);
     GfxShapes::DrawUnitMesh(material, CircleBarMesh, &GFX::CreateCircleBarMesh);
     // Both edges get the outline's soft band.
     DrawCircle(position, color, sizeStart);

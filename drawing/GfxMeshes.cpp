@@ -20,6 +20,9 @@ using GfxShapes::kSpreadLayers;
 using GfxShapes::kSpreadStep;
 constexpr int kOutlineLoops = 1 + 2 * kSpreadLayers;
 
+// A rotator's ring of dashes, each as long as the gap after it.
+constexpr int kRotatorDashes = 75;
+
 using CircleSamples = std::array<Vec3, kCircleSamples>;
 
 // Unit directions at the sample angles, measured from +y towards +x.
@@ -40,9 +43,19 @@ GfxShapes::OutlineLoop OutlineLoopAt(int loop) {
 }
 
 // The circle outline's loops move along the direction by their spread (uv.x).
-void DescribeCircleOutlineVertex(const GfxShapes::OutlineLoop& loop, const Vec3& direction, Vec3& normal, Vec2& uv) {
+void DescribeCircleOutlineVertex(const GfxShapes::OutlineLoop& loop, int, const Vec3& direction, Vec3& normal,
+                                 Vec2& uv) {
     normal = loop.offsetAlongNormal ? direction : Vec3{};
     uv = {loop.spread, 0};
+}
+
+// The slice's loops are the circle outline's, and each segment also carries
+// the fraction of a turn at which it starts (uv.y), so that its shader can
+// keep the segments inside the slice.
+void DescribeSliceOutlineVertex(const GfxShapes::OutlineLoop& loop, int segment, const Vec3& direction, Vec3& normal,
+                                Vec2& uv) {
+    DescribeCircleOutlineVertex(loop, segment, direction, normal, uv);
+    uv.y = static_cast<float>(segment) / static_cast<float>(kCircleSteps);
 }
 }  // namespace
 
@@ -65,7 +78,7 @@ Mesh CreateLayeredCircleMesh(const char* name, DescribeOutlineVertex describe) {
                 const Vec3& direction = samples[static_cast<size_t>(segment + end)];
                 indices.push_back(static_cast<int>(positions.size()));
                 positions.push_back(direction);
-                describe(shape, direction, normals.emplace_back(), uvs.emplace_back());
+                describe(shape, segment, direction, normals.emplace_back(), uvs.emplace_back());
             }
         }
     }
@@ -80,6 +93,63 @@ Mesh CreateLayeredCircleMesh(const char* name, DescribeOutlineVertex describe) {
 }  // namespace GfxShapes
 
 Mesh GFX::CreateCircleMesh() { return GfxShapes::CreateLayeredCircleMesh("CircleMesh", &DescribeCircleOutlineVertex); }
+
+Mesh GFX::CreateCircleSliceMesh() {
+    return GfxShapes::CreateLayeredCircleMesh("CircleSliceMesh", &DescribeSliceOutlineVertex);
+}
+
+Mesh GFX::CreateLineMesh() {
+    // Layer i twice, at +i and -i sixteenths: segment 2i above the line,
+    // segment 2i + 1 below it; both copies of layer 0 lie on the line.
+    std::vector<Vec3> positions;
+    positions.reserve(4 * kSpreadLayers);
+    for (int i = 0; i < kSpreadLayers; ++i) {
+        const float above = static_cast<float>(i) * kSpreadStep, below = static_cast<float>(i) * -kSpreadStep;
+        positions.insert(positions.end(), {{0, above, 0}, {1, above, 0}, {0, below, 0}, {1, below, 0}});
+    }
+    std::vector<int> indices(positions.size());
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
+    Mesh mesh = Mesh::Create("LineMesh");
+    mesh.SetVertices(std::move(positions));
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines);
+    return mesh;
+}
+
+Mesh GFX::CreateRotatorMesh() {
+    // 75 dashes in each of 16 layers; layer i lengthens every dash by i
+    // thousandths of a radian at each end and widens it by d(i) ring widths.
+    constexpr int kSteps = 2 * kRotatorDashes;
+    constexpr float kLayerTurnStep = 0.001f, kLayerWidening = 0.01f;
+    std::vector<Vec3> positions;
+    std::vector<Vec2> uvs;
+    std::vector<int> indices;
+    positions.reserve(static_cast<size_t>(kSpreadLayers) * kSteps * 2);
+    uvs.reserve(positions.capacity());
+    indices.reserve(positions.capacity());
+    for (int layer = 0; layer < kSpreadLayers; ++layer) {
+        const float widening = (static_cast<float>(layer) * kLayerWidening) * kSpreadStep;
+        const float v = static_cast<float>(layer) * kSpreadStep;
+        const int base = static_cast<int>(positions.size());
+        for (int step = 0; step < kSteps; ++step) {
+            // Even steps start a dash and turn back, odd steps end it and turn on.
+            const int outwards = step % 2 == 0 ? -layer : layer;
+            const float angle = static_cast<float>(outwards) * kLayerTurnStep +
+                                (static_cast<float>(step) * kTurn) / static_cast<float>(kSteps);
+            const Vec3 direction{std::sin(angle), std::cos(angle), 0};
+            positions.insert(positions.end(), {direction, direction});
+            uvs.insert(uvs.end(), {{-widening, v}, {1 + widening, v}});
+        }
+        for (int dash = 0; dash < kRotatorDashes; ++dash) {
+            const int b = base + 4 * dash;
+            indices.insert(indices.end(), {b, b + 1, b + 3, b + 2});
+        }
+    }
+    Mesh mesh = Mesh::Create("RotatorMesh");
+    mesh.SetVertices(std::move(positions));
+    mesh.SetUVs(std::move(uvs));
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Quads);
+    return mesh;
+}
 
 Mesh GFX::CreateCircleFillMesh() {
     const CircleSamples samples = UnitCircleSamples();

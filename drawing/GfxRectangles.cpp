@@ -52,7 +52,7 @@ void Quad(float x0, float y0, float x1, float y1) {
 
 // The rounded outline's rings: ring 0 with no normal, the others with their
 // signed spread in the normal's z. Every endpoint names its corner in (u, v).
-void DescribeRoundedOutlineVertex(const GfxShapes::OutlineLoop& loop, const Vec3& direction, Vec3& normal,
+void DescribeRoundedOutlineVertex(const GfxShapes::OutlineLoop& loop, int, const Vec3& direction, Vec3& normal,
                                   Vec2& uv) {
     normal = loop.offsetAlongNormal ? Vec3{direction.x, direction.y, loop.spread} : Vec3{};
     uv = {direction.x > 0 ? 1.0f : 0.0f, direction.y > 0 ? 1.0f : 0.0f};

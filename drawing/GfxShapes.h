@@ -16,11 +16,16 @@ struct PropertyIds {
     Platform::PropertyId aspect = Platform::PropertyToId("Aspect");
     Platform::PropertyId color = Platform::PropertyToId("Color");
     Platform::PropertyId matrix = Platform::PropertyToId("Matrix");
+    Platform::PropertyId normal = Platform::PropertyToId("Normal");
     Platform::PropertyId position = Platform::PropertyToId("Position");
+    Platform::PropertyId positionEnd = Platform::PropertyToId("PositionEnd");
+    Platform::PropertyId positionStart = Platform::PropertyToId("PositionStart");
     Platform::PropertyId rotationMatrix = Platform::PropertyToId("RotationMatrix");
     Platform::PropertyId size = Platform::PropertyToId("Size");
     Platform::PropertyId sizeEnd = Platform::PropertyToId("SizeEnd");
     Platform::PropertyId sizeStart = Platform::PropertyToId("SizeStart");
+    Platform::PropertyId sliceEnd = Platform::PropertyToId("SliceEnd");
+    Platform::PropertyId sliceStart = Platform::PropertyToId("SliceStart");
     Platform::PropertyId width = Platform::PropertyToId("Width");
     Platform::PropertyId height = Platform::PropertyToId("Height");
     Platform::PropertyId x = Platform::PropertyToId("X");
@@ -31,14 +36,20 @@ const PropertyIds& Ids();
 // What the shaders need of the target's size, read anew at every call.
 struct ScreenMeasures {
     // Width in drawing units of the soft edge that the shaders blend over:
-    // 1 / (the shorter side in pixels), then times 3.
+    // blur / (the shorter side in pixels), then times 3.
     float aliasDistance;
     // Height over width: the shaders scale x by it to keep circles round.
     float aspect;
 };
-ScreenMeasures MeasureScreen();
+// Lines scale the soft edge by their blur; every other shape takes 1.
+ScreenMeasures MeasureScreen(float blur = 1.0f);
 // A position as a vector property: (x, y, z, 0).
 Platform::Vec4 AsVector(const Platform::Vec3& position);
+
+// The properties of the shapes between two radii, in their order: "SizeStart",
+// "SizeEnd", "Color", "Position", "AliasDistance", "Aspect".
+void SetRingProperties(Platform::Material& material, float sizeStart, float sizeEnd, const Platform::ColorF& color,
+                       const Platform::Vec3& position);
 
 // Step 1 of the shape draw sequence: the slot's material, created from
 // `shaderPath` when the slot is empty or its material was destroyed.
@@ -71,8 +82,9 @@ struct OutlineLoop {
     bool offsetAlongNormal;
     float spread;
 };
-// Gives a vertex its normal and uv from its loop and its unit direction.
-using DescribeOutlineVertex = void (*)(const OutlineLoop& loop, const Platform::Vec3& direction,
+// Gives a vertex its normal and uv from its loop, the loop's segment (0 ..
+// 254) that the vertex ends, and its unit direction.
+using DescribeOutlineVertex = void (*)(const OutlineLoop& loop, int segment, const Platform::Vec3& direction,
                                        Platform::Vec3& normal, Platform::Vec2& uv);
 // The unit circle as 33 closed loops of 255 line segments at the sample
 // angles, every segment with two vertices of its own, indexed in order.

@@ -44,6 +44,7 @@ constexpr int kSpinnerDots = 12;
 // Turns per second of the star and of the dot ring.
 constexpr float kStarSpeed = 0.05f;
 constexpr float kSpinnerSpeed = 0.25f;
+constexpr float kRotatorSpeed = 0.04f;
 
 Platform::Mesh CreateStarMesh() {
     const ColorF centreColour{1, 1, 0.85f, 1}, tipColour{1, 0.55f, 0.1f, 1}, notchColour{0.95f, 0.3f, 0.15f, 1};
@@ -124,6 +125,40 @@ void DrawStar(const Platform::Mesh& star, float seconds) {
                             0.022f);
     }
 }
+
+// Left of the sun: three strokes, hard, as soft as every edge, and blurred.
+void DrawStrokes() {
+    const ColorF stroke{0.85f, 0.9f, 1, 1};
+    const float blurs[] = {0, 1, 3};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -0.52f + 0.07f * static_cast<float>(i);
+        GFX::DrawLine({x, 0.42f, 0}, {x + 0.1f, 0.9f, 0}, stroke, blurs[i]);
+    }
+}
+
+// Beside the discs: a gauge (slices of a ring, filled part and outline) on the
+// left and a pie of three outlined slices on the right.
+void DrawSlices() {
+    constexpr Vec3 kGaugeCentre{-0.42f, 0.05f, 0}, kPieCentre{0.42f, 0.05f, 0};
+    const ColorF track{0.3f, 0.35f, 0.5f, 1}, level{0.3f, 0.85f, 0.75f, 0.85f}, rim{0.85f, 0.95f, 1, 1};
+    GFX::DrawCircleSliceFill(kGaugeCentre, track, -0.375f, 0.375f, 0.085f, 0.125f);
+    GFX::DrawCircleSliceFill(kGaugeCentre, level, -0.375f, 0.1f, 0.085f, 0.125f);
+    GFX::DrawCircleSlice(kGaugeCentre, rim, -0.375f, 0.375f, 0.085f, 0.125f);
+    const float cuts[] = {0, 0.45f, 0.7f, 1};
+    const ColorF pieces[] = {{0.95f, 0.4f, 0.3f, 1}, {1, 0.8f, 0.3f, 1}, {0.45f, 0.6f, 1, 0.8f}};
+    for (int i = 0; i < 3; ++i) {
+        GFX::DrawCircleSliceFill(kPieCentre, pieces[i], cuts[i], cuts[i + 1], 0, 0.125f);
+        GFX::DrawCircleSlice(kPieCentre, kBackground, cuts[i], cuts[i + 1], 0, 0.125f);
+    }
+}
+
+// Around the star: a rotator turning the other way.
+void DrawRotator(float seconds) {
+    const Mat4 turn = Mat4::Translation(kStarCentre.x, kStarCentre.y, 0) *
+                      Mat4::RotationZ(kTurn * kRotatorSpeed * seconds) *
+                      Mat4::Translation(-kStarCentre.x, -kStarCentre.y, 0);
+    GFX::DrawRotator(kStarCentre, {0.55f, 0.8f, 1, 0.9f}, 0.31f, 0.345f, turn);
+}
 }  // namespace
 
 void GALLERY::OnGUI() {
@@ -135,6 +170,9 @@ void GALLERY::OnGUI() {
     DrawSun();
     DrawTrio();
     DrawStar(StarMesh, seconds);
+    DrawStrokes();
+    DrawSlices();
+    DrawRotator(seconds);
 }
 
 void RegisterGalleryScreen() { Platform::ScreenTypes::Register<GALLERY>("GALLERY", {}); }

@@ -18,8 +18,6 @@ constexpr const char* kArrowTexturePath = "Intro/Texture/ArrowTexture";
 constexpr const char* kArrowPointTexturePath = "Intro/Texture/ArrowPointTexture";
 constexpr const char* kSunShaderPath = "Intro/Shader/SunShader";
 
-const Platform::Vec3 kDiscCenter{0, 0.095f, 0};
-constexpr float kRestingRadiusFloor = 0.12f;
 constexpr float kLoudnessGain = 5;
 constexpr float kGrowthThreshold = 0.01f;
 constexpr float kRingGrowthFactor = 1.5f;
@@ -89,23 +87,23 @@ void INTRO::Paint() {
     UI::DrawTexture(kBackgroundRectangle, Platform::Gui::WhiteTexture());
     RenderSunBackdrop();
 
-    CircleSize = std::max(CircleSize - AudioDecrementSpeed * dt, kRestingRadiusFloor);
+    CircleSize = std::max(CircleSize - AudioDecrementSpeed * dt, kIntroRestingRadius);
     const float radius = CircleSize + AudioAmplitude * kLoudnessGain;
     if (radius < OldCircleSize && DecrementFlag) {
-        CircleList.emplace_back(Vec2{kDiscCenter.x, kDiscCenter.y}, radius);
+        CircleList.emplace_back(Vec2{kIntroDiscCenter.x, kIntroDiscCenter.y}, radius);
         DecrementFlag = false;
     }
     if (radius > OldCircleSize + kGrowthThreshold) DecrementFlag = true;
     OldCircleSize = radius;
 
-    Velko::GFX::DrawCircleFill(kDiscCenter, ColorF{1, 0, 0, Alpha}, radius);
+    Velko::GFX::DrawCircleFill(kIntroDiscCenter, ColorF{1, 0, 0, Alpha}, radius);
 
     for (size_t i = 0; i < CircleList.size(); ++i) {
         CIRCLE& ring = CircleList[i];
         ring.Size += CircleIncrement * kRingGrowthFactor * dt;
         ring.Wide += CircleIncrement * kRingWideningFactor * dt;
         ring.Color += CircleIncrement * kRingFadingFactor * dt;
-        Velko::GFX::DrawCircleBar(kDiscCenter, ColorF{1, 0, 0, std::max(0.0f, ring.Color)}, ring.Size - ring.Wide,
+        Velko::GFX::DrawCircleBar(kIntroDiscCenter, ColorF{1, 0, 0, std::max(0.0f, ring.Color)}, ring.Size - ring.Wide,
                                   ring.Size + ring.Wide);
     }
 

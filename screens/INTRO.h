@@ -19,6 +19,11 @@ using Platform::ColorF;
 using Platform::RectF;
 using Platform::Vec2;
 
+// The disc at rest, in the drawing space: where the intro draws it, and where
+// the tap-to-start view shows it before the intro begins.
+inline const Platform::Vec3 kIntroDiscCenter{0, 0.095f, 0};
+inline constexpr float kIntroRestingRadius = 0.12f;
+
 class INTRO : public Platform::Behaviour {
 public:
     // One ring shed by the disc: it grows, thickens and fades, and is never removed.

@@ -3,6 +3,7 @@
 #include "screens/CALCULATOR.h"
 #include "screens/GALLERY.h"
 #include "screens/INTRO.h"
+#include "screens/TAPTOSTART.h"
 #include "screens/UI_GALLERY.h"
 
 namespace Calculator {
@@ -12,6 +13,7 @@ void RegisterScreenTypes() {
     RegisterCalculatorScreen();
     RegisterGalleryScreen();
     RegisterUIGalleryScreen();
+    RegisterTapToStartScreen();
 }
 
 }  // namespace Calculator

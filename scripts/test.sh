@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors and runs the whole test suite; then
 # the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the audio tests built with ThreadSanitizer.
+# the audio tests built with ThreadSanitizer, and the web build's tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -23,3 +23,6 @@ cmake -S "$root" -B "$root/build/tsan" -G Ninja -DWARNINGS_AS_ERRORS=ON -DSANITI
 cmake --build "$root/build/tsan" --target platform_tests -- -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1 TOLVAN_ASSETS="$root/assets" EGL_PLATFORM=surfaceless \
   "$root/build/tsan/tests/platform_tests" --gtest_filter='Audio*' --gtest_brief=1
+
+# The web build: the logic tests under Node, the page in headless Chromium.
+"$root/scripts/web.sh" test -DWARNINGS_AS_ERRORS=ON

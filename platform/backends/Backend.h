@@ -27,17 +27,27 @@ public:
     virtual bool CreateContext(int screenWidth, int screenHeight, std::string& error) = 0;
     // Appends pending input; gives false when the user asked to quit.
     virtual bool PollEvents(std::vector<InputEvent>& out) = 0;
-    // Shows the screen framebuffer (a GL framebuffer object) in the window.
+    // True when the context's own framebuffer is the phone screen (a canvas
+    // of the screen's size): frames are drawn straight into it.
+    virtual bool DrawsOnDefaultFramebuffer() const { return false; }
+    // Shows the screen framebuffer (a GL framebuffer object, or 0) in the window.
     virtual void Present(unsigned screenFramebuffer, int screenWidth, int screenHeight) = 0;
     // True when frames follow the wall clock and audio plays on a device.
     virtual bool RealTime() const = 0;
-    // Starts a device that calls `pull` from its own thread.
+    // Starts a device that calls `pull` from its own thread (or, on the web,
+    // from the page's).
     virtual bool OpenAudio(int sampleRate, AudioPull pull, std::string& error) = 0;
+    // False while an opened device is held back (a browser keeps audio
+    // suspended until the user touches the page, or for good): the mixer then
+    // follows the frames' time.
+    virtual bool AudioRunning() const { return true; }
     virtual void CloseAudio() = 0;
 };
 
 std::unique_ptr<Backend> CreateHeadlessBackend();
 // Defined by the desktop backend library; nullptr where it is not linked.
 std::unique_ptr<Backend> CreateDesktopBackend();
+// Defined by the web backend library (web builds): the page's canvas.
+std::unique_ptr<Backend> CreateWebBackend();
 
 }  // namespace Platform

@@ -1,13 +1,14 @@
 #include "platform/core/NumberText.h"
 
-#include <algorithm>
-#include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace Platform {
 
@@ -35,59 +36,39 @@ void AppendExponent(std::string& out, int exponent) {
     out += digits;
 }
 
-// The text of a number that passed the display grammar; from_chars reads it
-// without regard to the locale, rounded to nearest.
-struct DecimalShape {
-    bool valid = false;
-    // Decimal exponent of the first non-zero digit, or nothing when every
-    // digit is zero; tells an overflow from an underflow.
-    std::optional<long> leadingExponent;
-};
-
-// Saturating, so that an exponent with any number of digits stays ordered.
-long ReadExponentDigits(std::string_view digits) {
-    constexpr long kSaturation = 1000000;
-    long value = 0;
-    for (char c : digits) value = std::min(kSaturation, value * 10 + (c - '0'));
-    return value;
-}
-
 // Digits with at most one point (at least one digit), then optionally "E",
 // a sign and digits. `text` has no leading "-".
-DecimalShape CheckDecimal(std::string_view text) {
-    DecimalShape shape;
+bool IsDecimal(std::string_view text) {
     size_t i = 0;
-    long integerDigits = 0, digits = 0;
+    long digits = 0;
     bool seenPoint = false;
-    std::optional<long> firstNonZero;  // index among all mantissa digits
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '.') {
-            if (seenPoint) return shape;
+            if (seenPoint) return false;
             seenPoint = true;
         } else if (IsDigit(c)) {
-            if (c != '0' && !firstNonZero) firstNonZero = digits;
             ++digits;
-            if (!seenPoint) ++integerDigits;
         } else {
             break;
         }
     }
-    if (digits == 0) return shape;
-    long exponent = 0;
-    if (i < text.size()) {
-        if (text[i] != 'E' || i + 1 >= text.size() || (text[i + 1] != '+' && text[i + 1] != '-')) return shape;
-        const bool negative = text[i + 1] == '-';
-        const std::string_view exponentDigits = text.substr(i + 2);
-        if (exponentDigits.empty()) return shape;
-        for (char c : exponentDigits)
-            if (!IsDigit(c)) return shape;
-        exponent = ReadExponentDigits(exponentDigits);
-        if (negative) exponent = -exponent;
-    }
-    shape.valid = true;
-    if (firstNonZero) shape.leadingExponent = integerDigits - 1 - *firstNonZero + exponent;
-    return shape;
+    if (digits == 0) return false;
+    if (i == text.size()) return true;
+    if (text[i] != 'E' || i + 1 >= text.size() || (text[i + 1] != '+' && text[i + 1] != '-')) return false;
+    const std::string_view exponentDigits = text.substr(i + 2);
+    if (exponentDigits.empty()) return false;
+    for (char c : exponentDigits)
+        if (!IsDigit(c)) return false;
+    return true;
+}
+
+// The C library's conversions are the one portable float text path (the web
+// build's C++ library has no floating-point to_chars/from_chars); they use
+// the locale's decimal point, so the text is written and read in its terms.
+char LocaleDecimalPoint() {
+    const char* point = std::localeconv()->decimal_point;
+    return point && point[0] ? point[0] : '.';
 }
 
 }  // namespace
@@ -98,22 +79,18 @@ std::string FormatGeneral7(float value) {
     // Negative zero is written "0": the display has no use for the sign.
     if (value == 0) return "0";
 
-    // "d.dddddde±XX": the value rounded to 7 significant digits.
+    // "d.dddddde±XX": the value rounded to 7 significant digits (the C
+    // library rounds the exact binary value, ties to even).
     char buffer[32];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string_view scientific(buffer, static_cast<size_t>(written.ptr - buffer));
+    const int written = std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, static_cast<double>(value));
+    const std::string_view scientific(buffer, static_cast<size_t>(written));
     const bool negative = scientific.front() == '-';
-    const size_t mantissaStart = negative ? 1 : 0;
     const size_t exponentMark = scientific.find('e');
     std::string digits;
-    for (size_t i = mantissaStart; i < exponentMark; ++i)
-        if (scientific[i] != '.') digits += scientific[i];
+    for (size_t i = 0; i < exponentMark; ++i)
+        if (IsDigit(scientific[i])) digits += scientific[i];
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    int exponent = 0;
-    const std::string_view exponentText = scientific.substr(exponentMark + 1);
-    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
-                    exponentText.data() + exponentText.size(), exponent);
+    const int exponent = std::atoi(buffer + exponentMark + 1);
 
     std::string out = negative ? "-" : "";
     if (exponent < kLowestPlainExponent || exponent > kHighestPlainExponent) {
@@ -141,18 +118,19 @@ std::optional<float> ParseDecimal(const std::string& text) {
         return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     if (whole == kNaNWord) return std::numeric_limits<float>::quiet_NaN();
 
-    const DecimalShape shape = CheckDecimal(unsignedText);
-    if (!shape.valid) return std::nullopt;
-    float value = 0;
-    const auto read = std::from_chars(whole.data(), whole.data() + whole.size(), value, std::chars_format::general);
-    if (read.ptr != whole.data() + whole.size()) return std::nullopt;
-    if (read.ec == std::errc::result_out_of_range) {
-        // Too small for single precision reads as zero; too large, of either
-        // sign, cannot be read.
-        if (shape.leadingExponent && *shape.leadingExponent >= 0) return std::nullopt;
-        return negative ? -0.0f : 0.0f;
-    }
-    if (read.ec != std::errc()) return std::nullopt;
+    if (!IsDecimal(unsignedText)) return std::nullopt;
+    std::string localeText(whole);
+    const char point = LocaleDecimalPoint();
+    for (char& c : localeText)
+        if (c == '.') c = point;
+    errno = 0;
+    char* end = nullptr;
+    const float value = std::strtof(localeText.c_str(), &end);
+    if (end != localeText.c_str() + localeText.size()) return std::nullopt;
+    // Too large, of either sign, cannot be read; too small for single
+    // precision reads as zero (a subnormal result stands as it is).
+    if (errno == ERANGE && std::isinf(value)) return std::nullopt;
+    if (errno == ERANGE && value == 0) return negative ? -0.0f : 0.0f;
     return value;
 }
 

@@ -17,14 +17,15 @@ namespace {
 bool initialized = false;
 bool lost = false;
 int generation = 1;
-FramebufferObjects screen;
+FramebufferObjects screen;  // all zero when the screen is the default framebuffer
+bool screenIsDefault = false;
 int screenWidth = 0;
 int screenHeight = 0;
 int maxTextureSize = 0;
 
 }  // namespace
 
-bool Init(int width, int height, std::string& error) {
+bool Init(int width, int height, std::string& error, bool onDefaultFramebuffer) {
     if (initialized) Shutdown();
     if (width <= 0 || height <= 0) {
         error = "screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive";
@@ -36,8 +37,10 @@ bool Init(int width, int height, std::string& error) {
     screenWidth = width;
     screenHeight = height;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    screenIsDefault = onDefaultFramebuffer;
+    screen = FramebufferObjects();
     Gpu::InvalidateStateCache();
-    if (!CreateFramebuffer(width, height, screen, error)) {
+    if (!screenIsDefault && !CreateFramebuffer(width, height, screen, error)) {
         initialized = false;
         return false;
     }
@@ -115,7 +118,7 @@ bool ContextRestored(std::string& error) {
     }
     if (!lost) return true;
     Gpu::InvalidateStateCache();
-    if (!CreateFramebuffer(screenWidth, screenHeight, screen, error)) return false;
+    if (!screenIsDefault && !CreateFramebuffer(screenWidth, screenHeight, screen, error)) return false;
     lost = false;
     Pipeline::BeginFrame();
     // What cannot be made again is reported and stays dark; the rest draws.

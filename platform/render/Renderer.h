@@ -1,7 +1,8 @@
 #pragma once
 // The GL renderer shared by every backend. It owns the screen framebuffer
-// (the phone screen, drawn offscreen and presented by the backend) and every
-// GPU object that textures, meshes, shaders and materials hold.
+// (the phone screen, drawn offscreen and presented by the backend, or the
+// context's own framebuffer when that is the phone screen) and every GPU
+// object that textures, meshes, shaders and materials hold.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 namespace Platform {
 namespace Render {
 
-// Needs a current GL context. Creates the screen framebuffer of that size.
+// Needs a current GL context. Creates the screen framebuffer of that size,
+// or, with `onDefaultFramebuffer`, draws into the context's own framebuffer
+// (already of that size) so that nothing has to be copied to show a frame.
 // Initialized() is false from ContextLost until ContextRestored.
-bool Init(int screenWidth, int screenHeight, std::string& error);
+bool Init(int screenWidth, int screenHeight, std::string& error, bool onDefaultFramebuffer = false);
 // Frees every GPU object while the context is still current; handles made
 // under it then test false.
 void Shutdown();

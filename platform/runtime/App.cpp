@@ -15,13 +15,15 @@
 #include "../core/Log.h"
 #include "../core/Resources.h"
 #include "../core/SceneRegistry.h"
+#include "FrameLoop.h"
 #include "Session.h"
+#ifdef __EMSCRIPTEN__
+#include "web/BrowserLoop.h"
+#endif
 
 namespace Platform {
 namespace {
 
-// A stall (a dragged window, a debugger) must not turn into one giant step.
-constexpr double kMaxWallClockFrameTime = 0.1;
 constexpr int kBadArgumentsExitCode = 2;
 constexpr int kFailureExitCode = 1;
 
@@ -40,19 +42,8 @@ std::optional<std::string> StartScene(const AppOptions& options, std::string& er
 // Runs on the window until it closes (or for `seconds` of wall-clock time).
 void RunOnDesktop(Session& session, const AppOptions& options, const std::vector<ScriptedEvent>& script) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point last = start - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                         1.0 / options.fps));
-    std::size_t nextEvent = 0;
-    while (session.PollInput()) {
-        const Clock::time_point now = Clock::now();
-        const double elapsed = std::chrono::duration<double>(now - start).count();
-        if (options.seconds > 0 && elapsed >= options.seconds) break;
-        const double frameTime = std::min(std::chrono::duration<double>(now - last).count(), kMaxWallClockFrameTime);
-        last = now;
-        for (; nextEvent < script.size() && script[nextEvent].time <= elapsed; ++nextEvent)
-            session.QueueEvent(script[nextEvent].type, script[nextEvent].position);
-        session.Step(static_cast<float>(frameTime));
+    FrameLoop loop(session, script, options.seconds);
+    while (loop.Tick(std::chrono::duration<double>(Clock::now().time_since_epoch()).count())) {
     }
 }
 
@@ -160,7 +151,11 @@ int RunApp(int argc, const char* const* argv) {
         Log::Error(error + "; running without a scene");
     }
 
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<Backend> backend = CreateWebBackend();
+#else
     std::unique_ptr<Backend> backend = options.headless ? CreateHeadlessBackend() : CreateDesktopBackend();
+#endif
     auto session = Session::Create(std::move(backend), options.width, options.height, error);
     if (!session) {
         std::cerr << "error: " << error << "\n";
@@ -172,6 +167,10 @@ int RunApp(int argc, const char* const* argv) {
     if (!options.headless && !session->OpenAudio(error)) Log::Info("no sound: " + error);
     if (startScene && !session->LoadScene(*startScene) && options.headless) return kFailureExitCode;
 
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(std::move(session), std::move(script));
+    return 0;
+#endif
     if (options.headless)
         session->Run(options.seconds > 0 ? options.seconds : kDefaultHeadlessSeconds, options.fps, script);
     else

@@ -12,14 +12,13 @@
 #include "../core/Log.h"
 #include "../core/SceneRegistry.h"
 #include "../render/Renderer.h"
+#include "FrameLoop.h"
 #include "SceneLoader.h"
 
 namespace Platform {
 namespace {
 
 constexpr ColorF kFrameClearColor{0, 0, 0, 1};
-// Scripted times are decimal text; this absorbs the rounding of frame starts.
-constexpr double kScheduleTolerance = 1e-9;
 constexpr int kBytesPerPixel = 4;
 // The error screen: default white text, a thirtieth of the screen wide, on the frame's black.
 constexpr int kErrorFontSizesAcrossScreen = 30;
@@ -84,9 +83,11 @@ struct Session::Impl {
     }
 };
 
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<Session> Session::CreateHeadless(int width, int height, std::string& error) {
     return Create(CreateHeadlessBackend(), width, height, error);
 }
+#endif
 
 std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int width, int height,
                                          std::string& error) {
@@ -103,7 +104,7 @@ std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int w
         error = std::string(backend->Name()) + " backend: cannot create a GL context: " + reason;
         return nullptr;
     }
-    if (!Render::Init(width, height, reason)) {
+    if (!Render::Init(width, height, reason, backend->DrawsOnDefaultFramebuffer())) {
         error = std::string(backend->Name()) + " backend: cannot set up the renderer: " + reason;
         return nullptr;
     }
@@ -152,7 +153,7 @@ void Session::Step(float dt) {
     // With the GL context gone the app waits, so that it goes on where it was.
     if (Render::ContextIsLost()) return;
     FrameState::BeginFrame(dt);
-    if (!impl_->audioOnDevice) Mixer::AdvanceSimulated(dt);
+    if (!impl_->audioOnDevice || !impl_->backend->AudioRunning()) Mixer::AdvanceSimulated(dt);
 
     std::vector<SceneObject>& objects = impl_->scene.objects;
     for (SceneObject& object : objects) {
@@ -190,16 +191,8 @@ double Session::LastFrameStart(double seconds, int fps) {
 void Session::Run(double seconds, int fps, const std::vector<ScriptedEvent>& script) {
     if (fps <= 0) return;
     const long frames = FramesOfRun(seconds, fps);
-    const float frameTime = static_cast<float>(1.0 / fps);
-    std::size_t nextEvent = 0;
-    for (long frame = 0; frame < frames; ++frame) {
-        const double frameStart = static_cast<double>(frame) / fps;
-        while (nextEvent < script.size() && script[nextEvent].time <= frameStart + kScheduleTolerance) {
-            QueueEvent(script[nextEvent].type, script[nextEvent].position);
-            ++nextEvent;
-        }
-        Step(frameTime);
-    }
+    FrameLoop loop(*this, script);
+    for (long frame = 0; frame < frames; ++frame) loop.Frame(static_cast<double>(frame) / fps, static_cast<float>(1.0 / fps));
 }
 
 void Session::RenderFrame(const std::function<void()>& paint, ColorF clear) {

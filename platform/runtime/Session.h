@@ -29,17 +29,20 @@ std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& te
 
 class Session {
 public:
+#ifndef __EMSCRIPTEN__
     // A headless session: EGL surfaceless context and an offscreen screen of
     // width x height pixels; audio advances with simulated time, no device.
+    // (Web builds have no EGL backend.)
     static std::unique_ptr<Session> CreateHeadless(int width, int height, std::string& error);
+#endif
     // A session on any backend (the app's window); nothing, with why, when
     // the backend has no GL context to give.
     static std::unique_ptr<Session> Create(std::unique_ptr<Backend> backend, int width, int height,
                                            std::string& error);
     ~Session();
 
-    // Plays the mixer on the backend's audio device. Until it succeeds the
-    // mixer follows the frames' simulated time instead.
+    // Plays the mixer on the backend's audio device. Until it succeeds, and
+    // while the device is held back, the mixer follows the frames' time instead.
     bool OpenAudio(std::string& error);
     // Queues the backend's pending input for the next frame; false once the
     // user has asked to quit.

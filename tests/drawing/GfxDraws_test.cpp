@@ -15,6 +15,12 @@
 #include "platform/render/GL.h"
 
 namespace {
+using GfxExpect::Components;
+using GfxExpect::ExpectedProperty;
+using GfxExpect::ExpectMeshDraw;
+using GfxExpect::ExpectProperties;
+using GfxExpect::kScreens;
+using GfxExpect::ScreenCase;
 using Platform::ColorF;
 using Platform::DrawRecord;
 using Platform::Mat4;
@@ -22,13 +28,6 @@ using Platform::PropertyKind;
 using Platform::Vec3;
 using Velko::GFX;
 using Velko::GfxProbe;
-
-using GfxExpect::Components;
-using GfxExpect::ExpectedProperty;
-using GfxExpect::ExpectMeshDraw;
-using GfxExpect::ExpectProperties;
-using GfxExpect::kScreens;
-using GfxExpect::ScreenCase;
 
 const Vec3 kCentre{0.1f, -0.2f, 0.3f};
 const ColorF kRed{0.9f, 0.1f, 0.2f, 0.8f};
@@ -168,6 +167,19 @@ std::vector<FirstDrawCase> FirstDrawCases() {
         {"DrawMesh", [] { GFX::DrawMesh(triangle, kRed, Mat4::Identity()); },
          {false, false, false, false, false, true, false, false, false},
          {"Gfx/Shader/PolygonShader"}, {}},
+        // then: line, slice and rotator materials; line, slice and rotator meshes
+        {"DrawLine", [] { GFX::DrawLine({}, {0.3f, 0.1f, 0}, kRed, 1); },
+         {false, false, false, false, false, false, false, false, false, true, false, false, true, false, false},
+         {"Gfx/Shader/LineShader"}, {"LineMesh"}},
+        {"DrawCircleSlice", [] { GFX::DrawCircleSlice({}, kRed, 0, 0.3f, 0.1f, 0.2f); },
+         {false, false, false, false, false, false, false, false, false, true, true, false, true, true, false},
+         {"Gfx/Shader/CircleSliceShader", "Gfx/Shader/LineShader"}, {"CircleSliceMesh", "LineMesh"}},
+        {"DrawCircleSliceFill", [] { GFX::DrawCircleSliceFill({}, kRed, 0, 0.3f, 0.1f, 0.2f); },
+         {true, false, false, false, false, false, false, false, false},
+         {"Gfx/Shader/GfxShader"}, {}},
+        {"DrawRotator", [] { GFX::DrawRotator({}, kRed, 0.1f, 0.2f); },
+         {false, false, false, false, false, false, false, false, false, false, false, true, false, false, true},
+         {"Gfx/Shader/RotatorShader"}, {"RotatorMesh"}},
     };
 }
 

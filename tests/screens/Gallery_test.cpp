@@ -2,6 +2,8 @@
 // shows its colours where it was placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Capture.h"
 #include "screens/GALLERY.h"
 #include "support/TestSupport.h"
@@ -38,6 +40,14 @@ TEST(Gallery, RepaintDrawsTheWholeCompositionOverItsBackground) {
     EXPECT_TRUE(TestSupport::Near(at(-0.45f, -0.43f), {51, 191, 179, 255}, 2)) << "a filled rectangle on the card";
     EXPECT_GT(at(0, -0.63).r, 240) << "the star's light centre";
     EXPECT_GT(at(0, -0.63).g, 200) << "the star's light centre";
+    EXPECT_TRUE(TestSupport::Near(at(0.489, 0.061), {242, 102, 77, 255}, 2)) << "the pie's first slice";
+    EXPECT_GT(at(-0.42, 0.155).g, 180) << "the gauge's level";
+    for (const char* shader : {"Gfx/Shader/LineShader", "Gfx/Shader/CircleSliceShader", "Gfx/Shader/GfxShader",
+                               "Gfx/Shader/RotatorShader"}) {
+        EXPECT_TRUE(std::any_of(draws.begin(), draws.end(),
+                                [&](const Platform::DrawRecord& draw) { return draw.shaderPath == shader; }))
+            << shader;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "../../core/Log.h"
 #include "../../render/GL.h"
 #include "../Backend.h"
+#include "../Letterbox.h"
 
 namespace Platform {
 namespace {
@@ -20,22 +21,6 @@ constexpr float kWindowShareOfDisplay = 0.9f;
 constexpr double kFramePeriodSeconds = 1.0 / 60;  // when the swap does not wait for vsync
 constexpr int kAudioBufferFrames = 1024;
 constexpr SDL_FingerID kNoFinger = -1;
-
-// Where the phone screen sits in the window's drawable, keeping its aspect
-// ratio; the rest is black bars.
-struct Letterbox {
-    float x = 0, y = 0;  // drawable pixels from the top-left corner
-    float scale = 1;     // drawable pixels per screen pixel
-};
-
-Letterbox FitScreen(int drawableWidth, int drawableHeight, int screenWidth, int screenHeight) {
-    Letterbox box;
-    box.scale = std::min(static_cast<float>(drawableWidth) / screenWidth,
-                         static_cast<float>(drawableHeight) / screenHeight);
-    box.x = (drawableWidth - screenWidth * box.scale) / 2;
-    box.y = (drawableHeight - screenHeight * box.scale) / 2;
-    return box;
-}
 
 bool NoDisplayServer() {
 #if defined(__linux__)
@@ -159,7 +144,8 @@ public:
     void Present(unsigned screenFramebuffer, int screenWidth, int screenHeight) override {
         int drawableWidth = 0, drawableHeight = 0;
         SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
-        const Letterbox box = FitScreen(drawableWidth, drawableHeight, screenWidth, screenHeight);
+        const Letterbox box = FitScreen(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight),
+                                        screenWidth, screenHeight);
         // Blits and clears ignore the viewport; the scissor and clear colour are
         // the renderer's, so they are put back afterwards.
         const GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
@@ -221,8 +207,9 @@ private:
     Vec2 FromDrawablePoint(float x, float y) const {
         int drawableWidth = 0, drawableHeight = 0;
         SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
-        const Letterbox box = FitScreen(drawableWidth, drawableHeight, screenWidth_, screenHeight_);
-        return {(x - box.x) / box.scale, (y - box.y) / box.scale};
+        return ToScreenPixels(FitScreen(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight),
+                                        screenWidth_, screenHeight_),
+                              x, y);
     }
 
     Vec2 FromWindowPoint(int x, int y) const {

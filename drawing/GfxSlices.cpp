@@ -1,0 +1,93 @@
+// Circle slices: the outline is two arcs of the slice mesh, trimmed to the
+// slice by the shader, and two radial lines; the fill is 64 immediate quads.
+#include <array>
+#include <cmath>
+
+#include "drawing/GFX.h"
+#include "drawing/GfxShapes.h"
+
+namespace Velko {
+
+Platform::Material GFX::CircleSliceMaterial;
+Mesh GFX::CircleSliceMesh;
+
+namespace {
+constexpr const char* kCircleSliceShaderPath = "Gfx/Shader/CircleSliceShader";
+constexpr const char* kFillShaderPath = "Gfx/Shader/GfxShader";
+constexpr float kPi = 3.1415927f;  // pi in single precision
+constexpr int kFillSteps = 64;
+constexpr float kFillStep = 0.015625f;  // 1 / kFillSteps
+// The sides are drawn with the soft edge of the arcs.
+constexpr float kSideBlur = 1.0f;
+
+// A slice's angle in radians: turns doubled, then times pi.
+float Radians(float turns) { return (turns + turns) * kPi; }
+
+Vec3 OnCircle(const Vec3& centre, float sine, float cosine, float radius) {
+    return {centre.x + sine * radius, centre.y + cosine * radius, 0};
+}
+
+void DrawSide(const Vec3& position, const ColorF& color, float turns, float sizeStart, float sizeEnd) {
+    const float angle = Radians(turns), sine = std::sin(angle), cosine = std::cos(angle);
+    GFX::DrawLine(OnCircle(position, sine, cosine, sizeStart), OnCircle(position, sine, cosine, sizeEnd), color,
+                  kSideBlur);
+}
+}  // namespace
+
+void GFX::DrawCircleSlice(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
+                          float sizeStart, float sizeEnd) {
+    const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
+    const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
+    Platform::Material& material = GfxShapes::MaterialFor(CircleSliceMaterial, kCircleSliceShaderPath);
+    for (const float size : {sizeStart, sizeEnd}) {
+        material.SetFloat(ids.size, size);
+        material.SetFloat(ids.sliceStart, sliceStart);
+        material.SetFloat(ids.sliceEnd, sliceEnd);
+        material.SetColor(ids.color, color);
+        material.SetVector(ids.position, GfxShapes::AsVector(position));
+        material.SetFloat(ids.aliasDistance, screen.aliasDistance);
+        material.SetFloat(ids.aspect, screen.aspect);
+        GfxShapes::DrawUnitMesh(material, CircleSliceMesh, &GFX::CreateCircleSliceMesh);
+    }
+    DrawSide(position, color, sliceStart, sizeStart, sizeEnd);
+    DrawSide(position, color, sliceEnd, sizeStart, sizeEnd);
+}
+
+void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
+                              float sizeStart, float sizeEnd) {
+    DrawCircleSliceFill(position, color, sliceStart, sliceEnd, sizeStart, sizeEnd, Mat4::Identity());
+}
+
+void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
+                              float sizeStart, float sizeEnd, const Mat4& matrix) {
+    namespace Immediate = Platform::Immediate;
+    const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
+    Platform::Material& material = GfxShapes::MaterialFor(Material, kFillShaderPath);
+    material.SetFloat(ids.aspect, GfxShapes::MeasureScreen().aspect);
+    material.SetMatrix(ids.rotationMatrix, matrix);
+    material.SetPass(0);
+
+    // Each step's angle is shared by two quads: its sine and cosine are found once.
+    const float start = Radians(sliceStart), sweep = Radians(sliceEnd - sliceStart);
+    std::array<Vec3, kFillSteps + 1> inner, outer;
+    for (int t = 0; t <= kFillSteps; ++t) {
+        const float angle = start + (sweep * static_cast<float>(t)) * kFillStep;
+        const float sine = std::sin(angle), cosine = std::cos(angle);
+        inner[static_cast<size_t>(t)] = OnCircle(position, sine, cosine, sizeStart);
+        outer[static_cast<size_t>(t)] = OnCircle(position, sine, cosine, sizeEnd);
+    }
+
+    Immediate::PushMatrix();
+    Immediate::LoadOrtho();
+    Immediate::Begin(Immediate::Primitive::Quads);
+    Immediate::Color(color);
+    for (size_t t = 0; t < kFillSteps; ++t) {
+        for (const Vec3& corner : {inner[t], inner[t + 1], outer[t + 1], outer[t]}) {
+            Immediate::Vertex(corner.x, corner.y, corner.z);
+        }
+    }
+    Immediate::End();
+    Immediate::PopMatrix();
+}
+
+}  // namespace Velko

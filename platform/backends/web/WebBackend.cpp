@@ -1,0 +1,250 @@
+// The page in a browser: a WebGL 2 context on the page's canvas, touch and
+// mouse input on it, and Web Audio pulling from the mixer.
+//
+// The canvas's drawing buffer is the phone screen itself (its fixed pixel
+// size), so frames are drawn straight into it; CSS fits the element to the
+// viewport with object-fit: contain, which letterboxes it like the desktop
+// window, and input is mapped back through the same letterbox.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+#include <vector>
+
+#include "../../core/Log.h"
+#include "../../render/Renderer.h"
+#include "../Backend.h"
+#include "../Letterbox.h"
+
+namespace Platform {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// 1024 frames at 48 kHz: about 21 ms a block, which the page's thread keeps
+// up with while it draws.
+constexpr int kAudioBlockFrames = 1024;
+constexpr long kNoTouch = -1;
+
+class WebBackend;
+WebBackend* audioOwner = nullptr;  // the backend whose mixer the audio node pulls
+
+// Creates the page's AudioContext (Module.webAudio) at `sampleRate` with a
+// script node that fills each block through _WebAudioPull. Browsers start it
+// suspended until a user gesture; resuming is WebAudioResume's job.
+EM_JS(int, WebAudioOpen, (int sampleRate, int blockFrames), {
+    var AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextType) return 0;
+    var context;
+    try {
+        context = new AudioContextType({sampleRate: sampleRate});
+    } catch (error) {
+        return 0;
+    }
+    var node = context.createScriptProcessor(blockFrames, 0, 2);
+    var samples = _malloc(blockFrames * 2 * 4);
+    Module.audioFramesPlayed = 0;
+    node.onaudioprocess = function(event) {
+        var left = event.outputBuffer.getChannelData(0);
+        var right = event.outputBuffer.getChannelData(1);
+        var frames = Math.min(left.length, blockFrames);
+        _WebAudioPull(samples, frames);
+        var mixed = HEAPF32.subarray(samples >> 2, (samples >> 2) + 2 * frames);
+        for (var i = 0; i < frames; ++i) {
+            left[i] = mixed[2 * i];
+            right[i] = mixed[2 * i + 1];
+        }
+        Module.audioFramesPlayed += frames;
+    };
+    node.connect(context.destination);
+    Module.webAudio = context;
+    Module.webAudioNode = node;  // kept referenced, or it may be collected
+    return 1;
+});
+
+EM_JS(void, WebAudioResume, (), {
+    var context = Module.webAudio;
+    if (context && context.state === 'suspended') context.resume().catch(function() {});
+});
+
+EM_JS(int, WebAudioIsRunning, (), {
+    return Module.webAudio && Module.webAudio.state === 'running' ? 1 : 0;
+});
+
+EM_JS(void, WebAudioClose, (), {
+    if (!Module.webAudio) return;
+    Module.webAudioNode.disconnect();
+    Module.webAudio.close();
+    Module.webAudio = null;
+    Module.webAudioNode = null;
+});
+
+class WebBackend final : public Backend {
+public:
+    ~WebBackend() override {
+        CloseAudio();
+        emscripten_html5_remove_all_event_listeners();
+        if (context_ > 0) emscripten_webgl_destroy_context(context_);
+    }
+
+    const char* Name() const override { return "web"; }
+
+    bool CreateContext(int screenWidth, int screenHeight, std::string& error) override {
+        screenWidth_ = screenWidth;
+        screenHeight_ = screenHeight;
+        if (emscripten_set_canvas_element_size(kCanvas, screenWidth, screenHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
+            error = "the page has no canvas with the id 'canvas'";
+            return false;
+        }
+        EmscriptenWebGLContextAttributes attributes;
+        emscripten_webgl_init_context_attributes(&attributes);
+        attributes.alpha = EM_FALSE;
+        attributes.depth = EM_FALSE;
+        attributes.stencil = EM_FALSE;
+        attributes.antialias = EM_FALSE;
+        attributes.majorVersion = 2;
+        attributes.minorVersion = 0;
+        context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+        if (context_ <= 0) {
+            error = "the browser gives no WebGL 2 context (error " + std::to_string(context_) + ")";
+            return false;
+        }
+        emscripten_webgl_make_context_current(context_);
+
+        // Returning true prevents the browser's default: no scrolling,
+        // zooming or emulated mouse events from a touch on the canvas.
+        emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, OnTouch);
+        emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, OnTouch);
+        emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, OnTouch);
+        emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, OnTouch);
+        emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, OnMouse);
+        emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, OnMouse);
+        emscripten_set_mouseup_callback(kCanvas, this, EM_FALSE, OnMouse);
+        emscripten_set_mouseleave_callback(kCanvas, this, EM_FALSE, OnMouse);
+        emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, OnContextLost);
+        emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, OnContextRestored);
+        return true;
+    }
+
+    bool PollEvents(std::vector<InputEvent>& out) override {
+        out.insert(out.end(), pending_.begin(), pending_.end());
+        pending_.clear();
+        return true;
+    }
+
+    bool DrawsOnDefaultFramebuffer() const override { return true; }
+    // The browser shows the canvas when the frame's callback returns.
+    void Present(unsigned, int, int) override {}
+    bool RealTime() const override { return true; }
+
+    bool OpenAudio(int sampleRate, AudioPull pull, std::string& error) override {
+        pull_ = std::move(pull);
+        if (!WebAudioOpen(sampleRate, kAudioBlockFrames)) {
+            error = "the browser has no Web Audio at " + std::to_string(sampleRate) + " Hz";
+            return false;
+        }
+        audioOwner = this;
+        return true;
+    }
+
+    void CloseAudio() override {
+        if (audioOwner != this) return;
+        WebAudioClose();
+        audioOwner = nullptr;
+    }
+
+    bool AudioRunning() const override { return audioOwner == this && WebAudioIsRunning(); }
+
+    void Pull(float* out, int frames) { pull_(out, frames); }
+
+private:
+    // Element CSS pixels to screen pixels: the element fills the viewport and
+    // shows the screen letterboxed inside it.
+    Vec2 FromElementPoint(double x, double y) const {
+        double elementWidth = 0, elementHeight = 0;
+        emscripten_get_element_css_size(kCanvas, &elementWidth, &elementHeight);
+        return ToScreenPixels(FitScreen(static_cast<float>(elementWidth), static_cast<float>(elementHeight),
+                                        screenWidth_, screenHeight_),
+                              static_cast<float>(x), static_cast<float>(y));
+    }
+
+    // A gesture lets a suspended AudioContext start; touchend and mousedown
+    // count as one in every browser, touchstart in some.
+    static void AllowAudio() { WebAudioResume(); }
+
+    // One finger at a time acts as the pointer; others are ignored.
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+        auto& backend = *static_cast<WebBackend*>(self);
+        AllowAudio();
+        for (int i = 0; i < event->numTouches; ++i) {
+            const EmscriptenTouchPoint& touch = event->touches[i];
+            if (!touch.isChanged) continue;
+            const Vec2 position = backend.FromElementPoint(touch.targetX, touch.targetY);
+            if (type == EMSCRIPTEN_EVENT_TOUCHSTART && backend.activeTouch_ == kNoTouch) {
+                backend.activeTouch_ = touch.identifier;
+                backend.pending_.push_back({EventType::MouseDown, position});
+            } else if (touch.identifier == backend.activeTouch_ && type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                backend.pending_.push_back({EventType::MouseDrag, position});
+            } else if (touch.identifier == backend.activeTouch_ &&
+                       (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)) {
+                backend.activeTouch_ = kNoTouch;
+                backend.pending_.push_back({EventType::MouseUp, position});
+            }
+        }
+        return EM_TRUE;
+    }
+
+    // The left button is the pointer; leaving the page ends a press.
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+        auto& backend = *static_cast<WebBackend*>(self);
+        const Vec2 position = backend.FromElementPoint(event->targetX, event->targetY);
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && event->button == 0) {
+            AllowAudio();
+            backend.mousePressed_ = true;
+            backend.pending_.push_back({EventType::MouseDown, position});
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && backend.mousePressed_) {
+            backend.pending_.push_back({EventType::MouseDrag, position});
+        } else if ((type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0) ||
+                   (type == EMSCRIPTEN_EVENT_MOUSELEAVE && backend.mousePressed_)) {
+            if (!backend.mousePressed_) return EM_TRUE;
+            backend.mousePressed_ = false;
+            backend.pending_.push_back({EventType::MouseUp, position});
+        }
+        return EM_TRUE;
+    }
+
+    // Preventing the default is what lets the browser restore the context.
+    static EM_BOOL OnContextLost(int, const void*, void*) {
+        Log::Info("the WebGL context was lost; waiting for the browser to restore it");
+        Render::ContextLost();
+        return EM_TRUE;
+    }
+
+    static EM_BOOL OnContextRestored(int, const void*, void* self) {
+        emscripten_webgl_make_context_current(static_cast<WebBackend*>(self)->context_);
+        std::string error;
+        if (Render::ContextRestored(error))
+            Log::Info("the WebGL context is back");
+        else
+            Log::Error("the WebGL context came back, but the picture cannot be rebuilt: " + error);
+        return EM_TRUE;
+    }
+
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    std::vector<InputEvent> pending_;
+    long activeTouch_ = kNoTouch;
+    bool mousePressed_ = false;
+    AudioPull pull_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateWebBackend() { return std::make_unique<WebBackend>(); }
+
+}  // namespace Platform
+
+// Called by the audio node for each block: interleaved stereo into `out`.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebAudioPull(float* out, int frames) {
+    if (Platform::audioOwner) Platform::audioOwner->Pull(out, frames);
+}

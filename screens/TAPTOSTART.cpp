@@ -1,0 +1,57 @@
+#include "screens/TAPTOSTART.h"
+
+#include <cmath>
+
+#include "drawing/GFX.h"
+#include "platform/core/Screen.h"
+#include "screens/INTRO.h"
+#include "screens/UI.h"
+
+namespace Calculator {
+
+namespace {
+constexpr const char* kIntroScene = "Intro Scene";
+constexpr const char* kPrompt = "tap to start";
+constexpr float kBreathDepth = 0.012f;
+constexpr float kBreathsPerSecond = 0.5f;
+constexpr float kTurn = 6.2831855f;
+constexpr Platform::ColorF kDiscRed{1, 0, 0, 1};
+constexpr Platform::ColorF kPromptRed{0.8f, 0, 0, 1};
+constexpr Platform::RectF kBackgroundRectangle{0, 0, 1000, 1500};
+// The prompt's letters: a 24th of the screen's width.
+constexpr int kFontSizesAcrossScreen = 24;
+}  // namespace
+
+void TAPTOSTART::Start() {
+    TextStyle = Platform::TextStyle{};
+    TextStyle->alignment = Platform::TextAnchor::MiddleCenter;
+    TextStyle->fontSize = Platform::Screen::Width() / kFontSizesAcrossScreen;
+    TextStyle->textColor = kPromptRed;
+}
+
+void TAPTOSTART::Update() { Time += Platform::Time::DeltaTime(); }
+
+void TAPTOSTART::OnGUI() {
+    const Platform::EventType type = Platform::Gui::CurrentEvent().type;
+    if (type == Platform::EventType::MouseUp) {
+        Platform::SceneManager::LoadScene(kIntroScene);
+        return;
+    }
+    if (type != Platform::EventType::Repaint) return;
+    Platform::Gui::SetColor({1, 1, 1, 1});
+    UI::DrawTexture(kBackgroundRectangle, Platform::Gui::WhiteTexture());
+    const float breath = std::sin(Time * kBreathsPerSecond * kTurn);
+    Velko::GFX::DrawCircleFill(kIntroDiscCenter, kDiscRed, kIntroRestingRadius + kBreathDepth * breath);
+    UI::DrawTexture(LogoRectangle, LogoTexture);
+    if (TextStyle) UI::Label(TextRectangle, kPrompt, *TextStyle);
+}
+
+void RegisterTapToStartScreen() {
+    Platform::ScreenTypes::Register<TAPTOSTART>("TAPTOSTART", {
+        {"LogoTexture", &TAPTOSTART::LogoTexture},
+        {"LogoRectangle", &TAPTOSTART::LogoRectangle},
+        {"TextRectangle", &TAPTOSTART::TextRectangle},
+    });
+}
+
+}  // namespace Calculator

@@ -1,0 +1,75 @@
+// A phone in headless Chromium (Debian's, driven by playwright-core): the
+// browser test and the web benchmark open the page through this.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+export const SCREEN = { width: 1080, height: 1920 };  // the page's default phone screen
+export const CANVAS = { width: 1000, height: 1500 };  // the screens' reference canvas units
+
+function browserArguments(extra) {
+    const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', ...extra];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    return args;
+}
+
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+
+// A fresh browser (its own profile) on the page, after its first frame. The
+// app's frame capture is on when `capture` is.
+export async function openPhonePage(server, { extraArguments = [], initScript, capture = true } = {}) {
+    const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-phone-profile-'));
+    const context = await chromium.launchPersistentContext(userDataDir, {
+        executablePath: chromiumPath, headless: true, args: browserArguments(extraArguments), ...PHONE });
+    const page = context.pages()[0] || await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+    if (initScript) await page.addInitScript(initScript);
+    await page.goto(`${server.url}/calculator.html`);
+    await page.waitForFunction(() => window.Module && Module.firstFrameTime > 0, null, { timeout: 30000 });
+    if (capture) await page.evaluate(() => Module._PlatformSetFrameCapture(1));
+    const close = async () => {
+        await context.close();
+        fs.rmSync(userDataDir, { recursive: true, force: true });
+    };
+    return { page, problems, close };
+}
+
+export const sceneName = (page) => page.evaluate(() => UTF8ToString(Module._PlatformSceneName()));
+export const lastFrame = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._PlatformLastFrame())));
+export const frames = (page) => page.evaluate(() => Module._PlatformFrames());
+
+export async function waitForScene(page, name, seconds) {
+    await page.waitForFunction((wanted) => UTF8ToString(Module._PlatformSceneName()) === wanted, name,
+                               { timeout: seconds * 1000, polling: 50 });
+}
+
+export async function waitFrames(page, count) {
+    const start = await frames(page);
+    await page.waitForFunction((until) => Module._PlatformFrames() >= until, start + count, { polling: 'raf' });
+}
+
+// A point in canvas units to the page's CSS pixels: the canvas element fills
+// the viewport and shows the screen letterboxed (object-fit: contain).
+export async function pageFromCanvas(page, x, y) {
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    const scale = Math.min(box.width / SCREEN.width, box.height / SCREEN.height);
+    const left = box.left + (box.width - SCREEN.width * scale) / 2;
+    const top = box.top + (box.height - SCREEN.height * scale) / 2;
+    return { x: left + (x / CANVAS.width) * SCREEN.width * scale, y: top + (y / CANVAS.height) * SCREEN.height * scale };
+}
+
+export async function tapCanvasRectangle(page, [x, y, width, height]) {
+    const point = await pageFromCanvas(page, x + width / 2, y + height / 2);
+    await page.touchscreen.tap(point.x, point.y);
+    await waitFrames(page, 2);
+}
+
