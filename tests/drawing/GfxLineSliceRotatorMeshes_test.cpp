@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "GfxMeshExpect.h"
 #include "GfxProbe.h"
 
 namespace {
+using GfxMeshExpect::ExpectPositionsOnlyMesh;
 using Platform::MeshTopology;
 using Platform::Vec2;
 using Platform::Vec3;
@@ -13,13 +15,7 @@ using Velko::GfxProbe;
 
 TEST(LineMesh, Is32SegmentsFromXZeroToOneAtEverySixteenthEitherSide) {
     const Velko::Mesh mesh = GfxProbe::LineMesh();
-    EXPECT_EQ(mesh.Name(), "LineMesh");
-    EXPECT_EQ(mesh.Topology(), MeshTopology::Lines);
-    ASSERT_EQ(mesh.VertexCount(), 64);
-    EXPECT_EQ(mesh.PrimitiveCount(), 32);
-    EXPECT_TRUE(mesh.Normals().empty());
-    EXPECT_TRUE(mesh.UVs().empty());
-    EXPECT_TRUE(mesh.Colors().empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionsOnlyMesh(mesh, "LineMesh", MeshTopology::Lines, 64, 32));
     const std::vector<Vec3>& positions = mesh.Vertices();
     for (int i = 0; i < 16; ++i) {
         const float above = static_cast<float>(i) * 0.0625f, below = static_cast<float>(i) * -0.0625f;

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <set>
 
+#include "GfxMeshExpect.h"
 #include "GfxProbe.h"
 
 namespace {
+using GfxMeshExpect::ExpectPositionsOnlyMesh;
 using Platform::MeshTopology;
 using Platform::Vec2;
 using Platform::Vec3;
@@ -80,13 +82,7 @@ TEST(CircleMesh, LoopZeroHasNoNormalAndTheSpreadLoopsStepInSixteenths) {
 
 TEST(CircleFillMesh, IsAFanOf255TrianglesAroundTheCentre) {
     const Velko::Mesh mesh = GfxProbe::CircleFillMesh();
-    EXPECT_EQ(mesh.Name(), "CircleFillMesh");
-    EXPECT_EQ(mesh.Topology(), MeshTopology::Triangles);
-    ASSERT_EQ(mesh.VertexCount(), 257);
-    EXPECT_EQ(mesh.PrimitiveCount(), 255);
-    EXPECT_TRUE(mesh.Normals().empty());
-    EXPECT_TRUE(mesh.UVs().empty());
-    EXPECT_TRUE(mesh.Colors().empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionsOnlyMesh(mesh, "CircleFillMesh", MeshTopology::Triangles, 257, 255));
     const std::vector<Vec3>& positions = mesh.Vertices();
     EXPECT_EQ(positions[0], (Vec3{0, 0, 0}));
     for (int k = 0; k <= 255; ++k) ASSERT_EQ(positions[1 + k], Sample(k)) << "sample " << k;

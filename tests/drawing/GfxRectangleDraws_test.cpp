@@ -8,25 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "GfxExpect.h"
+#include "GfxDrawTest.h"
 #include "GfxFirstUse.h"
 #include "GfxProbe.h"
 #include "GfxRectangleProbe.h"
 #include "GfxRender.h"
 
 namespace {
-using GfxExpect::Components;
-using GfxExpect::ExpectedProperty;
-using GfxExpect::ExpectMeshDraw;
-using GfxExpect::ExpectProperties;
-using GfxExpect::kScreens;
-using GfxExpect::ScreenCase;
-using Platform::ColorF;
-using Platform::DrawRecord;
-using Platform::PropertyKind;
+using namespace GfxDrawTest;
 using Platform::RectF;
-using Platform::Vec3;
-using Velko::GFX;
 using Velko::GfxRectangleProbe;
 namespace Immediate = Platform::Immediate;
 
@@ -212,10 +202,8 @@ const FirstDrawCase kFirstDraws[] = {
 TEST(GfxRectangleDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {
     for (const FirstDrawCase& shape : kFirstDraws) {
         SCOPED_TRACE(shape.name);
-        TestSupport::FreshRenderer(540, 960);
-        Velko::GfxProbe::EmptySlots();
+        StartAfresh();
         GfxRectangleProbe::EmptySlots();
-        Platform::Stats::Reset();
         GfxRender::Render(540, 960, shape.paint);
         EXPECT_EQ(GfxRectangleProbe::Filled(), shape.filled);
         // None of the circle shapes' slots (the general material aside, checked above).
