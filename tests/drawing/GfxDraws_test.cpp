@@ -2,7 +2,6 @@
 // and values, the draws per call, and when materials and meshes are made.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,14 +120,7 @@ TEST(GfxDraws, ZeroAlphaDrawsAreSkippedByThePlatform) {
     for (const DrawRecord& draw : draws) EXPECT_TRUE(draw.skipped) << draw.shaderPath;
 }
 
-// A shape drawn first in a fresh process: what it creates.
-struct FirstDrawCase {
-    const char* name;
-    std::function<void()> paint;
-    GfxProbe::Slots filled;
-    std::vector<std::string> shaders;
-    std::vector<std::string> meshes;
-};
+using FirstDrawCase = GfxFirstUse::FirstDrawCase<GfxProbe::Slots>;
 
 std::vector<FirstDrawCase> FirstDrawCases() {
     static Velko::Mesh triangle = [] {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,14 +177,7 @@ TEST(GfxRectangleDraws, OddSizesAndRadiiReachTheShadersUnchanged) {
     }
 }
 
-// A rectangle shape drawn first in a fresh process: what it creates.
-struct FirstDrawCase {
-    const char* name;
-    std::function<void()> paint;
-    GfxRectangleProbe::Slots filled;
-    std::vector<std::string> shaders;
-    std::vector<std::string> meshes;
-};
+using FirstDrawCase = GfxFirstUse::FirstDrawCase<GfxRectangleProbe::Slots>;
 
 const FirstDrawCase kFirstDraws[] = {
     //                                                      mat    rect   arc    rMesh  aMesh

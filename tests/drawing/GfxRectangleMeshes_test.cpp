@@ -10,15 +10,12 @@
 #include "GfxRectangleProbe.h"
 
 namespace {
-using GfxMeshExpect::ExpectPositionsOnlyMesh;
-using Platform::MeshTopology;
-using Platform::Vec2;
-using Platform::Vec3;
+using namespace GfxMeshExpect;
 using Velko::GfxRectangleProbe;
 
 TEST(RectangleMesh, Has16LayersOfTwoUnitSquaresAtOpposedDepths) {
     const Velko::Mesh mesh = GfxRectangleProbe::RectangleMesh();
-    ASSERT_NO_FATAL_FAILURE(ExpectPositionsOnlyMesh(mesh, "RectangleMesh", MeshTopology::Lines, 128, 128));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "RectangleMesh", MeshTopology::Lines, 128, 128, Uvs::None));
 
     const Vec2 square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const std::vector<Vec3>& positions = mesh.Vertices();
