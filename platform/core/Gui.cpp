@@ -163,8 +163,10 @@ void Gui::DrawTextureWithTexCoords(const RectF& screenRect, const Texture& textu
     guiVertices.clear();
     AppendQuad(screenRect.x, screenRect.y, screenRect.x + screenRect.width, screenRect.y + screenRect.height, uv.x,
                uv.y + uv.height, uv.x + uv.width, uv.y, tint);
+    // White under an opaque tint gives alpha 1 everywhere.
+    const bool opaque = texture.impl() == Gui::WhiteTexture().impl() && tint.a == 1.0f;
     Pipeline::DrawGuiTriangles(*shader, texture.impl()->id, guiVertices.data(), static_cast<int>(guiVertices.size()),
-                               nullptr);
+                               nullptr, opaque);
 }
 
 void Gui::Label(const RectF& screenRect, const std::string& text, const TextStyle& style) {
@@ -188,7 +190,7 @@ void Gui::Label(const RectF& screenRect, const std::string& text, const TextStyl
     LayOutText(*atlas, screenRect, text, style.alignment, Multiply(style.textColor, tint));
     const Pipeline::ClipRect clip{screenRect.x, screenRect.y, screenRect.width, screenRect.height};
     Pipeline::DrawGuiTriangles(*shader, atlas->GetTexture().impl()->id, guiVertices.data(),
-                               static_cast<int>(guiVertices.size()), style.clipping ? &clip : nullptr);
+                               static_cast<int>(guiVertices.size()), style.clipping ? &clip : nullptr, false);
 }
 
 Texture Gui::WhiteTexture() {

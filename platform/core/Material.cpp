@@ -92,6 +92,11 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.state = file.state;
     shader.alphaFrom = file.alphaFrom.empty() ? -1 : PropertyToId(file.alphaFrom);
     shader.spreadWithin = file.spreadWithin;
+    const bool detailed = !file.circleDetail.radius.empty();
+    shader.detailRadius = detailed ? PropertyToId(file.circleDetail.radius) : -1;
+    shader.detailMatrix = file.circleDetail.matrix.empty() ? -1 : PropertyToId(file.circleDetail.matrix);
+    shader.detailSagittaPixels = file.circleDetail.sagittaPixels;
+    shader.detailStep = glGetUniformLocation(program, "DetailStep");
     shader.modelMatrix = glGetUniformLocation(program, "ModelMatrix");
     shader.modelViewMatrix = glGetUniformLocation(program, "ModelViewMatrix");
     shader.projectionMatrix = glGetUniformLocation(program, "ProjectionMatrix");

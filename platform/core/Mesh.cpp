@@ -23,12 +23,12 @@ void Mesh::Impl::ReleaseGpu() {
         Gpu::Delete(Gpu::ObjectKind::VertexArray, vertexArray);
         Gpu::Delete(Gpu::ObjectKind::Buffer, vertexBuffer);
         Gpu::Delete(Gpu::ObjectKind::Buffer, indexBuffer);
-        Gpu::Delete(Gpu::ObjectKind::VertexArray, spreadSubset.vertexArray);
-        Gpu::Delete(Gpu::ObjectKind::Buffer, spreadSubset.indexBuffer);
+        for (SpreadSubset& subset : spreadSubsets) {
+            Gpu::Delete(Gpu::ObjectKind::VertexArray, subset.vertexArray);
+            Gpu::Delete(Gpu::ObjectKind::Buffer, subset.indexBuffer);
+        }
     }
-    vertexArray = vertexBuffer = indexBuffer = 0;
-    spreadSubset.vertexArray = spreadSubset.indexBuffer = 0;
-    uploadDirty = true;
+    ForgetGpuObjects();
 }
 
 Mesh Mesh::Create(const std::string& name) {

@@ -92,6 +92,13 @@ struct Shader::Impl : GpuResident {
     RenderState state;
     PropertyId alphaFrom = -1;  // colour property whose alpha scales the output, or -1
     SpreadRange spreadWithin;
+    // #circle_detail: the radius and matrix properties (-1 when not declared,
+    // the matrix also when the circle is unscaled)
+    // and the chords' largest sagitta; DetailStep's location.
+    PropertyId detailRadius = -1;
+    PropertyId detailMatrix = -1;
+    float detailSagittaPixels = 0;
+    GLint detailStep = -1;
     GLint modelMatrix = -1;
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;
@@ -175,13 +182,14 @@ struct Mesh::Impl : GpuResident {
     // first draw with that range, so the driver never sees the others.
     struct SpreadSubset {
         SpreadRange range;
+        int sampleStep = 1;  // every sampleStep-th circle segment, 1 for all
         bool known = false;
         bool uploadDirty = true;
         std::vector<uint32_t> indices;
         GLuint vertexArray = 0;
         GLuint indexBuffer = 0;
     };
-    SpreadSubset spreadSubset;
+    std::vector<SpreadSubset> spreadSubsets;  // one per range and step drawn with
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
@@ -191,7 +199,7 @@ struct Mesh::Impl : GpuResident {
     void ReleaseGpu();
     void ForgetGpuObjects() override {
         vertexArray = vertexBuffer = indexBuffer = 0;
-        spreadSubset.vertexArray = spreadSubset.indexBuffer = 0;
+        for (SpreadSubset& subset : spreadSubsets) subset.vertexArray = subset.indexBuffer = 0;
         uploadDirty = true;
     }
     // The next draw makes and fills the buffers from the packed vertices.

@@ -19,6 +19,10 @@ constexpr int kMaxPassTextures = 8;
 constexpr std::size_t kMatrixStackDepth = 32;
 const std::string kScreenTargetName = "screen";
 const Mat4 kIdentity;
+// #circle_detail meshes: loops of 255 segments, and the steps (dividing 255)
+// their level of detail may keep, coarsest first.
+constexpr uint32_t kCircleSegments = 255;
+constexpr std::array<int, 6> kCircleSampleSteps{85, 51, 17, 15, 5, 3};
 
 struct Pass {
     std::shared_ptr<Material::Impl> material;
@@ -171,7 +175,7 @@ const char* TopologyName(MeshTopology topology) {
 void PackMesh(Mesh::Impl& mesh) {
     mesh.packDirty = false;
     mesh.uploadDirty = true;
-    mesh.spreadSubset.known = false;
+    for (Mesh::Impl::SpreadSubset& subset : mesh.spreadSubsets) subset.known = false;
     const std::size_t count = mesh.positions.size();
     mesh.packedVertices.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -221,7 +225,7 @@ void EnsureMeshBuffers(Mesh::Impl& mesh) {
     // A spread subset reads the vertex buffer that went before: made again
     // at its next draw (its names were freed with that buffer, or with the
     // context that held them).
-    mesh.spreadSubset.vertexArray = mesh.spreadSubset.indexBuffer = 0;
+    for (Mesh::Impl::SpreadSubset& subset : mesh.spreadSubsets) subset.vertexArray = subset.indexBuffer = 0;
 }
 
 float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
@@ -233,24 +237,52 @@ float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
     return vertex.uv.x;
 }
 
-// The primitives of which some vertex lies within `range`, in their own
-// index buffer beside the mesh's vertices; found again when the mesh or the
-// range changes.
-Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range) {
-    Mesh::Impl::SpreadSubset& subset = mesh.spreadSubset;
-    if (!subset.known || !(subset.range == range)) {
+// The coarsest step whose chords stay within the shader's sagitta of the
+// circle its material draws (#circle_detail), on the current target; 1 (every
+// segment) when the shader declares none. The drawing space is 2 units tall.
+int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material) {
+    const MaterialProperty* radius = shader.detailRadius >= 0 ? material.Find(shader.detailRadius) : nullptr;
+    const MaterialProperty* matrix = shader.detailMatrix >= 0 ? material.Find(shader.detailMatrix) : nullptr;
+    if (!radius || (shader.detailMatrix >= 0 && !matrix)) return 1;
+    const auto& m = matrix ? matrix->value : kIdentity.m;
+    const float scale = std::sqrt(std::max(m[0] * m[0] + m[1] * m[1], m[4] * m[4] + m[5] * m[5]));
+    const float radiusPixels = std::abs(radius->value[0]) * scale * static_cast<float>(TargetHeight()) * 0.5f;
+    const float widest = static_cast<float>(kCircleSegments) / 3.14159265f *
+                         std::sqrt(2.0f * shader.detailSagittaPixels / std::max(radiusPixels, 1e-6f));
+    for (int step : kCircleSampleSteps)
+        if (widest >= static_cast<float>(step)) return step;
+    return 1;
+}
+
+// The primitives of which some vertex lies within `range` (of a line list,
+// only every `sampleStep`-th circle segment), in their own index buffer beside
+// the mesh's vertices; found again when the mesh changes.
+Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep) {
+    auto found = std::find_if(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& subset) {
+        return subset.range == range && subset.sampleStep == sampleStep;
+    });
+    if (found == mesh.spreadSubsets.end()) {
+        mesh.spreadSubsets.emplace_back();
+        found = std::prev(mesh.spreadSubsets.end());
+        found->range = range;
+        found->sampleStep = sampleStep;
+    }
+    Mesh::Impl::SpreadSubset& subset = *found;
+    const bool lines = mesh.topology == MeshTopology::Lines;
+    if (!subset.known) {
         subset.known = true;
-        subset.range = range;
         subset.uploadDirty = true;
         subset.indices.clear();
-        const std::size_t perPrimitive = mesh.topology == MeshTopology::Lines ? 2 : 3;  // quads are packed as triangles
+        const std::size_t perPrimitive = lines ? 2 : 3;  // quads are packed as triangles
         for (std::size_t first = 0; first + perPrimitive <= mesh.packedIndices.size(); first += perPrimitive) {
             const auto corners = mesh.packedIndices.begin() + static_cast<std::ptrdiff_t>(first);
             const bool within = std::any_of(corners, corners + static_cast<std::ptrdiff_t>(perPrimitive),
                                             [&](uint32_t index) {
                                                 return range.Holds(SpreadOf(mesh.packedVertices[index], range.channel));
                                             });
-            if (within) subset.indices.insert(subset.indices.end(), corners, corners + static_cast<std::ptrdiff_t>(perPrimitive));
+            // A line's start vertex 2k is segment k of its loop.
+            const bool kept = !lines || (corners[0] / 2 % kCircleSegments) % static_cast<uint32_t>(sampleStep) == 0;
+            if (within && kept) subset.indices.insert(subset.indices.end(), corners, corners + static_cast<std::ptrdiff_t>(perPrimitive));
         }
     }
     if (subset.vertexArray == 0) {
@@ -362,11 +394,13 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
     SetBuiltinMatrices(shader, model, kIdentity, kIdentity);
     EnsureMeshBuffers(*mesh);
     UploadMesh(*mesh);
-    if (!shader.spreadWithin.limited) {
+    const int sampleStep = CircleSampleStep(shader, *pass.material);
+    if (shader.detailStep >= 0) Gpu::UniformFloat(shader.detailStep, static_cast<float>(sampleStep));
+    if (!shader.spreadWithin.limited && sampleStep == 1) {
         Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
         return;
     }
-    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(*mesh, shader.spreadWithin);
+    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(*mesh, shader.spreadWithin, sampleStep);
     if (!subset.indices.empty()) Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(subset.indices.size()));
 }
 
@@ -436,12 +470,14 @@ void DrawImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, in
 }
 
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
-                      const ClipRect* clip) {
+                      const ClipRect* clip, bool opaque) {
     if (count == 0) return;
     const int width = TargetWidth();
     const int height = TargetHeight();
     BindTarget();
-    Gpu::ApplyRenderState(guiShader.state);
+    RenderState state = guiShader.state;
+    if (opaque) state.blend = false;
+    Gpu::ApplyRenderState(state);
     if (clip) {
         // GL counts scissor rows from the bottom.
         const int left = static_cast<int>(std::floor(clip->x));

@@ -48,8 +48,10 @@ struct ClipRect {
 };
 // Triangles in screen pixels of the target (origin top-left, y down), drawn
 // with the GUI shader (and the render state its file asks for), its texture on unit 0.
+// `opaque`: every output alpha is 1, where blending would give the output
+// itself; drawn unblended, so the software rasteriser drops what it covers.
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
-                      const ClipRect* clip);
+                      const ClipRect* clip, bool opaque);
 
 }  // namespace Pipeline
 }  // namespace Platform

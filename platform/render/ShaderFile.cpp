@@ -1,6 +1,7 @@
 #include "platform/render/ShaderFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iterator>
 #include <sstream>
@@ -112,8 +113,23 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         file.spreadWithin = {true, low, high, channel};
         return "";
     }
+    if (directive == "#circle_detail") {
+        float sagitta = 0;
+        std::size_t sagittaEnd = 0;
+        try {
+            if (arguments == 2 || arguments == 3) sagitta = std::stof(words[arguments], &sagittaEnd);
+        } catch (const std::exception&) {
+            sagittaEnd = 0;
+        }
+        if ((arguments != 2 && arguments != 3) || sagittaEnd != words[arguments].size() || !(sagitta > 0) ||
+            !std::isfinite(sagitta))
+            return "#circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
+                   "pixels";
+        file.circleDetail = {words[1], arguments == 3 ? words[2] : "", sagitta};
+        return "";
+    }
     return "unknown directive \"" + Log::Excerpt(directive) +
-           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #vertex or #fragment)";
+           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #circle_detail, #vertex or #fragment)";
 }
 
 // An include file is plain GLSL: it may not start stages or include others.

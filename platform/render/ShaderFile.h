@@ -12,6 +12,13 @@
 //   #spread_within -0.125 0.125        optional: primitives whose vertices' uv.x all lie
 //                                      outside the range draw nothing, so the renderer
 //                                      does not submit them
+//   #circle_detail Size Matrix 0.35    optional, for line lists of unit-circle loops
+//                                      (255 segments each, segment k from sample k): a
+//                                      circle of radius property Size under matrix
+//                                      property Matrix (optional: unscaled without one)
+//                                      needs only every step-th segment
+//                                      for chords within 0.35 pixel of it; the renderer
+//                                      submits those and sets uniform DetailStep
 //   #vertex
 //   ...GLSL without #version...
 //   #fragment
@@ -34,10 +41,19 @@
 
 namespace Platform {
 
+// The properties from which a shader's circle takes its level of detail
+// (#circle_detail); empty names when not declared.
+struct CircleDetailNames {
+    std::string radius;
+    std::string matrix;
+    float sagittaPixels = 0;
+};
+
 struct ShaderFile {
     RenderState state;
     std::string alphaFrom;  // "" when not declared
     SpreadRange spreadWithin;
+    CircleDetailNames circleDetail;
     std::string vertexSource;
     std::string fragmentSource;
     int vertexFirstLine = 0;  // file line number of the stage's first line

@@ -62,6 +62,21 @@ TEST(GfxPixels, ADiscCoversItsAreaAndIsRoundOnEveryScreen) {
     }
 }
 
+TEST(GfxPixels, AnOutlineScaledUpByItsMatrixKeepsTheDetailOfItsSizeOnScreen) {
+    // The level of detail follows the radius on screen, matrix included: a
+    // small circle scaled ten times draws as the large one, with no coarse
+    // chords showing.
+    const Frame scaled = GfxRender::Render(kPortrait.width, kPortrait.height,
+                                           [] { GFX::DrawCircle({}, kWhite, 0.035f, Mat4::Scale(10, 10, 1)); });
+    const Frame large =
+        GfxRender::Render(kPortrait.width, kPortrait.height, [] { GFX::DrawCircle({}, kWhite, 0.35f); });
+    EXPECT_NEAR(CoveredArea(scaled), CoveredArea(large), CoveredArea(large) * 0.01);
+    long differing = 0;
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x) differing += !TestSupport::Near(scaled.At(x, y), large.At(x, y), 8);
+    EXPECT_LT(differing, 20) << "pixels of the band that differ";
+}
+
 TEST(GfxPixels, ADiscsRimIsASmoothRampCentredOnItsEdge) {
     for (const ScreenSize& screen : kAllScreens) {
         SCOPED_TRACE(screen.Name());

@@ -45,6 +45,7 @@ const TintCase kTintCases[] = {
     {"yellow tinted by half grey", {1, 1, 0, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, {0.5f, 0.5f, 0, 1}},
     {"half-transparent green over blue", {0, 1, 0, 0.5f}, {1, 1, 1, 1}, {0, 0, 1, 1}, {0, 0.5f, 0.5f, 1}},
     {"tint alpha fades white over black", {1, 1, 1, 1}, {1, 1, 1, 0.25f}, {0, 0, 0, 1}, {0.25f, 0.25f, 0.25f, 1}},
+    {"opaque tint over a half-transparent target", {1, 1, 1, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}, {0, 1, 0, 1}},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
         "#depth lequal\n"
         "#alpha_from Color\n"
         "#spread_within -0.125 0.25\n"
+        "#circle_detail Size Matrix 0.35\n"
         "#vertex\n"
         "void main() {}\n"
         "#fragment\n"
@@ -34,13 +35,16 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
     EXPECT_EQ(file->spreadWithin.min, -0.125f);
     EXPECT_EQ(file->spreadWithin.max, 0.25f);
     EXPECT_EQ(file->spreadWithin.channel, SpreadChannel::UvX);
-    EXPECT_EQ(file->vertexFirstLine, 9);
+    EXPECT_EQ(file->circleDetail.radius, "Size");
+    EXPECT_EQ(file->circleDetail.matrix, "Matrix");
+    EXPECT_EQ(file->circleDetail.sagittaPixels, 0.35f);
+    EXPECT_EQ(file->vertexFirstLine, 10);
     EXPECT_EQ(file->fragmentSource, "out vec4 FragColor;\nvoid main() { FragColor = vec4(1.0); }\n");
-    EXPECT_EQ(file->fragmentFirstLine, 11);
+    EXPECT_EQ(file->fragmentFirstLine, 12);
 
     const std::string compilable = CompilableSource(file->fragmentSource, file->fragmentFirstLine);
     EXPECT_EQ(compilable.rfind("#version ", 0), 0u);
-    EXPECT_NE(compilable.find("#line 11\nout vec4 FragColor;"), std::string::npos) << compilable;
+    EXPECT_NE(compilable.find("#line 12\nout vec4 FragColor;"), std::string::npos) << compilable;
 }
 
 TEST(ShaderFile, UnsetStateIsNoBlendNoCullNoDepth) {
@@ -53,6 +57,7 @@ TEST(ShaderFile, UnsetStateIsNoBlendNoCullNoDepth) {
     EXPECT_EQ(file->state.depth, DepthMode::Off);
     EXPECT_EQ(file->alphaFrom, "");
     EXPECT_FALSE(file->spreadWithin.limited);
+    EXPECT_EQ(file->circleDetail.radius, "");
 }
 
 TEST(ShaderFile, ASpreadRangeNamesWhereTheMeshKeepsItsSpread) {
@@ -71,7 +76,19 @@ TEST(ShaderFile, ASpreadRangeNamesWhereTheMeshKeepsItsSpread) {
     }
 }
 
+TEST(ShaderFile, ACircleDetailMayLeaveTheMatrixOut) {
+    std::string error;
+    const auto file = ParseShaderFile("#circle_detail Size 0.35\n#vertex\n#fragment\n", "Slice.glsl", error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->circleDetail.radius, "Size");
+    EXPECT_EQ(file->circleDetail.matrix, "");
+    EXPECT_EQ(file->circleDetail.sagittaPixels, 0.35f);
+}
+
 TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
+    const char* const kBadCircleDetail =
+        "Bad.glsl:1: #circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
+        "pixels";
     struct Case {
         const char* text;
         const char* error;
@@ -90,6 +107,11 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
          "Bad.glsl:1: #spread_within reads uv.x, normal.z or position.z, not \"uv.y\""},
         {"#spread_within normal.z 1\n#vertex\n#fragment\n",
          "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
+        {"#circle_detail Size\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#circle_detail Size Matrix 0\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#circle_detail Size Matrix wide\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#circle_detail Size inf\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#circle_detail Size Matrix 0.3 more\n#vertex\n#fragment\n", kBadCircleDetail},
         {"\n\n#zwrite on\n#vertex\n#fragment\n", "Bad.glsl:3: unknown directive \"#zwrite\""},
         {"uniform float x;\n#vertex\n#fragment\n", "Bad.glsl:1: unknown directive \"uniform\""},
         {"#vertex\nvoid main() {}\n", "Bad.glsl: no #fragment section"},

@@ -1,15 +1,18 @@
 // Circle outline. The unit mesh holds 33 loops of the unit circle: loop 0 on
 // the circle, the others with a layer number in uv.x (sixteenths, -15 .. 15).
 // Each kept segment places its layers in window pixels by the even layered
-// lines; loops 1 and 17, which repeat loop 0, the layers the band does not
-// need here, and the segments that a small circle's level of detail drops
-// are clipped. Output is premultiplied so the target's alpha stays correct.
+// lines; loops 1 and 17, which repeat loop 0, and the layers the band does
+// not need here are clipped. Output is premultiplied so the target's alpha stays correct.
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
 #alpha_from Color
 // Layers up to 2 on either side (MostLayersNeeded of kEvenEdgePixels).
 #spread_within -0.125 0.125
+// Its coverage comes from the circle, not its chords: they need only stay close
+// enough that its layers still reach (see the bow below). The renderer sends
+// only the segments this level of detail keeps, and their step in DetailStep.
+#circle_detail Size Matrix 0.35
 #vertex
 uniform float Size;
 uniform vec4 Position;
@@ -17,12 +20,14 @@ uniform float AliasDistance;
 uniform float Aspect;
 uniform mat4 Matrix;
 uniform vec2 ScreenSize;
+uniform float DetailStep;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aTexCoord;
 out vec4 vSegment;
 out vec4 vSides;
 out vec2 vSlot;
+out vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/CircleSamples
 
@@ -44,6 +49,7 @@ void Clip() {
     vSegment = vec4(0.0);
     vSides = vec4(0.0);
     vSlot = vec2(1.0, 0.0);
+    vCircle = vec3(0.0);
 }
 
 void main() {
@@ -55,28 +61,21 @@ void main() {
         Clip();
         return;
     }
-    vec3 stepAndTurn = SampleStepAndTurn(RadiusPixels(Size, Matrix, ScreenSize.y), kMaxSagittaPixels);
-    float step = stepAndTurn.x;
     // The mesh's order: each loop's segments in turn, start vertex first.
-    float vertexIndex = float(gl_VertexID);
-    bool startsSegment = WholeRemainder(vertexIndex, 2.0) == 0.0;
-    float first = WholeRemainder(floor(vertexIndex * 0.5), kCircleSteps);
-    if (WholeRemainder(first, step) != 0.0) {
-        Clip();
-        return;
-    }
+    bool startsSegment = WholeRemainder(float(gl_VertexID), 2.0) == 0.0;
 
     // The kept segment runs from its sample to the step-th next; its pixels
     // part from its neighbours' along the radii through its ends.
     vec2 firstDirection = startsSegment ? aPosition.xy : TurnBySteps(aPosition.xy, -1.0);
-    vec2 turn = stepAndTurn.yz;
+    vec2 turn = TurnOfStep(DetailStep);
     vec2 lastDirection = vec2(turn.y * firstDirection.x + turn.x * firstDirection.y,
                               turn.y * firstDirection.y - turn.x * firstDirection.x);
     placedCentre = Matrix * vec4(Position.xyz, 1.0);
     vec4 clipA = ClipPoint(firstDirection), clipB = ClipPoint(lastDirection);
     vec2 centre = ToWindow(vec4(placedCentre.x * Aspect, placedCentre.y, 0.0, placedCentre.w), ScreenSize);
     vec2 a = ToWindow(clipA, ScreenSize), b = ToWindow(clipB, ScreenSize);
-    EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, ScreenSize);
+    float bow = ChordBow(a, b, centre, RadiusPixels(Size, Matrix, ScreenSize.y), DetailStep);
+    EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, bow, ScreenSize);
     // A segment reaching behind the eye has no place in window pixels.
     if (placed.clipped || min(clipA.w, clipB.w) <= 0.0) {
         Clip();
@@ -86,6 +85,7 @@ void main() {
     vSegment = placed.segment;
     vSides = placed.sides;
     vSlot = placed.slot;
+    vCircle = vec3(centre, 0.5 * (length(a - centre) + length(b - centre)));
 }
 #fragment
 uniform vec4 Color;
@@ -94,11 +94,12 @@ uniform vec2 ScreenSize;
 in vec4 vSegment;
 in vec4 vSides;
 in vec2 vSlot;
+in vec3 vCircle;
 out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
 void main() {
-    float coverage =
-        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
+    float coverage = EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot,
+                                             LayerReachPixels(AliasDistance, ScreenSize.y), vCircle);
     if (coverage < 0.0) discard;
     float alpha = Color.a * coverage;
     FragColor = vec4(Color.rgb * alpha, alpha);

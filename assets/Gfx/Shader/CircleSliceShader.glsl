@@ -11,8 +11,10 @@
 #cull off
 #depth off
 #alpha_from Color
-// Layers up to 2 on either side, as the circle outline.
+// Layers up to 2 on either side, and chords within 0.35 pixel of the circle
+// with the coverage from the circle, as the circle outline.
 #spread_within -0.125 0.125
+#circle_detail Size 0.35
 #vertex
 uniform float Size;
 uniform float SliceStart;
@@ -21,12 +23,14 @@ uniform vec4 Position;
 uniform float AliasDistance;
 uniform float Aspect;
 uniform vec2 ScreenSize;
+uniform float DetailStep;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aTexCoord;
 out vec4 vSegment;
 out vec4 vSides;
 out vec2 vSlot;
+out vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/CircleSamples
 
@@ -42,6 +46,7 @@ void Clip() {
     vSegment = vec4(0.0);
     vSides = vec4(0.0);
     vSlot = vec2(1.0, 0.0);
+    vCircle = vec3(0.0);
 }
 
 void main() {
@@ -53,16 +58,11 @@ void main() {
         Clip();
         return;
     }
-    float step = SampleStepAndTurn(RadiusPixels(Size, mat4(1.0), ScreenSize.y), kMaxSagittaPixels).x;
-    // The mesh's order: each loop's segments in turn, start vertex first.
-    float vertexIndex = float(gl_VertexID);
-    bool startsSegment = WholeRemainder(vertexIndex, 2.0) == 0.0;
-    if (WholeRemainder(WholeRemainder(floor(vertexIndex * 0.5), kCircleSteps), step) != 0.0) {
-        Clip();
-        return;
-    }
+    // The mesh's order: each loop's segments in turn, start vertex first; the
+    // renderer sends only those its level of detail keeps.
+    bool startsSegment = WholeRemainder(float(gl_VertexID), 2.0) == 0.0;
     // The kept segment in turns past the slice's first angle, cut to the slice.
-    float length = step / kCircleSteps;
+    float length = DetailStep / kCircleSteps;
     float first = min(SliceStart, SliceEnd), span = abs(SliceEnd - SliceStart);
     float from = aTexCoord.y - first, to = from + length;
     if (span < 1.0) {
@@ -81,7 +81,10 @@ void main() {
     // side) along the radii through its ends.
     vec2 centre = WindowPoint(0.0, 0.0);
     vec2 a = WindowPoint(first + from, Size), b = WindowPoint(first + to, Size);
-    EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, ScreenSize);
+    float radiusPixels = RadiusPixels(Size, mat4(1.0), ScreenSize.y);
+    // A cut chord bows less than a whole one: the whole one's bow is enough.
+    float bow = ChordBow(a, b, centre, radiusPixels, DetailStep);
+    EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, bow, ScreenSize);
     if (placed.clipped) {
         Clip();
         return;
@@ -90,6 +93,7 @@ void main() {
     vSegment = placed.segment;
     vSides = placed.sides;
     vSlot = placed.slot;
+    vCircle = vec3(centre, radiusPixels);
 }
 #fragment
 uniform vec4 Color;
@@ -98,11 +102,12 @@ uniform vec2 ScreenSize;
 in vec4 vSegment;
 in vec4 vSides;
 in vec2 vSlot;
+in vec3 vCircle;
 out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
 void main() {
-    float coverage =
-        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
+    float coverage = EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot,
+                                             LayerReachPixels(AliasDistance, ScreenSize.y), vCircle);
     if (coverage < 0.0) discard;
     float alpha = Color.a * coverage;
     FragColor = vec4(Color.rgb * alpha, alpha);
