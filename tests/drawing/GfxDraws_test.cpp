@@ -2,31 +2,17 @@
 // and values, the draws per call, and when materials and meshes are made.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "GfxExpect.h"
+#include "GfxDrawTest.h"
 #include "GfxFirstUse.h"
 #include "GfxProbe.h"
 #include "GfxRender.h"
-#include "platform/core/Log.h"
-#include "platform/core/Resources.h"
 #include "platform/render/GL.h"
 
 namespace {
-using GfxExpect::Components;
-using GfxExpect::ExpectedProperty;
-using GfxExpect::ExpectMeshDraw;
-using GfxExpect::ExpectProperties;
-using GfxExpect::kScreens;
-using GfxExpect::ScreenCase;
-using Platform::ColorF;
-using Platform::DrawRecord;
-using Platform::Mat4;
-using Platform::PropertyKind;
-using Platform::Vec3;
-using Velko::GFX;
+using namespace GfxDrawTest;
 using Velko::GfxProbe;
 
 const Vec3 kCentre{0.1f, -0.2f, 0.3f};
@@ -134,14 +120,7 @@ TEST(GfxDraws, ZeroAlphaDrawsAreSkippedByThePlatform) {
     for (const DrawRecord& draw : draws) EXPECT_TRUE(draw.skipped) << draw.shaderPath;
 }
 
-// A shape drawn first in a fresh process: what it creates.
-struct FirstDrawCase {
-    const char* name;
-    std::function<void()> paint;
-    GfxProbe::Slots filled;
-    std::vector<std::string> shaders;
-    std::vector<std::string> meshes;
-};
+using FirstDrawCase = GfxFirstUse::FirstDrawCase<GfxProbe::Slots>;
 
 std::vector<FirstDrawCase> FirstDrawCases() {
     static Velko::Mesh triangle = [] {
@@ -183,13 +162,6 @@ std::vector<FirstDrawCase> FirstDrawCases() {
     };
 }
 
-// Starts from nothing: a new renderer, every slot empty, counters at 0.
-void StartAfresh() {
-    TestSupport::FreshRenderer(540, 960);
-    GfxProbe::EmptySlots();
-    Platform::Stats::Reset();
-}
-
 TEST(GfxDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {
     for (const FirstDrawCase& shape : FirstDrawCases()) {
         SCOPED_TRACE(shape.name);
@@ -220,21 +192,13 @@ TEST(GfxDraws, ALostContextKeepsTheSlotsAndTheNextDrawLoadsAndBuildsNothing) {
 }
 
 TEST(GfxDraws, AMissingShaderIsReportedByPathAndDrawsNothing) {
-    const std::string assets = Platform::Resources::Root();
-    std::vector<std::string> errors;
-    Platform::Log::SetSink([&](bool isError, const std::string& message) {
-        if (isError) errors.push_back(message);
-    });
     StartAfresh();
-    Platform::Resources::SetRoot(testing::TempDir());
-    std::vector<DrawRecord> draws = GfxRender::CaptureDraws(540, 960, [] { GFX::DrawCircleFill({}, kRed, 0.3f); });
-    Platform::Resources::SetRoot(assets);
-    Platform::Log::SetSink(nullptr);
+    const WithoutAssets missing = CaptureDrawsWithoutAssets([] { GFX::DrawCircleFill({}, kRed, 0.3f); });
 
-    ASSERT_EQ(draws.size(), 2u);
-    for (const DrawRecord& draw : draws) EXPECT_TRUE(draw.skipped) << draw.shaderPath;
+    ASSERT_EQ(missing.draws.size(), 2u);
+    for (const DrawRecord& draw : missing.draws) EXPECT_TRUE(draw.skipped) << draw.shaderPath;
     auto mentions = [&](const std::string& path) {
-        for (const std::string& error : errors)
+        for (const std::string& error : missing.errors)
             if (error.find(path) != std::string::npos) return true;
         return false;
     };
@@ -243,7 +207,8 @@ TEST(GfxDraws, AMissingShaderIsReportedByPathAndDrawsNothing) {
 
     // With the assets back the same slots recover at the next use.
     StartAfresh();
-    draws = GfxRender::CaptureDraws(540, 960, [] { GFX::DrawCircleFill({}, kRed, 0.3f); });
+    const std::vector<DrawRecord> draws =
+        GfxRender::CaptureDraws(540, 960, [] { GFX::DrawCircleFill({}, kRed, 0.3f); });
     ASSERT_EQ(draws.size(), 2u);
     for (const DrawRecord& draw : draws) EXPECT_FALSE(draw.skipped) << draw.shaderPath;
 }
@@ -284,13 +249,11 @@ TEST(GfxTextures, SizesUpToTheGLsLimitAreMadeAndOthersRefusedWithWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
-        std::vector<std::string> errors;
-        Platform::Log::SetSink([&](bool isError, const std::string& message) {
-            if (isError) errors.push_back(message);
+        Velko::Texture fromArray, fromList;
+        const std::vector<std::string> errors = ErrorsLoggedBy([&] {
+            fromArray = GFX::CreateTextureFromArray({{1, 0, 0, 1}}, c.size);
+            fromList = GFX::CreateTextureFromList({{1, 0, 0, 1}}, c.size);
         });
-        const Velko::Texture fromArray = GFX::CreateTextureFromArray({{1, 0, 0, 1}}, c.size);
-        const Velko::Texture fromList = GFX::CreateTextureFromList({{1, 0, 0, 1}}, c.size);
-        Platform::Log::SetSink(nullptr);
         for (const Velko::Texture& texture : {fromArray, fromList}) {
             EXPECT_EQ(static_cast<bool>(texture), c.made);
             if (c.made) {

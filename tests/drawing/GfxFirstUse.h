@@ -11,6 +11,17 @@
 
 namespace GfxFirstUse {
 
+// A shape drawn first in a fresh process: what it creates, with `Slots` the
+// probe's record of which drawing slots hold a resource.
+template <typename Slots>
+struct FirstDrawCase {
+    const char* name;
+    std::function<void()> paint;
+    Slots filled;
+    std::vector<std::string> shaders;
+    std::vector<std::string> meshes;
+};
+
 // After a first frame with `paint`, a frame that paints twice more: the
 // shaders were loaded and their materials made once, the meshes built once.
 inline void ExpectLoadedAndBuiltOnce(const std::function<void()>& paint, const std::vector<std::string>& shaders,

@@ -7,26 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "GfxExpect.h"
+#include "GfxDrawTest.h"
 #include "GfxProbe.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
-#include "platform/core/Log.h"
-#include "platform/core/Resources.h"
 
 namespace {
-using GfxExpect::Components;
-using GfxExpect::ExpectedProperty;
-using GfxExpect::ExpectMeshDraw;
-using GfxExpect::ExpectProperties;
-using GfxExpect::kScreens;
-using GfxExpect::ScreenCase;
-using Platform::ColorF;
-using Platform::DrawRecord;
-using Platform::Mat4;
-using Platform::PropertyKind;
-using Platform::Vec3;
-using Velko::GFX;
+using namespace GfxDrawTest;
 
 const ColorF kTeal{0.1f, 0.7f, 0.6f, 0.75f};
 const Mat4 kTurned = Mat4::Translation(0.05f, 0.1f, 0) * Mat4::RotationZ(0.5f);
@@ -211,15 +198,9 @@ TEST(GfxRotatorDraws, SendsItsSevenPropertiesAndDrawsTheRotatorMesh) {
 }
 
 TEST(GfxLineSliceRotatorDraws, AMissingShaderIsReportedOnceByPathAndItsDrawsSkipped) {
-    const std::string assets = Platform::Resources::Root();
-    std::vector<std::string> errors;
-    Platform::Log::SetSink([&](bool isError, const std::string& message) {
-        if (isError) errors.push_back(message);
-    });
     TestSupport::HeadlessSession(540, 960).LoseContext();
     Velko::GfxProbe::EmptySlots();
-    Platform::Resources::SetRoot(testing::TempDir());
-    const auto draws = GfxRender::CaptureDraws(540, 960, [] {
+    const auto [draws, errors] = CaptureDrawsWithoutAssets([] {
         for (int twice = 0; twice < 2; ++twice) {
             GFX::DrawLine({}, {0.3f, 0, 0}, kTeal, 1);
             GFX::DrawCircleSlice({}, kTeal, 0, 0.3f, 0.1f, 0.2f);
@@ -227,8 +208,6 @@ TEST(GfxLineSliceRotatorDraws, AMissingShaderIsReportedOnceByPathAndItsDrawsSkip
             GFX::DrawRotator({}, kTeal, 0.1f, 0.2f);
         }
     });
-    Platform::Resources::SetRoot(assets);
-    Platform::Log::SetSink(nullptr);
     // The slots keep the materials of the missing shaders: later tests load the real ones.
     Velko::GfxProbe::EmptySlots();
     TestSupport::HeadlessSession(540, 960).LoseContext();

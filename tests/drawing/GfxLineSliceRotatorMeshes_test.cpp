@@ -3,23 +3,16 @@
 
 #include <cmath>
 
+#include "GfxMeshExpect.h"
 #include "GfxProbe.h"
 
 namespace {
-using Platform::MeshTopology;
-using Platform::Vec2;
-using Platform::Vec3;
+using namespace GfxMeshExpect;
 using Velko::GfxProbe;
 
 TEST(LineMesh, Is32SegmentsFromXZeroToOneAtEverySixteenthEitherSide) {
     const Velko::Mesh mesh = GfxProbe::LineMesh();
-    EXPECT_EQ(mesh.Name(), "LineMesh");
-    EXPECT_EQ(mesh.Topology(), MeshTopology::Lines);
-    ASSERT_EQ(mesh.VertexCount(), 64);
-    EXPECT_EQ(mesh.PrimitiveCount(), 32);
-    EXPECT_TRUE(mesh.Normals().empty());
-    EXPECT_TRUE(mesh.UVs().empty());
-    EXPECT_TRUE(mesh.Colors().empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "LineMesh", MeshTopology::Lines, 64, 32, Uvs::None));
     const std::vector<Vec3>& positions = mesh.Vertices();
     for (int i = 0; i < 16; ++i) {
         const float above = static_cast<float>(i) * 0.0625f, below = static_cast<float>(i) * -0.0625f;
@@ -65,13 +58,7 @@ float Angle(const Vec3& direction) { return std::atan2(direction.x, direction.y)
 
 TEST(RotatorMesh, Has1200QuadsOf75DashesIn16Layers) {
     const Velko::Mesh mesh = GfxProbe::RotatorMesh();
-    EXPECT_EQ(mesh.Name(), "RotatorMesh");
-    EXPECT_EQ(mesh.Topology(), MeshTopology::Quads);
-    ASSERT_EQ(mesh.VertexCount(), 4800);
-    EXPECT_EQ(mesh.PrimitiveCount(), 1200);
-    EXPECT_TRUE(mesh.Normals().empty());
-    EXPECT_TRUE(mesh.Colors().empty());
-    ASSERT_EQ(mesh.UVs().size(), 4800u);
+    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "RotatorMesh", MeshTopology::Quads, 4800, 1200, Uvs::OnEveryVertex));
     const std::vector<int>& indices = mesh.Indices();
     ASSERT_EQ(indices.size(), 4800u);
     for (int layer = 0; layer < 16; ++layer)

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <set>
 
+#include "GfxMeshExpect.h"
 #include "GfxProbe.h"
 
 namespace {
-using Platform::MeshTopology;
-using Platform::Vec2;
-using Platform::Vec3;
+using namespace GfxMeshExpect;
 using Velko::GfxProbe;
 
 float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -80,13 +79,7 @@ TEST(CircleMesh, LoopZeroHasNoNormalAndTheSpreadLoopsStepInSixteenths) {
 
 TEST(CircleFillMesh, IsAFanOf255TrianglesAroundTheCentre) {
     const Velko::Mesh mesh = GfxProbe::CircleFillMesh();
-    EXPECT_EQ(mesh.Name(), "CircleFillMesh");
-    EXPECT_EQ(mesh.Topology(), MeshTopology::Triangles);
-    ASSERT_EQ(mesh.VertexCount(), 257);
-    EXPECT_EQ(mesh.PrimitiveCount(), 255);
-    EXPECT_TRUE(mesh.Normals().empty());
-    EXPECT_TRUE(mesh.UVs().empty());
-    EXPECT_TRUE(mesh.Colors().empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "CircleFillMesh", MeshTopology::Triangles, 257, 255, Uvs::None));
     const std::vector<Vec3>& positions = mesh.Vertices();
     EXPECT_EQ(positions[0], (Vec3{0, 0, 0}));
     for (int k = 0; k <= 255; ++k) ASSERT_EQ(positions[1 + k], Sample(k)) << "sample " << k;
@@ -102,15 +95,9 @@ TEST(CircleFillMesh, IsAFanOf255TrianglesAroundTheCentre) {
 
 TEST(CircleBarMesh, PairsAnInnerAndAnOuterVertexAtEverySample) {
     const Velko::Mesh mesh = GfxProbe::CircleBarMesh();
-    EXPECT_EQ(mesh.Name(), "CircleBarMesh");
-    EXPECT_EQ(mesh.Topology(), MeshTopology::Quads);
-    ASSERT_EQ(mesh.VertexCount(), 512);
-    EXPECT_EQ(mesh.PrimitiveCount(), 255);
-    EXPECT_TRUE(mesh.Normals().empty());
-    EXPECT_TRUE(mesh.Colors().empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "CircleBarMesh", MeshTopology::Quads, 512, 255, Uvs::OnEveryVertex));
     const std::vector<Vec3>& positions = mesh.Vertices();
     const std::vector<Vec2>& uvs = mesh.UVs();
-    ASSERT_EQ(uvs.size(), 512u);
     for (int k = 0; k <= 255; ++k) {
         ASSERT_EQ(positions[2 * k], Sample(k)) << "step " << k;
         ASSERT_EQ(positions[2 * k + 1], Sample(k)) << "step " << k;

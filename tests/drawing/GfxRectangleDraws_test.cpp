@@ -4,29 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "GfxExpect.h"
+#include "GfxDrawTest.h"
 #include "GfxFirstUse.h"
 #include "GfxProbe.h"
 #include "GfxRectangleProbe.h"
 #include "GfxRender.h"
 
 namespace {
-using GfxExpect::Components;
-using GfxExpect::ExpectedProperty;
-using GfxExpect::ExpectMeshDraw;
-using GfxExpect::ExpectProperties;
-using GfxExpect::kScreens;
-using GfxExpect::ScreenCase;
-using Platform::ColorF;
-using Platform::DrawRecord;
-using Platform::PropertyKind;
+using namespace GfxDrawTest;
 using Platform::RectF;
-using Platform::Vec3;
-using Velko::GFX;
 using Velko::GfxRectangleProbe;
 namespace Immediate = Platform::Immediate;
 
@@ -188,14 +177,7 @@ TEST(GfxRectangleDraws, OddSizesAndRadiiReachTheShadersUnchanged) {
     }
 }
 
-// A rectangle shape drawn first in a fresh process: what it creates.
-struct FirstDrawCase {
-    const char* name;
-    std::function<void()> paint;
-    GfxRectangleProbe::Slots filled;
-    std::vector<std::string> shaders;
-    std::vector<std::string> meshes;
-};
+using FirstDrawCase = GfxFirstUse::FirstDrawCase<GfxRectangleProbe::Slots>;
 
 const FirstDrawCase kFirstDraws[] = {
     //                                                      mat    rect   arc    rMesh  aMesh
@@ -212,10 +194,8 @@ const FirstDrawCase kFirstDraws[] = {
 TEST(GfxRectangleDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {
     for (const FirstDrawCase& shape : kFirstDraws) {
         SCOPED_TRACE(shape.name);
-        TestSupport::FreshRenderer(540, 960);
-        Velko::GfxProbe::EmptySlots();
+        StartAfresh();
         GfxRectangleProbe::EmptySlots();
-        Platform::Stats::Reset();
         GfxRender::Render(540, 960, shape.paint);
         EXPECT_EQ(GfxRectangleProbe::Filled(), shape.filled);
         // None of the circle shapes' slots (the general material aside, checked above).

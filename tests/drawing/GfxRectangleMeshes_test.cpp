@@ -5,24 +5,17 @@
 #include <cmath>
 #include <string>
 
+#include "GfxMeshExpect.h"
 #include "GfxProbe.h"
 #include "GfxRectangleProbe.h"
 
 namespace {
-using Platform::MeshTopology;
-using Platform::Vec2;
-using Platform::Vec3;
+using namespace GfxMeshExpect;
 using Velko::GfxRectangleProbe;
 
 TEST(RectangleMesh, Has16LayersOfTwoUnitSquaresAtOpposedDepths) {
     const Velko::Mesh mesh = GfxRectangleProbe::RectangleMesh();
-    EXPECT_EQ(mesh.Name(), "RectangleMesh");
-    EXPECT_EQ(mesh.Topology(), MeshTopology::Lines);
-    ASSERT_EQ(mesh.VertexCount(), 128);
-    EXPECT_EQ(mesh.PrimitiveCount(), 128);
-    EXPECT_TRUE(mesh.Normals().empty());
-    EXPECT_TRUE(mesh.UVs().empty());
-    EXPECT_TRUE(mesh.Colors().empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "RectangleMesh", MeshTopology::Lines, 128, 128, Uvs::None));
 
     const Vec2 square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const std::vector<Vec3>& positions = mesh.Vertices();

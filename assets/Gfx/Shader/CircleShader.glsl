@@ -29,6 +29,7 @@ out vec4 vSides;
 out vec2 vSlot;
 out vec3 vCircle;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/LayeredLinesVertex
 #include Gfx/Shader/CircleSamples
 
 // Matrix times the centre, shared by every point of the circle.
@@ -45,10 +46,7 @@ vec4 ClipPoint(vec2 direction) {
 
 // Sends the vertex where the rasteriser never sees its segment.
 void Clip() {
-    gl_Position = kOutsideClipVolume;
-    vSegment = vec4(0.0);
-    vSides = vec4(0.0);
-    vSlot = vec2(1.0, 0.0);
+    ClipLayer();
     vCircle = vec3(0.0);
 }
 
@@ -81,26 +79,16 @@ void main() {
         Clip();
         return;
     }
-    gl_Position = placed.position;
-    vSegment = placed.segment;
-    vSides = placed.sides;
-    vSlot = placed.slot;
+    EmitLayer(placed);
     vCircle = vec3(centre, 0.5 * (length(a - centre) + length(b - centre)));
 }
 #fragment
-uniform vec4 Color;
-uniform float AliasDistance;
-uniform vec2 ScreenSize;
 in vec4 vSegment;
 in vec4 vSides;
 in vec2 vSlot;
 in vec3 vCircle;
-out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/LayeredLinesFragment
 void main() {
-    float coverage = EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot,
-                                             LayerReachPixels(AliasDistance, ScreenSize.y), vCircle);
-    if (coverage < 0.0) discard;
-    float alpha = Color.a * coverage;
-    FragColor = vec4(Color.rgb * alpha, alpha);
+    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels(), vCircle));
 }

@@ -32,6 +32,7 @@ out vec4 vSides;
 out vec2 vSlot;
 out vec3 vCircle;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/LayeredLinesVertex
 #include Gfx/Shader/CircleSamples
 
 // The window point at `turns` (from +y towards +x) and `radius` from Position.
@@ -42,10 +43,7 @@ vec2 WindowPoint(float turns, float radius) {
 }
 
 void Clip() {
-    gl_Position = kOutsideClipVolume;
-    vSegment = vec4(0.0);
-    vSides = vec4(0.0);
-    vSlot = vec2(1.0, 0.0);
+    ClipLayer();
     vCircle = vec3(0.0);
 }
 
@@ -89,26 +87,16 @@ void main() {
         Clip();
         return;
     }
-    gl_Position = placed.position;
-    vSegment = placed.segment;
-    vSides = placed.sides;
-    vSlot = placed.slot;
+    EmitLayer(placed);
     vCircle = vec3(centre, radiusPixels);
 }
 #fragment
-uniform vec4 Color;
-uniform float AliasDistance;
-uniform vec2 ScreenSize;
 in vec4 vSegment;
 in vec4 vSides;
 in vec2 vSlot;
 in vec3 vCircle;
-out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/LayeredLinesFragment
 void main() {
-    float coverage = EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot,
-                                             LayerReachPixels(AliasDistance, ScreenSize.y), vCircle);
-    if (coverage < 0.0) discard;
-    float alpha = Color.a * coverage;
-    FragColor = vec4(Color.rgb * alpha, alpha);
+    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels(), vCircle));
 }

@@ -25,6 +25,7 @@ out vec2 vSlot;
 // The blur, and the band's reach at blur 1 in pixels.
 out vec2 vBlur;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/LayeredLinesVertex
 // AliasDistance at blur 1 is this over the target's shorter side in pixels.
 const float kBlurOneAliasScale = 3.0;
 
@@ -34,10 +35,7 @@ vec2 WindowPoint(vec4 position) {
 }
 
 void Clip() {
-    gl_Position = kOutsideClipVolume;
-    vSegment = vec4(0.0);
-    vSides = vec4(0.0);
-    vSlot = vec2(1.0, 0.0);
+    ClipLayer();
     vBlur = vec2(0.0);
 }
 
@@ -62,20 +60,17 @@ void main() {
         return;
     }
     // Blur 0: the line itself from point to point, with no layers to run on.
-    gl_Position = blur > 0.0 ? placed.position : FromWindow(aPosition.x == 0.0 ? a : b, ScreenSize);
-    vSegment = placed.segment;
-    vSides = placed.sides;
-    vSlot = placed.slot;
+    placed.position = blur > 0.0 ? placed.position : FromWindow(aPosition.x == 0.0 ? a : b, ScreenSize);
+    EmitLayer(placed);
     vBlur = vec2(blur, reachOne);
 }
 #fragment
-uniform vec4 Color;
 in vec4 vSegment;
 in vec4 vSides;
 in vec2 vSlot;
 in vec2 vBlur;
-out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/LayeredLinesFragment
 void main() {
     // Blur 0: the one pixel-wide line the rasteriser draws, whole.
     float coverage = 1.0;
@@ -86,7 +81,5 @@ void main() {
         coverage = EvenLayerCoverage(gl_FragCoord.xy / blur, vSegment / blur, vSides, vec2(vSlot.x / blur, vSlot.y),
                                      vBlur.y);
     }
-    if (coverage < 0.0) discard;
-    float alpha = Color.a * coverage;
-    FragColor = vec4(Color.rgb * alpha, alpha);
+    EmitCoverage(coverage);
 }

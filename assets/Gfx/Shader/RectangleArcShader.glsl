@@ -28,6 +28,7 @@ out vec4 vSegment;
 out vec4 vSides;
 out vec2 vSlot;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/LayeredLinesVertex
 #include Gfx/Shader/CircleSamples
 
 // Where the pixels of the sides meeting at `at` part: the bisector of the
@@ -50,21 +51,13 @@ vec2 OutlinePoint(float k) {
     return ToWindow(vec4(point.x * Aspect, point.y, 0.0, 1.0), ScreenSize);
 }
 
-// Sends the vertex where the rasteriser never sees its segment.
-void Clip() {
-    gl_Position = kOutsideClipVolume;
-    vSegment = vec4(0.0);
-    vSides = vec4(0.0);
-    vSlot = vec2(1.0, 0.0);
-}
-
 void main() {
     // Cheapest tests first: most vertices end here.
     int layer = LayerOfSpread(aNormal.z);
     bool repeatsRingZero = layer == 0 && dot(aNormal, aNormal) > 0.0;
     float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
     if (repeatsRingZero || abs(layer) > MostLayersNeeded(reach)) {
-        Clip();
+        ClipLayer();
         return;
     }
     float step = min(SampleStepAndTurn(abs(Arc) * ScreenSize.y * 0.5, kMaxSagittaPixels).x, kWidestCornerStep);
@@ -73,7 +66,7 @@ void main() {
     bool startsSegment = WholeRemainder(vertexIndex, 2.0) == 0.0;
     float first = WholeRemainder(floor(vertexIndex * 0.5), kCircleSteps);
     if (WholeRemainder(first, step) != 0.0) {
-        Clip();
+        ClipLayer();
         return;
     }
     // The kept segment's pixels part from its neighbours' along the bisectors
@@ -83,27 +76,15 @@ void main() {
     EvenLayer placed = PlaceEvenLayer(a, b, CornerBisector(before, a, b), CornerBisector(a, b, after), startsSegment,
                                       layer, reach, ScreenSize);
     if (placed.clipped) {
-        Clip();
+        ClipLayer();
         return;
     }
-    gl_Position = placed.position;
-    vSegment = placed.segment;
-    vSides = placed.sides;
-    vSlot = placed.slot;
+    EmitLayer(placed);
 }
 #fragment
-uniform vec4 Color;
-uniform float AliasDistance;
-uniform vec2 ScreenSize;
 in vec4 vSegment;
 in vec4 vSides;
 in vec2 vSlot;
-out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
-void main() {
-    float coverage =
-        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
-    if (coverage < 0.0) discard;
-    float alpha = Color.a * coverage;
-    FragColor = vec4(Color.rgb * alpha, alpha);
-}
+#include Gfx/Shader/LayeredLinesFragment
+void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels())); }

@@ -27,6 +27,7 @@ flat out vec4 vSegment;
 flat out vec4 vSides;
 flat out vec2 vSlot;
 #include Gfx/Shader/LayeredLines
+#include Gfx/Shader/LayeredLinesVertex
 
 // Where the pixels of the sides meeting at `at` part: the bisector of the
 // corner, as the layered lines expect it.
@@ -64,10 +65,7 @@ void main() {
     bool endsKeptSide = (corner % 2 == 1) != keepsVerticals;
     EvenLayer kept = endsKeptSide ? SideLayer(corner - 1, false, layer, reach) : SideLayer(corner, true, layer, reach);
     if (kept.clipped) {
-        gl_Position = kOutsideClipVolume;
-        vSegment = vec4(0.0);
-        vSides = vec4(0.0);
-        vSlot = vec2(1.0, 0.0);
+        ClipLayer();
         return;
     }
     gl_Position = kept.position;
@@ -79,18 +77,9 @@ void main() {
     vSlot = ending.slot;
 }
 #fragment
-uniform vec4 Color;
-uniform float AliasDistance;
-uniform vec2 ScreenSize;
 flat in vec4 vSegment;
 flat in vec4 vSides;
 flat in vec2 vSlot;
-out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
-void main() {
-    float coverage =
-        EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LayerReachPixels(AliasDistance, ScreenSize.y));
-    if (coverage < 0.0) discard;
-    float alpha = Color.a * coverage;
-    FragColor = vec4(Color.rgb * alpha, alpha);
-}
+#include Gfx/Shader/LayeredLinesFragment
+void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels())); }
