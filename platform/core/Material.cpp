@@ -97,6 +97,7 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.detailMatrix = file.circleDetail.matrix.empty() ? -1 : PropertyToId(file.circleDetail.matrix);
     shader.detailSagittaPixels = file.circleDetail.sagittaPixels;
     shader.detailStep = glGetUniformLocation(program, "DetailStep");
+    shader.detailTurn = glGetUniformLocation(program, "DetailTurn");
     shader.modelMatrix = glGetUniformLocation(program, "ModelMatrix");
     shader.modelViewMatrix = glGetUniformLocation(program, "ModelViewMatrix");
     shader.projectionMatrix = glGetUniformLocation(program, "ProjectionMatrix");

@@ -93,12 +93,13 @@ struct Shader::Impl : GpuResident {
     PropertyId alphaFrom = -1;  // colour property whose alpha scales the output, or -1
     SpreadRange spreadWithin;
     // #circle_detail: the radius and matrix properties (-1 when not declared,
-    // the matrix also when the circle is unscaled)
-    // and the chords' largest sagitta; DetailStep's location.
+    // the matrix also when the circle is unscaled) and the chords' largest
+    // sagitta; the locations of DetailStep and DetailTurn.
     PropertyId detailRadius = -1;
     PropertyId detailMatrix = -1;
     float detailSagittaPixels = 0;
     GLint detailStep = -1;
+    GLint detailTurn = -1;
     GLint modelMatrix = -1;
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;
@@ -182,7 +183,8 @@ struct Mesh::Impl : GpuResident {
     // first draw with that range, so the driver never sees the others.
     struct SpreadSubset {
         SpreadRange range;
-        int sampleStep = 1;  // every sampleStep-th circle segment, 1 for all
+        bool detailed = false;  // by a circle's level of detail (#circle_detail)
+        int sampleStep = 1;     // its step: every sampleStep-th circle sample
         bool known = false;
         bool uploadDirty = true;
         std::vector<uint32_t> indices;

@@ -9,6 +9,7 @@
 #include "platform/core/Capture.h"
 #include "platform/core/Gui.h"
 #include "platform/core/Log.h"
+#include "platform/render/CircleDetail.h"
 #include "platform/render/GpuCommands.h"
 
 namespace Platform {
@@ -19,10 +20,6 @@ constexpr int kMaxPassTextures = 8;
 constexpr std::size_t kMatrixStackDepth = 32;
 const std::string kScreenTargetName = "screen";
 const Mat4 kIdentity;
-// #circle_detail meshes: loops of 255 segments, and the steps (dividing 255)
-// their level of detail may keep, coarsest first.
-constexpr uint32_t kCircleSegments = 255;
-constexpr std::array<int, 6> kCircleSampleSteps{85, 51, 17, 15, 5, 3};
 
 struct Pass {
     std::shared_ptr<Material::Impl> material;
@@ -237,52 +234,57 @@ float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
     return vertex.uv.x;
 }
 
-// The coarsest step whose chords stay within the shader's sagitta of the
-// circle its material draws (#circle_detail), on the current target; 1 (every
-// segment) when the shader declares none. The drawing space is 2 units tall.
+// The step of the circle that the material draws (#circle_detail) on the
+// current target; 1 (every sample) when the shader declares none. The drawing
+// space is 2 units tall.
 int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material) {
     const MaterialProperty* radius = shader.detailRadius >= 0 ? material.Find(shader.detailRadius) : nullptr;
     const MaterialProperty* matrix = shader.detailMatrix >= 0 ? material.Find(shader.detailMatrix) : nullptr;
     if (!radius || (shader.detailMatrix >= 0 && !matrix)) return 1;
     const auto& m = matrix ? matrix->value : kIdentity.m;
     const float scale = std::sqrt(std::max(m[0] * m[0] + m[1] * m[1], m[4] * m[4] + m[5] * m[5]));
-    const float radiusPixels = std::abs(radius->value[0]) * scale * static_cast<float>(TargetHeight()) * 0.5f;
-    const float widest = static_cast<float>(kCircleSegments) / 3.14159265f *
-                         std::sqrt(2.0f * shader.detailSagittaPixels / std::max(radiusPixels, 1e-6f));
-    for (int step : kCircleSampleSteps)
-        if (widest >= static_cast<float>(step)) return step;
-    return 1;
+    const float radiusPixels = radius->value[0] * scale * static_cast<float>(TargetHeight()) * 0.5f;
+    return CircleDetail::SampleStep(radiusPixels, shader.detailSagittaPixels);
 }
 
-// The primitives of which some vertex lies within `range` (of a line list,
-// only every `sampleStep`-th circle segment), in their own index buffer beside
-// the mesh's vertices; found again when the mesh changes.
-Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep) {
+// The primitives that reach the GL: of those with some vertex within `range`,
+// what the circle's level of detail keeps at `sampleStep` (only for shaders
+// that declare one); in their own index buffer beside the mesh's vertices,
+// found again when the mesh changes.
+Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range, bool detailed, int sampleStep) {
     auto found = std::find_if(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& subset) {
-        return subset.range == range && subset.sampleStep == sampleStep;
+        return subset.range == range && subset.detailed == detailed && subset.sampleStep == sampleStep;
     });
     if (found == mesh.spreadSubsets.end()) {
         mesh.spreadSubsets.emplace_back();
         found = std::prev(mesh.spreadSubsets.end());
         found->range = range;
+        found->detailed = detailed;
         found->sampleStep = sampleStep;
     }
     Mesh::Impl::SpreadSubset& subset = *found;
-    const bool lines = mesh.topology == MeshTopology::Lines;
     if (!subset.known) {
         subset.known = true;
         subset.uploadDirty = true;
         subset.indices.clear();
-        const std::size_t perPrimitive = lines ? 2 : 3;  // quads are packed as triangles
-        for (std::size_t first = 0; first + perPrimitive <= mesh.packedIndices.size(); first += perPrimitive) {
-            const auto corners = mesh.packedIndices.begin() + static_cast<std::ptrdiff_t>(first);
-            const bool within = std::any_of(corners, corners + static_cast<std::ptrdiff_t>(perPrimitive),
-                                            [&](uint32_t index) {
-                                                return range.Holds(SpreadOf(mesh.packedVertices[index], range.channel));
-                                            });
-            // A line's start vertex 2k is segment k of its loop.
-            const bool kept = !lines || (corners[0] / 2 % kCircleSegments) % static_cast<uint32_t>(sampleStep) == 0;
-            if (within && kept) subset.indices.insert(subset.indices.end(), corners, corners + static_cast<std::ptrdiff_t>(perPrimitive));
+        const bool lines = mesh.topology == MeshTopology::Lines;
+        const CircleDetail::Layout layout =
+            detailed ? CircleDetail::LayoutOf(mesh.packedIndices, lines) : CircleDetail::Layout::Other;
+        if (layout == CircleDetail::Layout::Fan) {
+            subset.indices = CircleDetail::FanPolygon(sampleStep);
+        } else {
+            const std::size_t perPrimitive = lines ? 2 : 3;  // quads are packed as triangles
+            for (std::size_t first = 0; first + perPrimitive <= mesh.packedIndices.size(); first += perPrimitive) {
+                const auto corners = mesh.packedIndices.begin() + static_cast<std::ptrdiff_t>(first);
+                const bool within =
+                    std::any_of(corners, corners + static_cast<std::ptrdiff_t>(perPrimitive), [&](uint32_t index) {
+                        return range.Holds(SpreadOf(mesh.packedVertices[index], range.channel));
+                    });
+                const bool kept =
+                    layout != CircleDetail::Layout::LineLoops || CircleDetail::KeepsSegment(corners[0], sampleStep);
+                if (within && kept)
+                    subset.indices.insert(subset.indices.end(), corners, corners + static_cast<std::ptrdiff_t>(perPrimitive));
+            }
         }
     }
     if (subset.vertexArray == 0) {
@@ -394,13 +396,18 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
     SetBuiltinMatrices(shader, model, kIdentity, kIdentity);
     EnsureMeshBuffers(*mesh);
     UploadMesh(*mesh);
+    const bool detailed = shader.detailRadius >= 0;
     const int sampleStep = CircleSampleStep(shader, *pass.material);
     if (shader.detailStep >= 0) Gpu::UniformFloat(shader.detailStep, static_cast<float>(sampleStep));
-    if (!shader.spreadWithin.limited && sampleStep == 1) {
+    if (shader.detailTurn >= 0) {
+        const std::array<float, 2> turn = CircleDetail::TurnOfStep(sampleStep);
+        Gpu::UniformVec2(shader.detailTurn, turn[0], turn[1]);
+    }
+    if (!shader.spreadWithin.limited && !detailed) {
         Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
         return;
     }
-    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(*mesh, shader.spreadWithin, sampleStep);
+    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(*mesh, shader.spreadWithin, detailed, sampleStep);
     if (!subset.indices.empty()) Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(subset.indices.size()));
 }
 

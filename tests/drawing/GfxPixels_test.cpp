@@ -383,31 +383,35 @@ double HalfCrossing(const Frame& frame, double angle, double beyond) {
 }
 
 TEST(GfxPixels, AnOutlineWeighsTheSameAtEveryAngleAndIsCentredOnItsCircle) {
+    // Radii whose chords span 4 to 7 samples: where the step does not
+    // divide the turn, the last chord, ending straight up, is shorter.
     for (const ScreenSize& screen : kPhoneScreens) {
-        SCOPED_TRACE(screen.Name());
-        const float radius = 0.4f;
-        const Frame frame =
-            GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawCircle(kCentre, kWhite, radius); });
-        const double radiusPixels = Pixels(frame, radius);
-        // 0, 22.5 and 45 degrees in every octant, and the directions between.
-        std::vector<double> weights;
-        for (int step = 0; step < 32; ++step) {
-            const double angle = step * kPi / 16;
-            SCOPED_TRACE("at " + std::to_string(step * 11.25) + " degrees");
-            const Band band = BandAt(frame, radiusPixels, angle);
-            EXPECT_NEAR(band.centre, 0.0, 0.25);
-            weights.push_back(band.weight);
+        for (const float radius : {0.4f, 0.5f}) {
+            SCOPED_TRACE(screen.Name() + ", radius " + std::to_string(radius));
+            const Frame frame =
+                GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawCircle(kCentre, kWhite, radius); });
+            const double radiusPixels = Pixels(frame, radius);
+            // 0, 22.5 and 45 degrees in every octant, and the directions between.
+            std::vector<double> weights;
+            for (int step = 0; step < 32; ++step) {
+                const double angle = step * kPi / 16;
+                SCOPED_TRACE("at " + std::to_string(step * 11.25) + " degrees");
+                const Band band = BandAt(frame, radiusPixels, angle);
+                EXPECT_NEAR(band.centre, 0.0, 0.25);
+                weights.push_back(band.weight);
+            }
+            const auto [lightest, heaviest] = std::minmax_element(weights.begin(), weights.end());
+            EXPECT_LE(*heaviest / *lightest, 1.05) << "weights from " << *lightest << " to " << *heaviest << " px";
+            EXPECT_GT(*lightest, 1.0) << "a line heavier than one pixel";
+            EXPECT_LT(*heaviest, 2.0);
         }
-        const auto [lightest, heaviest] = std::minmax_element(weights.begin(), weights.end());
-        EXPECT_LE(*heaviest / *lightest, 1.05) << "weights from " << *lightest << " to " << *heaviest << " px";
-        EXPECT_GT(*lightest, 1.0) << "a line heavier than one pixel";
-        EXPECT_LT(*heaviest, 2.0);
     }
 }
 
 TEST(GfxPixels, DiscsOfEverySizeAreRoundAndCrossHalfCoverageNearTheirRadius) {
     for (const ScreenSize& screen : kPhoneScreens) {
-        for (const double radiusPixels : {4.0, 20.0, 400.0}) {
+        // 300 px: the rim's and the outline's steps (4 and 6 samples) leave a shorter last chord.
+        for (const double radiusPixels : {4.0, 20.0, 300.0, 400.0}) {
             SCOPED_TRACE(screen.Name() + ", radius " + std::to_string(radiusPixels) + " px");
             const float radius = Units(screen, radiusPixels);
             const Frame frame =

@@ -3,6 +3,10 @@
 // the loss of the GL context.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "RenderFixtures.h"
 #include "platform/core/Capture.h"
 #include "platform/core/Graphics.h"
@@ -294,6 +298,45 @@ TEST_F(RenderDraw, AShaderDeclaringASpreadRangeGetsOnlyThePrimitivesWithAVertexI
         EXPECT_TRUE(TestSupport::Near(frame.At(kRight - 10, kBottom - 10), kGreen, kTolerance));
         EXPECT_TRUE(TestSupport::Near(frame.At(kLeft + 10, kTop + 10), kBlack, kTolerance));
     }
+}
+
+TEST_F(RenderDraw, ACircleDetailShaderGetsAFansKeptPolygonAndAnyOtherMeshWhole) {
+    Material material(Shader::Find("Test/Shader/DetailShader"));
+    // A size of a pixel keeps every 85th sample: the fan becomes the triangle
+    // of samples 0, 85 and 170, whatever size the model matrix draws it at.
+    material.SetFloat("Size", 2.0f / RenderTest::kScreenHeight);
+    Mesh fan = Mesh::Create("TestFan");
+    std::vector<Vec3> positions{{0, 0, 0}};
+    std::vector<int> indices;
+    for (int k = 0; k <= 255; ++k) {
+        const float angle = static_cast<float>(k) * 6.2831855f / 255;
+        positions.push_back({std::sin(angle), std::cos(angle), 0});
+        if (k < 255) indices.insert(indices.end(), {0, k + 1, k + 2});
+    }
+    fan.SetVertices(positions);
+    fan.SetIndices(indices, MeshTopology::Triangles);
+    const Mat4 large = Mat4::Scale(0.5f, 0.5f, 1);
+    const auto triangle = Paint([&] { DrawSolid(material, fan, large); });
+    const auto pixelAt = [](double x, double y) {
+        return std::pair{static_cast<int>((x * 0.25 + 0.5) * RenderTest::kScreenWidth),
+                         static_cast<int>((0.5 - y * 0.25) * RenderTest::kScreenHeight)};
+    };
+    const auto [centreX, centreY] = pixelAt(0, 0);
+    EXPECT_TRUE(TestSupport::Near(triangle.At(centreX, centreY), kGreen, kTolerance));
+    // Inside the circle but outside the triangle: straight down, and past the chord from 0 to 85.
+    const auto [downX, downY] = pixelAt(0, -0.9);
+    EXPECT_TRUE(TestSupport::Near(triangle.At(downX, downY), kBlack, kTolerance));
+    const auto [sideX, sideY] = pixelAt(0.85 * std::sin(1.05), 0.85 * std::cos(1.05));
+    EXPECT_TRUE(TestSupport::Near(triangle.At(sideX, sideY), kBlack, kTolerance));
+    // The triangle's area: 3 sqrt(3) / 4 of the unit radius squared.
+    const double radiusPixels = 0.25 * RenderTest::kScreenWidth;
+    const double aspect = double(RenderTest::kScreenHeight) / RenderTest::kScreenWidth;
+    EXPECT_NEAR(TestSupport::CountNear(triangle.pixels, kGreen, kTolerance),
+                1.2990381 * radiusPixels * radiusPixels * aspect, 0.01 * radiusPixels * radiusPixels * aspect);
+
+    // The square is no fan: drawn whole.
+    const auto square = Paint([&] { DrawSolid(material, Square(MeshTopology::Triangles), kRightQuarter); });
+    EXPECT_EQ(TestSupport::CountNear(square.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
 }
 
 TEST_F(RenderDraw, AShaderBuiltDuringAFrameIsWarmedWithoutChangingAPixel) {

@@ -7,12 +7,14 @@
 #cull off
 #depth off
 #alpha_from Color
-// Layers up to 2 on either side (MostLayersNeeded of kEvenEdgePixels).
-#spread_within -0.125 0.125
 // Its coverage comes from the circle, not its chords: they need only stay close
-// enough that its layers still reach (see the bow below). The renderer sends
-// only the segments this level of detail keeps, and their step in DetailStep.
-#circle_detail Size Matrix 0.35
+// enough that its layers still reach. The renderer sends only the segments its
+// level of detail keeps, with their step in DetailStep and its turn in
+// DetailTurn. Chords up to 0.9 pixel inside the circle need layers up to 3 on
+// the side they bow from (MostLayersNeeded of kEvenEdgePixels and the bow),
+// and take a third fewer lines than chords within 0.35 pixel and 2 layers.
+#spread_within -0.1875 0.1875
+#circle_detail Size Matrix 0.9
 #vertex
 uniform float Size;
 uniform vec4 Position;
@@ -21,13 +23,14 @@ uniform float Aspect;
 uniform mat4 Matrix;
 uniform vec2 ScreenSize;
 uniform float DetailStep;
+uniform vec2 DetailTurn;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aTexCoord;
-out vec4 vSegment;
-out vec4 vSides;
-out vec2 vSlot;
-out vec3 vCircle;
+flat out vec4 vSegment;
+flat out vec4 vSides;
+flat out vec2 vSlot;
+flat out vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesVertex
 #include Gfx/Shader/CircleSamples
@@ -55,24 +58,31 @@ void main() {
     int layer = LayerOfSpread(aTexCoord.x);
     bool repeatsLoopZero = layer == 0 && dot(aNormal, aNormal) > 0.0;
     float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
-    if (repeatsLoopZero || abs(layer) > MostLayersNeeded(reach)) {
+    float radiusPixels = RadiusPixels(Size, Matrix, ScreenSize.y);
+    float sagitta = Sagitta(radiusPixels, DetailTurn.y);
+    if (repeatsLoopZero || abs(layer) > MostLayersNeeded(reach + sagitta)) {
         Clip();
         return;
     }
     // The mesh's order: each loop's segments in turn, start vertex first.
-    bool startsSegment = WholeRemainder(float(gl_VertexID), 2.0) == 0.0;
+    float vertex = float(gl_VertexID);
+    bool startsSegment = WholeRemainder(vertex, 2.0) == 0.0;
+    float segment = WholeRemainder(floor(vertex * 0.5), kCircleSteps);
 
-    // The kept segment runs from its sample to the step-th next; its pixels
-    // part from its neighbours' along the radii through its ends.
+    // The kept segment runs from its sample to the step-th next, the turn's
+    // last one only to sample 255 (on sample 0, straight up); its pixels part
+    // from its neighbours' along the radii through its ends.
     vec2 firstDirection = startsSegment ? aPosition.xy : TurnBySteps(aPosition.xy, -1.0);
-    vec2 turn = TurnOfStep(DetailStep);
-    vec2 lastDirection = vec2(turn.y * firstDirection.x + turn.x * firstDirection.y,
-                              turn.y * firstDirection.y - turn.x * firstDirection.x);
+    vec2 lastDirection = segment + DetailStep >= kCircleSteps
+                             ? vec2(0.0, 1.0)
+                             : vec2(DetailTurn.y * firstDirection.x + DetailTurn.x * firstDirection.y,
+                                    DetailTurn.y * firstDirection.y - DetailTurn.x * firstDirection.x);
     placedCentre = Matrix * vec4(Position.xyz, 1.0);
     vec4 clipA = ClipPoint(firstDirection), clipB = ClipPoint(lastDirection);
     vec2 centre = ToWindow(vec4(placedCentre.x * Aspect, placedCentre.y, 0.0, placedCentre.w), ScreenSize);
     vec2 a = ToWindow(clipA, ScreenSize), b = ToWindow(clipB, ScreenSize);
-    float bow = ChordBow(a, b, centre, RadiusPixels(Size, Matrix, ScreenSize.y), DetailStep);
+    // A shortened last chord bows less than a whole one: the whole one's bow is enough.
+    float bow = ChordBow(a, b, centre, sagitta);
     EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, bow, ScreenSize);
     // A segment reaching behind the eye has no place in window pixels.
     if (placed.clipped || min(clipA.w, clipB.w) <= 0.0) {
@@ -83,10 +93,10 @@ void main() {
     vCircle = vec3(centre, 0.5 * (length(a - centre) + length(b - centre)));
 }
 #fragment
-in vec4 vSegment;
-in vec4 vSides;
-in vec2 vSlot;
-in vec3 vCircle;
+flat in vec4 vSegment;
+flat in vec4 vSides;
+flat in vec2 vSlot;
+flat in vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {

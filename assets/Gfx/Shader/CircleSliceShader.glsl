@@ -11,10 +11,10 @@
 #cull off
 #depth off
 #alpha_from Color
-// Layers up to 2 on either side, and chords within 0.35 pixel of the circle
+// Layers up to 3 on either side, and chords within 0.9 pixel of the circle
 // with the coverage from the circle, as the circle outline.
-#spread_within -0.125 0.125
-#circle_detail Size 0.35
+#spread_within -0.1875 0.1875
+#circle_detail Size 0.9
 #vertex
 uniform float Size;
 uniform float SliceStart;
@@ -24,13 +24,14 @@ uniform float AliasDistance;
 uniform float Aspect;
 uniform vec2 ScreenSize;
 uniform float DetailStep;
+uniform vec2 DetailTurn;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aTexCoord;
-out vec4 vSegment;
-out vec4 vSides;
-out vec2 vSlot;
-out vec3 vCircle;
+flat out vec4 vSegment;
+flat out vec4 vSides;
+flat out vec2 vSlot;
+flat out vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesVertex
 #include Gfx/Shader/CircleSamples
@@ -52,15 +53,18 @@ void main() {
     int layer = LayerOfSpread(aTexCoord.x);
     bool repeatsLoopZero = layer == 0 && dot(aNormal, aNormal) > 0.0;
     float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
-    if (repeatsLoopZero || abs(layer) > MostLayersNeeded(reach)) {
+    float radiusPixels = RadiusPixels(Size, mat4(1.0), ScreenSize.y);
+    float sagitta = Sagitta(radiusPixels, DetailTurn.y);
+    if (repeatsLoopZero || abs(layer) > MostLayersNeeded(reach + sagitta)) {
         Clip();
         return;
     }
     // The mesh's order: each loop's segments in turn, start vertex first; the
     // renderer sends only those its level of detail keeps.
     bool startsSegment = WholeRemainder(float(gl_VertexID), 2.0) == 0.0;
-    // The kept segment in turns past the slice's first angle, cut to the slice.
-    float length = DetailStep / kCircleSteps;
+    // The kept segment in turns past the slice's first angle (the turn's last
+    // one ending at a whole turn), cut to the slice.
+    float length = min(DetailStep / kCircleSteps, 1.0 - aTexCoord.y);
     float first = min(SliceStart, SliceEnd), span = abs(SliceEnd - SliceStart);
     float from = aTexCoord.y - first, to = from + length;
     if (span < 1.0) {
@@ -79,9 +83,8 @@ void main() {
     // side) along the radii through its ends.
     vec2 centre = WindowPoint(0.0, 0.0);
     vec2 a = WindowPoint(first + from, Size), b = WindowPoint(first + to, Size);
-    float radiusPixels = RadiusPixels(Size, mat4(1.0), ScreenSize.y);
     // A cut chord bows less than a whole one: the whole one's bow is enough.
-    float bow = ChordBow(a, b, centre, radiusPixels, DetailStep);
+    float bow = ChordBow(a, b, centre, sagitta);
     EvenLayer placed = PlaceEvenLayer(a, b, a - centre, b - centre, startsSegment, layer, reach, bow, ScreenSize);
     if (placed.clipped) {
         Clip();
@@ -91,10 +94,10 @@ void main() {
     vCircle = vec3(centre, radiusPixels);
 }
 #fragment
-in vec4 vSegment;
-in vec4 vSides;
-in vec2 vSlot;
-in vec3 vCircle;
+flat in vec4 vSegment;
+flat in vec4 vSides;
+flat in vec2 vSlot;
+flat in vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {

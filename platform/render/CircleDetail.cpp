@@ -1,0 +1,90 @@
+#include "platform/render/CircleDetail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace Platform {
+namespace CircleDetail {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::size_t kIndicesPerLoop = 2 * kSegments;
+constexpr std::size_t kFanIndices = 3 * kSegments;
+
+// Per step m (0 .. kWidestStep): the turn over m samples, and the sagitta of
+// its chord in units of the radius, 1 - cos(pi m / 255); worked out once, as
+// every detailed draw looks its step up here.
+struct StepTable {
+    std::array<std::array<float, 2>, kWidestStep + 1> turn;
+    std::array<float, kWidestStep + 1> sagitta;
+    StepTable() {
+        for (int m = 0; m <= kWidestStep; ++m) {
+            const double angle = 2 * kPi * m / kSegments;
+            turn[m] = {static_cast<float>(std::sin(angle)), static_cast<float>(std::cos(angle))};
+            sagitta[m] = static_cast<float>(1 - std::cos(angle / 2));
+        }
+    }
+};
+const StepTable& Steps() {
+    static const StepTable table;
+    return table;
+}
+
+}  // namespace
+
+int SampleStep(float radiusPixels, float sagittaPixels) {
+    const float allowed = sagittaPixels / std::max(std::abs(radiusPixels), 1e-6f);
+    const auto& sagitta = Steps().sagitta;
+    // The last step whose chord's sagitta is within the allowed share.
+    const auto beyond = std::upper_bound(sagitta.begin() + 1, sagitta.end(), allowed);
+    return std::max(1, static_cast<int>(beyond - sagitta.begin()) - 1);
+}
+
+std::array<float, 2> TurnOfStep(int step) { return Steps().turn[static_cast<std::size_t>(std::clamp(step, 0, kWidestStep))]; }
+
+Layout LayoutOf(const std::vector<uint32_t>& indices, bool lines) {
+    if (lines) {
+        if (indices.empty() || indices.size() % kIndicesPerLoop != 0) return Layout::Other;
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            if (indices[i] != i) return Layout::Other;
+        return Layout::LineLoops;
+    }
+    if (indices.size() != kFanIndices) return Layout::Other;
+    for (uint32_t t = 0; t < kSegments; ++t)
+        if (indices[3 * t] != 0 || indices[3 * t + 1] != t + 1 || indices[3 * t + 2] != t + 2) return Layout::Other;
+    return Layout::Fan;
+}
+
+bool KeepsSegment(uint32_t startVertex, int step) {
+    return (startVertex / 2 % kSegments) % static_cast<uint32_t>(std::max(step, 1)) == 0;
+}
+
+std::vector<uint32_t> FanPolygon(int step) {
+    step = std::max(step, 1);
+    const int corners = (kSegments + step - 1) / step;
+    std::vector<uint32_t> indices;
+    if (corners < 3) return indices;
+    indices.reserve(3 * static_cast<std::size_t>(corners - 2));
+    // Corner j is sample j x step; corner `corners` is corner 0 again.
+    const auto vertex = [&](int corner) { return static_cast<uint32_t>(1 + (corner % corners) * step); };
+    const auto triangle = [&](int a, int b, int c) { indices.insert(indices.end(), {vertex(a), vertex(b), vertex(c)}); };
+    // The largest triangle first, then each arc between two of its corners
+    // cut at its middle corner, down to single chords.
+    const std::function<void(int, int)> split = [&](int from, int to) {
+        if (to - from < 2) return;
+        const int middle = (from + to) / 2;
+        triangle(from, middle, to);
+        split(from, middle);
+        split(middle, to);
+    };
+    const int third = corners / 3, twoThirds = 2 * corners / 3;
+    triangle(0, third, twoThirds);
+    split(0, third);
+    split(third, twoThirds);
+    split(twoThirds, corners);
+    return indices;
+}
+
+}  // namespace CircleDetail
+}  // namespace Platform
