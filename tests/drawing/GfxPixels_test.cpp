@@ -408,6 +408,29 @@ TEST(GfxPixels, AnOutlineWeighsTheSameAtEveryAngleAndIsCentredOnItsCircle) {
     }
 }
 
+TEST(GfxPixels, ATranslucentOutlineNeverPilesAboveItsAlpha) {
+    // Half-white on black shows 128 where a pixel is covered once; a pixel
+    // drawn by two layers or two chords (at the turn's shorter last chord
+    // too) would show more. Radii from every 85th to every 2nd sample.
+    for (const ScreenSize& screen : kPhoneScreens) {
+        for (const double radiusPixels : {1.5, 7.0, 60.0, 300.0, 500.0}) {
+            SCOPED_TRACE(screen.Name() + ", radius " + std::to_string(radiusPixels) + " px");
+            const float radius = Units(screen, radiusPixels);
+            const Frame frame = GfxRender::Render(screen.width, screen.height,
+                                                  [&] { GFX::DrawCircle(kCentre, {1, 1, 1, 0.5f}, radius); });
+            int brightest = 0;
+            long drawn = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) {
+                    brightest = std::max(brightest, static_cast<int>(frame.At(x, y).r));
+                    drawn += frame.At(x, y).r > 0;
+                }
+            EXPECT_LE(brightest, 129);
+            EXPECT_GT(drawn, static_cast<long>(2 * kPi * radiusPixels)) << "the outline is drawn";
+        }
+    }
+}
+
 TEST(GfxPixels, DiscsOfEverySizeAreRoundAndCrossHalfCoverageNearTheirRadius) {
     for (const ScreenSize& screen : kPhoneScreens) {
         // 300 px: the rim's and the outline's steps (4 and 6 samples) leave a shorter last chord.
