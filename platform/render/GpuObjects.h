@@ -13,6 +13,7 @@
 #include "platform/core/Material.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/Texture.h"
+#include "platform/render/CircleDetail.h"
 #include "platform/render/GL.h"
 #include "platform/render/GpuResident.h"
 #include "platform/render/RenderState.h"
@@ -178,13 +179,14 @@ struct Mesh::Impl : GpuResident {
     bool packValid = false;  // false when the indices point outside the vertices
     std::vector<GpuVertex> packedVertices;
     std::vector<uint32_t> packedIndices;
+    // Which unit-circle layout the packed indices are, for #circle_detail.
+    CircleDetail::Layout circleLayout = CircleDetail::Layout::Other;
     // The packed indices of the primitives that have a vertex within a
     // shader's spread range, in an index buffer of their own: made at the
     // first draw with that range, so the driver never sees the others.
     struct SpreadSubset {
         SpreadRange range;
-        bool detailed = false;  // by a circle's level of detail (#circle_detail)
-        int sampleStep = 1;     // its step: every sampleStep-th circle sample
+        int sampleStep = 1;  // every sampleStep-th circle sample, for a #circle_detail shader
         bool known = false;
         bool uploadDirty = true;
         std::vector<uint32_t> indices;

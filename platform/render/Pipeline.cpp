@@ -192,6 +192,7 @@ void PackMesh(Mesh::Impl& mesh) {
                        " is outside its " + std::to_string(count) + " vertices; the mesh is not drawn");
             mesh.packValid = false;
             mesh.packedIndices.clear();
+            mesh.circleLayout = CircleDetail::Layout::Other;
             return;
         }
     }
@@ -211,6 +212,7 @@ void PackMesh(Mesh::Impl& mesh) {
     } else {
         mesh.packedIndices.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(usable));
     }
+    mesh.circleLayout = CircleDetail::LayoutOf(mesh.packedIndices, mesh.topology == MeshTopology::Lines);
 }
 
 void EnsureMeshBuffers(Mesh::Impl& mesh) {
@@ -248,18 +250,17 @@ int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material)
 }
 
 // The primitives that reach the GL: of those with some vertex within `range`,
-// what the circle's level of detail keeps at `sampleStep` (only for shaders
-// that declare one); in their own index buffer beside the mesh's vertices,
-// found again when the mesh changes.
-Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range, bool detailed, int sampleStep) {
+// what the circle's level of detail keeps at `sampleStep` (1 keeps all); in
+// their own index buffer beside the mesh's vertices, found again when the
+// mesh changes.
+Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep) {
     auto found = std::find_if(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& subset) {
-        return subset.range == range && subset.detailed == detailed && subset.sampleStep == sampleStep;
+        return subset.range == range && subset.sampleStep == sampleStep;
     });
     if (found == mesh.spreadSubsets.end()) {
         mesh.spreadSubsets.emplace_back();
         found = std::prev(mesh.spreadSubsets.end());
         found->range = range;
-        found->detailed = detailed;
         found->sampleStep = sampleStep;
     }
     Mesh::Impl::SpreadSubset& subset = *found;
@@ -267,12 +268,10 @@ Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& r
         subset.known = true;
         subset.uploadDirty = true;
         subset.indices.clear();
-        const bool lines = mesh.topology == MeshTopology::Lines;
-        const CircleDetail::Layout layout =
-            detailed ? CircleDetail::LayoutOf(mesh.packedIndices, lines) : CircleDetail::Layout::Other;
-        if (layout == CircleDetail::Layout::Fan) {
+        if (mesh.circleLayout == CircleDetail::Layout::Fan) {
             subset.indices = CircleDetail::FanPolygon(sampleStep);
         } else {
+            const bool lines = mesh.topology == MeshTopology::Lines;
             const std::size_t perPrimitive = lines ? 2 : 3;  // quads are packed as triangles
             for (std::size_t first = 0; first + perPrimitive <= mesh.packedIndices.size(); first += perPrimitive) {
                 const auto corners = mesh.packedIndices.begin() + static_cast<std::ptrdiff_t>(first);
@@ -280,10 +279,10 @@ Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& r
                     std::any_of(corners, corners + static_cast<std::ptrdiff_t>(perPrimitive), [&](uint32_t index) {
                         return range.Holds(SpreadOf(mesh.packedVertices[index], range.channel));
                     });
-                const bool kept =
-                    layout != CircleDetail::Layout::LineLoops || CircleDetail::KeepsSegment(corners[0], sampleStep);
+                const bool kept = sampleStep == 1 || CircleDetail::KeepsSegment(corners[0], sampleStep);
                 if (within && kept)
-                    subset.indices.insert(subset.indices.end(), corners, corners + static_cast<std::ptrdiff_t>(perPrimitive));
+                    subset.indices.insert(subset.indices.end(), corners,
+                                          corners + static_cast<std::ptrdiff_t>(perPrimitive));
             }
         }
     }
@@ -396,8 +395,9 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
     SetBuiltinMatrices(shader, model, kIdentity, kIdentity);
     EnsureMeshBuffers(*mesh);
     UploadMesh(*mesh);
-    const bool detailed = shader.detailRadius >= 0;
-    const int sampleStep = CircleSampleStep(shader, *pass.material);
+    // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
+    const bool detailed = shader.detailRadius >= 0 && mesh->circleLayout != CircleDetail::Layout::Other;
+    const int sampleStep = detailed ? CircleSampleStep(shader, *pass.material) : 1;
     if (shader.detailStep >= 0) Gpu::UniformFloat(shader.detailStep, static_cast<float>(sampleStep));
     if (shader.detailTurn >= 0) {
         const std::array<float, 2> turn = CircleDetail::TurnOfStep(sampleStep);
@@ -407,7 +407,7 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
         Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
         return;
     }
-    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(*mesh, shader.spreadWithin, detailed, sampleStep);
+    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(*mesh, shader.spreadWithin, sampleStep);
     if (!subset.indices.empty()) Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(subset.indices.size()));
 }
 
