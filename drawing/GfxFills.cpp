@@ -9,9 +9,14 @@ namespace {
 constexpr const char* kFillShaderPath = "Gfx/Shader/GfxShader";
 }  // namespace
 
-void ActivateFillMaterial(Platform::Material& slot) {
+Platform::Material& FillMaterial(Platform::Material& slot) {
     Platform::Material& material = MaterialFor(slot, kFillShaderPath);
     material.SetFloat(Ids().aspect, MeasureScreen().aspect);
+    return material;
+}
+
+void ActivateFillMaterial(Platform::Material& slot) {
+    Platform::Material& material = FillMaterial(slot);
     if (material.HasProperty(Ids().rotationMatrix)) {
         material.SetMatrix(Ids().rotationMatrix, Platform::Mat4::Identity());
     }

@@ -59,6 +59,9 @@ Platform::Material& MaterialFor(Platform::Material& slot, const char* shaderPath
 // `slot` when it is empty or destroyed, and draws it with the identity matrix.
 void DrawUnitMesh(Platform::Material& material, Platform::Mesh& slot, Platform::Mesh (*build)());
 
+// The general material, which draws fills in their vertex colour, from `slot`,
+// with "Aspect" set.
+Platform::Material& FillMaterial(Platform::Material& slot);
 // The immediate-quad sequence of the fills drawn in the vertex colour with the
 // general material, for the fills that take no matrix. Steps 1 to 3: the
 // material from `slot`, "Aspect" set, pass 0 active. A "RotationMatrix" that a

@@ -13,7 +13,6 @@ Mesh GFX::CircleSliceMesh;
 
 namespace {
 constexpr const char* kCircleSliceShaderPath = "Gfx/Shader/CircleSliceShader";
-constexpr const char* kFillShaderPath = "Gfx/Shader/GfxShader";
 constexpr float kPi = 3.1415927f;  // pi in single precision
 constexpr int kFillSteps = 64;
 constexpr float kFillStep = 0.015625f;  // 1 / kFillSteps
@@ -60,11 +59,8 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
 
 void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
                               float sizeStart, float sizeEnd, const Mat4& matrix) {
-    namespace Immediate = Platform::Immediate;
-    const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
-    Platform::Material& material = GfxShapes::MaterialFor(Material, kFillShaderPath);
-    material.SetFloat(ids.aspect, GfxShapes::MeasureScreen().aspect);
-    material.SetMatrix(ids.rotationMatrix, matrix);
+    Platform::Material& material = GfxShapes::FillMaterial(Material);
+    material.SetMatrix(GfxShapes::Ids().rotationMatrix, matrix);
     material.SetPass(0);
 
     // Each step's angle is shared by two quads: its sine and cosine are found once.
@@ -77,17 +73,13 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
         outer[static_cast<size_t>(t)] = OnCircle(position, sine, cosine, sizeEnd);
     }
 
-    Immediate::PushMatrix();
-    Immediate::LoadOrtho();
-    Immediate::Begin(Immediate::Primitive::Quads);
-    Immediate::Color(color);
+    GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
     for (size_t t = 0; t < kFillSteps; ++t) {
         for (const Vec3& corner : {inner[t], inner[t + 1], outer[t + 1], outer[t]}) {
-            Immediate::Vertex(corner.x, corner.y, corner.z);
+            Platform::Immediate::Vertex(corner.x, corner.y, corner.z);
         }
     }
-    Immediate::End();
-    Immediate::PopMatrix();
+    GfxShapes::EndFillGeometry();
 }
 
 }  // namespace Velko

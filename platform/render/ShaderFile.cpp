@@ -46,6 +46,18 @@ std::optional<GLenum> BlendFactor(const std::string& name) {
     return std::nullopt;
 }
 
+// A word that is a number and nothing else; out-of-range and partly numeric
+// words give nothing.
+std::optional<float> Number(const std::string& word) {
+    try {
+        std::size_t end = 0;
+        const float value = std::stof(word, &end);
+        if (end == word.size()) return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 // Reads one header directive into `file`; "" on success, else what is wrong.
 std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& file) {
     const std::string& directive = words[0];
@@ -97,35 +109,18 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
                 return "#spread_within reads uv.x, normal.z or position.z, not \"" + Log::Excerpt(words[1]) + "\"";
             channel = named->second;
         }
-        float low = 0, high = 0;
-        std::size_t lowEnd = 0, highEnd = 0;
-        try {
-            if (arguments == 2 || arguments == 3) {
-                low = std::stof(words[first], &lowEnd);
-                high = std::stof(words[first + 1], &highEnd);
-            }
-        } catch (const std::exception&) {
-            lowEnd = highEnd = 0;
-        }
-        if ((arguments != 2 && arguments != 3) || lowEnd != words[first].size() ||
-            highEnd != words[first + 1].size() || !(low <= high))
-            return "#spread_within takes two numbers, the lower first";
-        file.spreadWithin = {true, low, high, channel};
+        const auto low = arguments == 2 || arguments == 3 ? Number(words[first]) : std::nullopt;
+        const auto high = arguments == 2 || arguments == 3 ? Number(words[first + 1]) : std::nullopt;
+        if (!low || !high || !(*low <= *high)) return "#spread_within takes two numbers, the lower first";
+        file.spreadWithin = {true, *low, *high, channel};
         return "";
     }
     if (directive == "#circle_detail") {
-        float sagitta = 0;
-        std::size_t sagittaEnd = 0;
-        try {
-            if (arguments == 2 || arguments == 3) sagitta = std::stof(words[arguments], &sagittaEnd);
-        } catch (const std::exception&) {
-            sagittaEnd = 0;
-        }
-        if ((arguments != 2 && arguments != 3) || sagittaEnd != words[arguments].size() || !(sagitta > 0) ||
-            !std::isfinite(sagitta))
+        const auto sagitta = arguments == 2 || arguments == 3 ? Number(words[arguments]) : std::nullopt;
+        if (!sagitta || !(*sagitta > 0) || !std::isfinite(*sagitta))
             return "#circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
                    "pixels";
-        file.circleDetail = {words[1], arguments == 3 ? words[2] : "", sagitta};
+        file.circleDetail = {words[1], arguments == 3 ? words[2] : "", *sagitta};
         return "";
     }
     return "unknown directive \"" + Log::Excerpt(directive) +

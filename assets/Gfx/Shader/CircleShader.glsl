@@ -56,11 +56,10 @@ void Clip() {
 void main() {
     // Cheapest tests first: most vertices end here.
     int layer = LayerOfSpread(aTexCoord.x);
-    bool repeatsLoopZero = layer == 0 && dot(aNormal, aNormal) > 0.0;
     float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
     float radiusPixels = RadiusPixels(Size, Matrix, ScreenSize.y);
     float sagitta = Sagitta(radiusPixels, DetailTurn.y);
-    if (repeatsLoopZero || abs(layer) > MostLayersNeeded(reach + sagitta)) {
+    if (LayerUnneeded(layer, aNormal, reach + sagitta)) {
         Clip();
         return;
     }

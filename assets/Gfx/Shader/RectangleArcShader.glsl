@@ -54,9 +54,8 @@ vec2 OutlinePoint(float k) {
 void main() {
     // Cheapest tests first: most vertices end here.
     int layer = LayerOfSpread(aNormal.z);
-    bool repeatsRingZero = layer == 0 && dot(aNormal, aNormal) > 0.0;
     float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
-    if (repeatsRingZero || abs(layer) > MostLayersNeeded(reach)) {
+    if (LayerUnneeded(layer, aNormal, reach)) {
         ClipLayer();
         return;
     }
