@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Screen.h"
 #include "screens/UI.h"
@@ -14,32 +15,34 @@ constexpr int kFontSizesAcrossScreen = 8;
 constexpr float kPercent = 100;
 const std::string kStartDisplay = "0";
 constexpr char kMinus = '-';
+// What a screen reader calls the display.
+constexpr const char* kDisplayName = "display";
 // The whole canvas as shipped, whatever a caller sets UI's size to.
 constexpr Platform::RectF kCanvasRectangle{0, 0, UI::kCanvasWidth, UI::kCanvasHeight};
 }  // namespace
 
 const std::array<CALCULATOR::Key, CALCULATOR::kKeyCount> CALCULATOR::kKeys = {{
-    {BUTTONSTATE::Button0, &CALCULATOR::Tile0Rectangle, &CALCULATOR::AlphaPurpleTexture, 0, nullptr},
-    {BUTTONSTATE::Button1, &CALCULATOR::Tile1Rectangle, &CALCULATOR::AlphaPurpleTexture, 1, nullptr},
-    {BUTTONSTATE::Button2, &CALCULATOR::Tile2Rectangle, &CALCULATOR::AlphaPurpleTexture, 2, nullptr},
-    {BUTTONSTATE::Button3, &CALCULATOR::Tile3Rectangle, &CALCULATOR::AlphaPurpleTexture, 3, nullptr},
-    {BUTTONSTATE::Button4, &CALCULATOR::Tile4Rectangle, &CALCULATOR::AlphaPurpleTexture, 4, nullptr},
-    {BUTTONSTATE::Button5, &CALCULATOR::Tile5Rectangle, &CALCULATOR::AlphaPurpleTexture, 5, nullptr},
-    {BUTTONSTATE::Button6, &CALCULATOR::Tile6Rectangle, &CALCULATOR::AlphaPurpleTexture, 6, nullptr},
-    {BUTTONSTATE::Button7, &CALCULATOR::Tile7Rectangle, &CALCULATOR::AlphaPurpleTexture, 7, nullptr},
-    {BUTTONSTATE::Button8, &CALCULATOR::Tile8Rectangle, &CALCULATOR::AlphaPurpleTexture, 8, nullptr},
-    {BUTTONSTATE::Button9, &CALCULATOR::Tile9Rectangle, &CALCULATOR::AlphaPurpleTexture, 9, nullptr},
-    {BUTTONSTATE::ButtonDot, &CALCULATOR::TileDotRectangle, &CALCULATOR::AlphaPurpleTexture, {}, &CALCULATOR::AddDot},
-    {BUTTONSTATE::ButtonC, &CALCULATOR::TileCRectangle, &CALCULATOR::AlphaPurpleTexture, {}, &CALCULATOR::Clear},
-    {BUTTONSTATE::ButtonPM, &CALCULATOR::TilePMRectangle, &CALCULATOR::AlphaPurpleTexture, {},
+    {BUTTONSTATE::Button0, "zero", &CALCULATOR::Tile0Rectangle, &CALCULATOR::AlphaPurpleTexture, 0, nullptr},
+    {BUTTONSTATE::Button1, "one", &CALCULATOR::Tile1Rectangle, &CALCULATOR::AlphaPurpleTexture, 1, nullptr},
+    {BUTTONSTATE::Button2, "two", &CALCULATOR::Tile2Rectangle, &CALCULATOR::AlphaPurpleTexture, 2, nullptr},
+    {BUTTONSTATE::Button3, "three", &CALCULATOR::Tile3Rectangle, &CALCULATOR::AlphaPurpleTexture, 3, nullptr},
+    {BUTTONSTATE::Button4, "four", &CALCULATOR::Tile4Rectangle, &CALCULATOR::AlphaPurpleTexture, 4, nullptr},
+    {BUTTONSTATE::Button5, "five", &CALCULATOR::Tile5Rectangle, &CALCULATOR::AlphaPurpleTexture, 5, nullptr},
+    {BUTTONSTATE::Button6, "six", &CALCULATOR::Tile6Rectangle, &CALCULATOR::AlphaPurpleTexture, 6, nullptr},
+    {BUTTONSTATE::Button7, "seven", &CALCULATOR::Tile7Rectangle, &CALCULATOR::AlphaPurpleTexture, 7, nullptr},
+    {BUTTONSTATE::Button8, "eight", &CALCULATOR::Tile8Rectangle, &CALCULATOR::AlphaPurpleTexture, 8, nullptr},
+    {BUTTONSTATE::Button9, "nine", &CALCULATOR::Tile9Rectangle, &CALCULATOR::AlphaPurpleTexture, 9, nullptr},
+    {BUTTONSTATE::ButtonDot, "point", &CALCULATOR::TileDotRectangle, &CALCULATOR::AlphaPurpleTexture, {}, &CALCULATOR::AddDot},
+    {BUTTONSTATE::ButtonC, "clear", &CALCULATOR::TileCRectangle, &CALCULATOR::AlphaPurpleTexture, {}, &CALCULATOR::Clear},
+    {BUTTONSTATE::ButtonPM, "plus or minus", &CALCULATOR::TilePMRectangle, &CALCULATOR::AlphaPurpleTexture, {},
      &CALCULATOR::AddPlusMinus},
-    {BUTTONSTATE::ButtonPercent, &CALCULATOR::TilePercentRectangle, &CALCULATOR::AlphaPurpleTexture, {},
+    {BUTTONSTATE::ButtonPercent, "percent", &CALCULATOR::TilePercentRectangle, &CALCULATOR::AlphaPurpleTexture, {},
      &CALCULATOR::Percent},
-    {BUTTONSTATE::ButtonDiv, &CALCULATOR::TileDivRectangle, &CALCULATOR::AlphaGreenTexture, {}, &CALCULATOR::Div},
-    {BUTTONSTATE::ButtonMul, &CALCULATOR::TileMulRectangle, &CALCULATOR::AlphaGreenTexture, {}, &CALCULATOR::Mul},
-    {BUTTONSTATE::ButtonSub, &CALCULATOR::TileSubRectangle, &CALCULATOR::AlphaGreenTexture, {}, &CALCULATOR::Sub},
-    {BUTTONSTATE::ButtonAdd, &CALCULATOR::TileAddRectangle, &CALCULATOR::AlphaGreenTexture, {}, &CALCULATOR::Add},
-    {BUTTONSTATE::ButtonEqual, &CALCULATOR::TileEqualRectangle, &CALCULATOR::AlphaGreenTexture, {},
+    {BUTTONSTATE::ButtonDiv, "divide", &CALCULATOR::TileDivRectangle, &CALCULATOR::AlphaGreenTexture, {}, &CALCULATOR::Div},
+    {BUTTONSTATE::ButtonMul, "times", &CALCULATOR::TileMulRectangle, &CALCULATOR::AlphaGreenTexture, {}, &CALCULATOR::Mul},
+    {BUTTONSTATE::ButtonSub, "minus", &CALCULATOR::TileSubRectangle, &CALCULATOR::AlphaGreenTexture, {}, &CALCULATOR::Sub},
+    {BUTTONSTATE::ButtonAdd, "plus", &CALCULATOR::TileAddRectangle, &CALCULATOR::AlphaGreenTexture, {}, &CALCULATOR::Add},
+    {BUTTONSTATE::ButtonEqual, "equals", &CALCULATOR::TileEqualRectangle, &CALCULATOR::AlphaGreenTexture, {},
      &CALCULATOR::Equal},
 }};
 
@@ -68,8 +71,18 @@ void CALCULATOR::OnGUI() {
 
 void CALCULATOR::Paint() {
     UI::DrawTexture(kCanvasRectangle, BackgroundTexture);
-    if (GuiStyle) UI::Label(NumberRectangle, Number, *GuiStyle);
+    if (GuiStyle) UI::FitLabel(NumberRectangle, Number, *GuiStyle);
     if (const Key* held = FindKey(ButtonState)) UI::DrawTexture(this->*held->tile, this->*held->highlight);
+    PublishRegions();
+}
+
+// The keys as buttons over their tiles, and the display as live text that
+// the user may copy.
+void CALCULATOR::PublishRegions() const {
+    for (const Key& key : kKeys)
+        Platform::Accessibility::Publish({key.name, Platform::AccessibleRole::Button, UI::Coord(this->*key.tile), {}});
+    Platform::Accessibility::Publish(
+        {kDisplayName, Platform::AccessibleRole::LiveText, UI::Coord(NumberRectangle), Number, true});
 }
 
 void CALCULATOR::Control() {

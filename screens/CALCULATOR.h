@@ -62,10 +62,12 @@ public:
 private:
     static constexpr Platform::RectF kDefaultRectangle{0, 0, 100, 100};
 
-    // A key: its tile, its highlight, and what its release does (a digit to
-    // append, or an operation; neither for a key that only lights up).
+    // A key: its spoken name, its tile, its highlight, and what its release
+    // does (a digit to append, or an operation; neither for a key that only
+    // lights up).
     struct Key {
         BUTTONSTATE button;
+        const char* name;
         Platform::RectF CALCULATOR::*tile;
         Platform::Texture CALCULATOR::*highlight;
         std::optional<int> digit;
@@ -77,6 +79,7 @@ private:
     static const Key* FindKey(BUTTONSTATE button);
 
     void Paint();
+    void PublishRegions() const;
     bool InRectangle(const Platform::Vec2& position, const Platform::RectF& rectangle) const;
     void RunKey(const Key& key);
 

@@ -1,5 +1,6 @@
 #include "screens/UI.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/Graphics.h"
@@ -32,6 +33,32 @@ void LoadStrip(Platform::Texture& strip, const char* resourcePath) {
     if (strip) return;
     strip = Platform::Texture::Load(resourcePath);
     strip.SetWrapMode(Platform::WrapMode::Clamp);
+}
+
+// Sizes come in eighths so that only a few glyph atlases are ever baked.
+constexpr int kFitSteps = 8;
+constexpr int kSmallestFitStep = kFitSteps / 2;
+// Marks the left end of a text that is cut.
+const std::string kCutMark = "...";
+
+// Where the character before byte `index` of UTF-8 `text` starts.
+std::size_t PreviousCharacter(const std::string& text, std::size_t index) {
+    do {
+        --index;
+    } while (index > 0 && (static_cast<unsigned char>(text[index]) & 0xC0) == 0x80);
+    return index;
+}
+
+// The longest end of `text` that, after the cut mark, is at most `width`
+// wide; the end grows a character at a time from the right.
+std::string CutToFit(const std::string& text, int fontSize, float width) {
+    std::size_t start = text.size();
+    while (start > 0) {
+        const std::size_t longer = PreviousCharacter(text, start);
+        if (Platform::Gui::TextWidth(kCutMark + text.substr(longer), fontSize) > width) break;
+        start = longer;
+    }
+    return kCutMark + text.substr(start);
 }
 
 int DigitCount(int number) {
@@ -97,6 +124,19 @@ void UI::DrawTexture(const Platform::RectF& canvasRect, const Platform::Texture&
 
 void UI::Label(const Platform::RectF& canvasRect, const std::string& text, const Platform::TextStyle& style) {
     Platform::Gui::Label(Coord(canvasRect), text, style);
+}
+
+void UI::FitLabel(const Platform::RectF& canvasRect, const std::string& text, const Platform::TextStyle& style) {
+    const Platform::RectF screenRect = Coord(canvasRect);
+    Platform::TextStyle fitted = style;
+    for (int step = kFitSteps; step >= kSmallestFitStep; --step) {
+        fitted.fontSize = std::max(1, style.fontSize * step / kFitSteps);
+        if (Platform::Gui::TextWidth(text, fitted.fontSize) <= screenRect.width) {
+            Platform::Gui::Label(screenRect, text, fitted);
+            return;
+        }
+    }
+    Platform::Gui::Label(screenRect, CutToFit(text, fitted.fontSize, screenRect.width), fitted);
 }
 
 void UI::DrawBigNumber(int number, const Platform::RectF& area) {

@@ -42,6 +42,10 @@ public:
     // Stretched over the canvas rectangle under the GUI's current tint.
     static void DrawTexture(const Platform::RectF& canvasRect, const Platform::Texture& texture);
     static void Label(const Platform::RectF& canvasRect, const std::string& text, const Platform::TextStyle& style);
+    // A one-line label that never hides a character silently: a text wider
+    // than the rectangle is drawn smaller, in eighths of the style's size down
+    // to half of it; beyond that only its end is drawn, after a leading "...".
+    static void FitLabel(const Platform::RectF& canvasRect, const std::string& text, const Platform::TextStyle& style);
 
     // Whole numbers from a digit strip (ten equal cells, 0 at the left), one
     // digit per cell of a row of cells the size of `area`, under the GUI tint.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/Accessibility.h"
 #include "../core/Gui.h"
 
 namespace Platform {
@@ -42,6 +43,11 @@ public:
     // follows the frames' time.
     virtual bool AudioRunning() const { return true; }
     virtual void CloseAudio() = 0;
+    // Puts text the user asked to copy on the system clipboard, where there is one.
+    virtual void CopyToClipboard(const std::string& text) { (void)text; }
+    // The regions the frame just shown published, for the system's screen
+    // reader, where the backend has one to tell.
+    virtual void ShowAccessibleRegions(const std::vector<AccessibleRegion>& regions) { (void)regions; }
 };
 
 std::unique_ptr<Backend> CreateHeadlessBackend();

@@ -10,6 +10,8 @@ namespace {
 bool enabled = false;
 std::vector<DrawRecord> currentFrame;
 std::vector<DrawRecord> lastFrame;
+std::vector<AccessibleRegion> currentRegions;
+std::vector<AccessibleRegion> lastRegions;
 
 const char* KindName(DrawKind kind) {
     switch (kind) {
@@ -120,6 +122,23 @@ nlohmann::ordered_json Json(const DrawRecord& record) {
     return out;
 }
 
+const char* RoleName(AccessibleRole role) {
+    switch (role) {
+        case AccessibleRole::Button: return "button";
+        case AccessibleRole::LiveText: return "live";
+    }
+    return "";
+}
+
+// Live text carries its text, and whether it is the screen's copyable text.
+nlohmann::ordered_json Json(const AccessibleRegion& region) {
+    nlohmann::ordered_json out{{"kind", "region"}, {"name", region.name}, {"role", RoleName(region.role)}};
+    out["screenRect"] = Json(region.screenRect);
+    if (region.role == AccessibleRole::LiveText) out["text"] = region.text;
+    if (region.copyable) out["copyable"] = true;
+    return out;
+}
+
 struct Counters {
     std::map<std::string, int, std::less<>> shaderLoads, materialCreations, meshBuilds, textureLoads;
 };
@@ -150,21 +169,33 @@ const std::vector<DrawRecord>& Capture::LastFrame() { return lastFrame; }
 
 const std::vector<DrawRecord>& Capture::CurrentFrame() { return currentFrame; }
 
-void Capture::BeginFrame() { currentFrame.clear(); }
+void Capture::BeginFrame() {
+    currentFrame.clear();
+    currentRegions.clear();
+}
 
 void Capture::EndFrame() {
     if (!enabled) return;
     lastFrame.swap(currentFrame);
     currentFrame.clear();
+    lastRegions.swap(currentRegions);
+    currentRegions.clear();
 }
 
 void Capture::Record(DrawRecord record) {
     if (enabled) currentFrame.push_back(std::move(record));
 }
 
-std::string Capture::ToJson(const std::vector<DrawRecord>& frame) {
+const std::vector<AccessibleRegion>& Capture::LastRegions() { return lastRegions; }
+
+void Capture::RecordRegion(const AccessibleRegion& region) {
+    if (enabled) currentRegions.push_back(region);
+}
+
+std::string Capture::ToJson(const std::vector<DrawRecord>& frame, const std::vector<AccessibleRegion>& regions) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const DrawRecord& record : frame) out.push_back(Json(record));
+    for (const AccessibleRegion& region : regions) out.push_back(Json(region));
     // Label texts are the app's bytes, not always UTF-8; a bad sequence becomes U+FFFD.
     return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

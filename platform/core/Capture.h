@@ -1,11 +1,13 @@
 #pragma once
 // Frame capture: every draw of a frame recorded in order, with what was drawn
-// and the state it was drawn with. Tests and --capture read it. Also counters
-// of resource loads and builds.
+// and the state it was drawn with, and the accessible regions the frame
+// published. Tests and --capture read it. Also counters of resource loads and
+// builds.
 #include <array>
 #include <string>
 #include <vector>
 
+#include "Accessibility.h"
 #include "Graphics.h"
 #include "Gui.h"
 #include "Material.h"
@@ -71,7 +73,11 @@ const std::vector<DrawRecord>& CurrentFrame();
 void BeginFrame();
 void EndFrame();
 void Record(DrawRecord record);
-std::string ToJson(const std::vector<DrawRecord>& frame);
+// The regions published in the frame, in order, beside its draws.
+const std::vector<AccessibleRegion>& LastRegions();
+void RecordRegion(const AccessibleRegion& region);
+// The draws, then the regions as entries of kind "region".
+std::string ToJson(const std::vector<DrawRecord>& frame, const std::vector<AccessibleRegion>& regions = {});
 }  // namespace Capture
 
 namespace Stats {

@@ -1,5 +1,6 @@
 #include "platform/core/Gui.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Capture.h"
@@ -145,6 +146,8 @@ void LayOutText(const Text::Atlas& atlas, const RectF& rect, const std::string& 
     }
 }
 
+int PixelSizeOf(int fontSize) { return fontSize > 0 ? fontSize : TextStyle::kDefaultFontSize; }
+
 }  // namespace
 
 void Gui::SetColor(const ColorF& newTint) { tint = newTint; }
@@ -169,8 +172,21 @@ void Gui::DrawTextureWithTexCoords(const RectF& screenRect, const Texture& textu
                                nullptr, opaque);
 }
 
+float Gui::TextWidth(const std::string& text, int fontSize) {
+    const Text::Atlas* atlas = Text::AtlasFor(PixelSizeOf(fontSize));
+    if (!atlas) return 0;
+    float widest = 0;
+    for (std::size_t lineStart = 0; lineStart <= text.size();) {
+        widest = std::max(widest, LineWidth(*atlas, text, lineStart));
+        const std::size_t newline = text.find('\n', lineStart);
+        if (newline == std::string::npos) break;
+        lineStart = newline + 1;
+    }
+    return widest;
+}
+
 void Gui::Label(const RectF& screenRect, const std::string& text, const TextStyle& style) {
-    const int pixelSize = style.fontSize > 0 ? style.fontSize : TextStyle::kDefaultFontSize;
+    const int pixelSize = PixelSizeOf(style.fontSize);
     Shader::Impl* shader = GuiShader();
     const Text::Atlas* atlas = shader ? Text::AtlasFor(pixelSize) : nullptr;
     if (Capture::Enabled()) {

@@ -42,6 +42,9 @@ void DrawTexture(const RectF& screenRect, const Texture& texture);
 // Only the part `uv` of the texture (x, y = left, bottom in 0..1; v grows up).
 void DrawTextureWithTexCoords(const RectF& screenRect, const Texture& texture, const RectF& uv);
 void Label(const RectF& screenRect, const std::string& text, const TextStyle& style);
+// How wide, in pixels, the widest line of `text` is drawn at `fontSize`; 0
+// when the font cannot be read.
+float TextWidth(const std::string& text, int fontSize);
 
 // A 1x1 opaque white texture.
 Texture WhiteTexture();

@@ -60,7 +60,7 @@ bool WriteOutputs(const Session& session, const AppOptions& options) {
     }
     if (!options.captureFile.empty()) {
         std::ofstream out(options.captureFile);
-        out << Capture::ToJson(Capture::LastFrame()) << "\n";
+        out << Capture::ToJson(Capture::LastFrame(), Capture::LastRegions()) << "\n";
         if (out) {
             Log::Info("frame capture written to " + options.captureFile);
         } else {

@@ -7,10 +7,12 @@
 #include <stb/stb_image_write.h>
 
 #include "../audio/Mixer.h"
+#include "../core/Accessibility.h"
 #include "../backends/Backend.h"
 #include "../core/FrameState.h"
 #include "../core/Log.h"
 #include "../core/SceneRegistry.h"
+#include "../core/Screen.h"
 #include "../render/Renderer.h"
 #include "FrameLoop.h"
 #include "SceneLoader.h"
@@ -38,6 +40,7 @@ struct Session::Impl {
     std::set<std::string> reportedFailures;
     // Shown instead of the scene's picture while not empty: what failed to load.
     std::string errorScreenText;
+    LongPressCopy longPressCopy;
 
     void PaintErrorScreen() const {
         TextStyle style;
@@ -165,15 +168,24 @@ void Session::Step(float dt) {
 
     std::vector<InputEvent> events;
     events.swap(impl_->queuedEvents);
-    for (const InputEvent& input : events) impl_->SendToEveryObject({input.type, input.position});
+    const double now = Time::SinceStart();
+    for (const InputEvent& input : events) {
+        impl_->longPressCopy.OnPointer(input.type, input.position, now, Accessibility::Regions());
+        impl_->SendToEveryObject({input.type, input.position});
+    }
+    if (auto copied = impl_->longPressCopy.TakeCopy(now)) impl_->backend->CopyToClipboard(*copied);
 
     impl_->SendToEveryObject({EventType::Layout, {}});
     Render::BeginFrame(kFrameClearColor);
+    Accessibility::BeginFrame();
     if (impl_->errorScreenText.empty())
         impl_->SendToEveryObject({EventType::Repaint, {}});
     else
         impl_->PaintErrorScreen();
+    impl_->longPressCopy.PaintCue(now);
+    Accessibility::EndFrame();
     Render::EndFrame();
+    impl_->backend->ShowAccessibleRegions(Accessibility::Regions());
     impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
 
     // A scene that asked to leave has nothing more to show if the next fails.
@@ -198,7 +210,9 @@ void Session::Run(double seconds, int fps, const std::vector<ScriptedEvent>& scr
 void Session::RenderFrame(const std::function<void()>& paint, ColorF clear) {
     FrameState::SetCurrentEvent({EventType::Repaint, {}});
     Render::BeginFrame(clear);
+    Accessibility::BeginFrame();
     paint();
+    Accessibility::EndFrame();
     Render::EndFrame();
 }
 

@@ -261,22 +261,80 @@ TEST_P(CalculatorPainting, SignAndPercentKeysLightUpWhileHeld) {
     }
 }
 
-// A display text wider than its rectangle is clipped to it, its right end
-// (the digits just typed) in view.
-TEST_P(CalculatorPainting, LongTextIsClippedWithItsRightEndVisible) {
-    const std::string digits = "12345678901234567890123456789";
-    CalculatorProbe::SetNumber(calculator, digits);
-    Paint();
-    ASSERT_EQ(Platform::Capture::LastFrame().size(), 2u);
-    EXPECT_EQ(Platform::Capture::LastFrame()[1].text, digits);
-    const InkBox ink = FindInk(pixels, session->Width(), session->Height(), {});
-    // Clipped to the pixels the rectangle touches.
-    EXPECT_GE(ink.left, std::floor(display.x));
-    EXPECT_LT(ink.left, display.x + 40);  // the text fills the whole width
-    EXPECT_LE(ink.right, display.x + display.width);
-    EXPECT_GT(ink.right, display.x + display.width - 30);
-    EXPECT_GE(ink.top, std::floor(display.y));
-    EXPECT_LE(ink.bottom, display.y + display.height);
+// A display text never loses a digit silently: one that fits keeps the
+// starting size, a wider one shrinks (to half the size at most) and is drawn
+// whole, and one too wide even then shows its newest digits after "...".
+TEST_P(CalculatorPainting, WideTextShrinksThenShowsItsEndAfterACutMark) {
+    const std::string twentyDigits = "98765432109876543210";
+    const std::string thirtyDigits = "123456789012345678901234567890";
+    const struct {
+        std::string number;
+        bool shrinks, cut;
+    } cases[] = {{"1234567", false, false}, {twentyDigits, true, false}, {thirtyDigits, true, true}};
+    const int fontSize = GetParam().fontSize;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        CalculatorProbe::SetNumber(calculator, c.number);
+        Paint();
+        const auto frame = Platform::Capture::LastFrame();
+        const std::vector<uint8_t> drawn = pixels;
+        ASSERT_EQ(frame.size(), 2u);
+        const Platform::DrawRecord& label = frame[1];
+        if (c.shrinks) {
+            EXPECT_LT(label.style.fontSize, fontSize);
+            EXPECT_GE(label.style.fontSize, fontSize / 2);
+        } else {
+            EXPECT_EQ(label.style.fontSize, fontSize);
+        }
+        if (c.cut) {
+            ASSERT_EQ(label.text.rfind("...", 0), 0u) << label.text;
+            const std::string tail = label.text.substr(3);
+            EXPECT_GE(tail.size(), 20u);
+            EXPECT_EQ(c.number.substr(c.number.size() - tail.size()), tail) << "the newest digits are kept";
+        } else {
+            EXPECT_EQ(label.text, c.number);
+        }
+
+        // Every pixel of ink inside the display, the text's end at its right.
+        const InkBox ink = FindInk(drawn, session->Width(), session->Height(), {});
+        EXPECT_GE(ink.left, display.x);
+        EXPECT_LE(ink.right, display.x + display.width);
+        EXPECT_GE(ink.top, display.y);
+        EXPECT_LE(ink.bottom, display.y + display.height);
+        EXPECT_GT(ink.right, display.x + display.width - label.style.fontSize / 4);
+        if (c.cut) {
+            // The mark's three dots sit on the baseline: low in the text's
+            // height, where the digits reach all the way up.
+            long markInk = 0, markInkHigh = 0;
+            const float digitHeight = static_cast<float>(ink.bottom - ink.top);
+            for (int y = ink.top; y <= ink.bottom; ++y)
+                for (int x = ink.left; x < ink.left + label.style.fontSize / 2; ++x)
+                    if (!TestSupport::Near(Pixel(static_cast<float>(x), static_cast<float>(y)), Bytes(kBackground), 24)) {
+                        ++markInk;
+                        markInkHigh += y < ink.top + digitHeight * 0.6f;
+                    }
+            EXPECT_GT(markInk, 10);
+            EXPECT_EQ(markInkHigh, 0);
+            EXPECT_LT(ink.left, display.x + label.style.fontSize) << "the cut text fills the display";
+        }
+
+        // The newest digit is in view: changing it changes pixels at the
+        // text's right end and nowhere else.
+        std::string changed = c.number;
+        changed.back() = changed.back() == '1' ? '7' : '1';
+        CalculatorProbe::SetNumber(calculator, changed);
+        Paint();
+        long changedPixels = 0, changedBeforeTheEnd = 0;
+        for (int y = 0; y < session->Height(); ++y)
+            for (int x = 0; x < session->Width(); ++x)
+                if (!TestSupport::Near(TestSupport::PixelAt(pixels, session->Width(), x, y),
+                                       TestSupport::PixelAt(drawn, session->Width(), x, y), 24)) {
+                    ++changedPixels;
+                    changedBeforeTheEnd += x < display.x + display.width - label.style.fontSize;
+                }
+        EXPECT_GT(changedPixels, label.style.fontSize);
+        EXPECT_EQ(changedBeforeTheEnd, 0);
+    }
 }
 
 // The display, like the background and the tiles, stretches with the screen.

@@ -55,9 +55,9 @@ extern "C" {
 // Records every draw of each frame from the next one on (or stops).
 EMSCRIPTEN_KEEPALIVE void PlatformSetFrameCapture(int enabled) { Platform::Capture::SetEnabled(enabled != 0); }
 
-// The last finished frame's draws as JSON (the app's --capture format).
+// The last finished frame's draws and regions as JSON (the app's --capture format).
 EMSCRIPTEN_KEEPALIVE const char* PlatformLastFrame() {
-    return Platform::HandToPage(Platform::Capture::ToJson(Platform::Capture::LastFrame()));
+    return Platform::HandToPage(Platform::Capture::ToJson(Platform::Capture::LastFrame(), Platform::Capture::LastRegions()));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* PlatformSceneName() {
