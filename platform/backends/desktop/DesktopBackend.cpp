@@ -111,6 +111,7 @@ public:
                     break;
                 case SDL_KEYDOWN:
                     if (event.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+                    if (event.key.keysym.sym == SDLK_c && (event.key.keysym.mod & KMOD_CTRL)) CopyScreenText();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     // Touches also arrive as emulated mouse events; the finger events carry them.
@@ -139,6 +140,10 @@ public:
             }
         }
         return keepRunning;
+    }
+
+    void CopyToClipboard(const std::string& text) override {
+        if (SDL_SetClipboardText(text.c_str()) != 0) Log::Error(std::string("cannot copy: ") + SDL_GetError());
     }
 
     void Present(unsigned screenFramebuffer, int screenWidth, int screenHeight) override {
@@ -193,6 +198,11 @@ public:
     }
 
 private:
+    // Ctrl+C copies what the screen offers to copy (the calculator's display).
+    void CopyScreenText() {
+        if (const AccessibleRegion* copyable = Accessibility::CopyableRegion()) CopyToClipboard(copyable->text);
+    }
+
     void InitialWindowSize(int& width, int& height) const {
         SDL_Rect usable{0, 0, screenWidth_, screenHeight_};
         SDL_GetDisplayUsableBounds(0, &usable);
