@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/Capture.h"
 #include "../../core/Log.h"
 #include "../../render/Renderer.h"
 #include "../Backend.h"
@@ -76,6 +77,15 @@ EM_JS(void, WebAudioClose, (), {
     Module.webAudio.close();
     Module.webAudio = null;
     Module.webAudioNode = null;
+});
+
+// The page's accessible layer (accessibility.js) mirrors the regions and copies.
+EM_JS(void, WebShowAccessibleRegions, (const char* json), {
+    if (Module.accessibility) Module.accessibility.update(UTF8ToString(json));
+});
+
+EM_JS(void, WebCopyToClipboard, (const char* text), {
+    if (Module.accessibility) Module.accessibility.copy(UTF8ToString(text));
 });
 
 class WebBackend final : public Backend {
@@ -155,6 +165,15 @@ public:
     bool AudioRunning() const override { return audioOwner == this && WebAudioIsRunning(); }
 
     void Pull(float* out, int frames) { pull_(out, frames); }
+
+    void CopyToClipboard(const std::string& text) override { WebCopyToClipboard(text.c_str()); }
+
+    // The page hears of the regions only when they change.
+    void ShowAccessibleRegions(const std::vector<AccessibleRegion>& regions) override {
+        if (regions == shownRegions_) return;
+        shownRegions_ = regions;
+        WebShowAccessibleRegions(Capture::ToJson({}, regions).c_str());
+    }
 
 private:
     // Element CSS pixels to screen pixels: the element fills the viewport and
@@ -236,6 +255,7 @@ private:
     long activeTouch_ = kNoTouch;
     bool mousePressed_ = false;
     AudioPull pull_;
+    std::vector<AccessibleRegion> shownRegions_;
 };
 
 }  // namespace
