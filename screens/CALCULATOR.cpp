@@ -22,7 +22,7 @@ constexpr Platform::RectF kCanvasRectangle{0, 0, UI::kCanvasWidth, UI::kCanvasHe
 }  // namespace
 
 const std::array<CALCULATOR::Key, CALCULATOR::kKeyCount> CALCULATOR::kKeys = {{
-    {BUTTONSTATE::Button0, "zero", &CALCULATOR::Tile0Rectangle, &CALCULATOR::AlphaPurpleTexture, 0, nullptr},
+    {BUTTONSTATE::Button0, "zero", &CALCULATOR::Tile0Rectangle, &CALCULATOR::AlphaPurpleWideTexture, 0, nullptr},
     {BUTTONSTATE::Button1, "one", &CALCULATOR::Tile1Rectangle, &CALCULATOR::AlphaPurpleTexture, 1, nullptr},
     {BUTTONSTATE::Button2, "two", &CALCULATOR::Tile2Rectangle, &CALCULATOR::AlphaPurpleTexture, 2, nullptr},
     {BUTTONSTATE::Button3, "three", &CALCULATOR::Tile3Rectangle, &CALCULATOR::AlphaPurpleTexture, 3, nullptr},
@@ -219,6 +219,7 @@ void RegisterCalculatorScreen() {
         "CALCULATOR", {
                           {"BackgroundTexture", &CALCULATOR::BackgroundTexture},
                           {"AlphaPurpleTexture", &CALCULATOR::AlphaPurpleTexture},
+                          {"AlphaPurpleWideTexture", &CALCULATOR::AlphaPurpleWideTexture},
                           {"AlphaGreenTexture", &CALCULATOR::AlphaGreenTexture},
                           {"NumberRectangle", &CALCULATOR::NumberRectangle},
                           {"Tile0Rectangle", &CALCULATOR::Tile0Rectangle},

@@ -29,6 +29,9 @@ public:
     // tiles follow the background on every screen size.
     Platform::Texture BackgroundTexture;
     Platform::Texture AlphaPurpleTexture;
+    // The 0 key's, for its twice as wide face: a stretched square highlight
+    // would turn its round corners into ovals.
+    Platform::Texture AlphaPurpleWideTexture;
     Platform::Texture AlphaGreenTexture;
     Platform::RectF NumberRectangle = kDefaultRectangle;
     Platform::RectF Tile0Rectangle = kDefaultRectangle;

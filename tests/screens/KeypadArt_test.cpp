@@ -28,8 +28,9 @@ constexpr int ColourTolerance = 6;    // per channel, for "the same colour"
 constexpr int CornerBox = 60;         // pixels from a face's corner, beyond its rounding
 constexpr int MinCornerRadius = 20;   // a corner whose rounding is smaller reads as square
 constexpr int CornerSymmetrySlack = 2;
-// A held key: share of its face lit, and the least change beside its legend.
-constexpr float MinLitShareOfFace = 0.65f;
+// A held key: share of its face lit (all of it but the anti-aliased rim), and
+// the least change beside its legend and along its edges.
+constexpr float MinLitShareOfFace = 0.97f;
 constexpr int MinHeldChange = 60;
 // Along the first rows the rim runs nearly flat, so a sub-pixel offset of
 // the tile there changes a run by several pixels: compare from this row on.
@@ -194,8 +195,8 @@ TEST_F(KeypadArt, DisplayTextFitsInsideTheDisplayPanel) {
 }
 
 // The shipped scene drawn for real, idle and with each of the 0, 5 and +
-// keys held: the wide key and a square one share the purple highlight,
-// another square key shows the green one.
+// keys held: the wide key and a square one show the purple highlight,
+// another square key the green one.
 class KeypadHighlight : public testing::TestWithParam<std::pair<int, int>> {
 protected:
     struct HeldKey {
@@ -279,22 +280,25 @@ TEST_P(KeypadHighlight, LightsTheHeldKeysFaceAndNothingBesideIt) {
         }
         EXPECT_EQ(spilt, 0) << key.tile;
         EXPECT_GT(litFace, faceArea * MinLitShareOfFace) << key.tile;
-        const int middleY = (box.top + box.bottom) / 2;
+        // Lit to every side, top and bottom too: not a band across the key.
+        const int middleX = (box.left + box.right) / 2, middleY = (box.top + box.bottom) / 2;
         EXPECT_GT(Change(key, box.left + ProbeInset, middleY), MinHeldChange) << key.tile;
         EXPECT_GT(Change(key, box.right - ProbeInset, middleY), MinHeldChange) << key.tile;
+        EXPECT_GT(Change(key, middleX, box.top + ProbeInset), MinHeldChange) << key.tile;
+        EXPECT_GT(Change(key, middleX, box.bottom - ProbeInset), MinHeldChange) << key.tile;
     }
 }
 
-// One picture stretched over the square keys and the twice as wide 0 key: in
-// each corner the lit part keeps off the tile's side along every row, and off
-// its top or bottom along every column, by as much on the 0 key as on the 5
-// key, so the 0 key's lit corners are not stretched into ovals.
+// The twice as wide 0 key has a highlight of its own shape: in each corner
+// the lit part keeps off the tile's side along every row, and off its top or
+// bottom along every column, by as much on the 0 key as on the 5 key, so the
+// 0 key's lit corners are not stretched into ovals.
 TEST_P(KeypadHighlight, LightsTheWideKeysCornersAsASquareKeys) {
     ASSERT_EQ(keys_.size(), 3u);
     const HeldKey &wide = keys_[0], &square = keys_[1];
     ASSERT_GT(wide.box.right - wide.box.left, 2 * (square.box.right - square.box.left));
     for (int corner = 0; corner < 4; ++corner) {
-        for (int k = 0; k < CornerBox; ++k) {
+        for (int k = CornerSymmetryStart; k < CornerBox; ++k) {
             for (const bool alongRow : {true, false}) {
                 // The two tiles sit at different fractions of a pixel: a row may match its neighbour.
                 const int onWide = UnlitRun(wide, corner, k, alongRow);

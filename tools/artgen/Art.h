@@ -9,6 +9,7 @@ namespace Artgen {
 
 constexpr const char* KeypadTexturePath = "UI/Texture/KeypadTexture";
 constexpr const char* PurpleHighlightPath = "UI/Texture/AlphaPurpleTexture";
+constexpr const char* WidePurpleHighlightPath = "UI/Texture/AlphaPurpleWideTexture";
 constexpr const char* GreenHighlightPath = "UI/Texture/AlphaGreenTexture";
 constexpr const char* GameScenePath = "Scenes/Game.json";
 
@@ -17,6 +18,7 @@ constexpr const char* GameScenePath = "Scenes/Game.json";
 constexpr const char* PicturePaths[] = {
     KeypadTexturePath,
     PurpleHighlightPath,
+    WidePurpleHighlightPath,
     GreenHighlightPath,
     "UI/Texture/BigNumbersTexture",
     "UI/Texture/NumbersTexture",

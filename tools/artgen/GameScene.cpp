@@ -64,6 +64,7 @@ std::string GameSceneJson(const SvgPicture& keypad) {
     nlohmann::ordered_json fields;
     fields["BackgroundTexture"] = KeypadTexturePath;
     fields["AlphaPurpleTexture"] = PurpleHighlightPath;
+    fields["AlphaPurpleWideTexture"] = WidePurpleHighlightPath;
     fields["AlphaGreenTexture"] = GreenHighlightPath;
     fields["NumberRectangle"] = inCanvasUnits(keypad.ElementBounds(NumberRectangleId));
     for (const char* tile : TileFields) {
