@@ -7,8 +7,8 @@
 #include <stb/stb_image_write.h>
 
 #include "../audio/Mixer.h"
-#include "../core/Accessibility.h"
 #include "../backends/Backend.h"
+#include "../core/Accessibility.h"
 #include "../core/FrameState.h"
 #include "../core/Log.h"
 #include "../core/SceneRegistry.h"
@@ -168,6 +168,8 @@ void Session::Step(float dt) {
 
     std::vector<InputEvent> events;
     events.swap(impl_->queuedEvents);
+    // The platform watches the same events for a long press on copyable
+    // text; the screens see them unchanged.
     const double now = Time::SinceStart();
     for (const InputEvent& input : events) {
         impl_->longPressCopy.OnPointer(input.type, input.position, now, Accessibility::Regions());
