@@ -26,7 +26,6 @@ struct AccessibleRegion {
         return name == other.name && role == other.role && screenRect == other.screenRect && text == other.text &&
                copyable == other.copyable;
     }
-    bool operator!=(const AccessibleRegion& other) const { return !(*this == other); }
 };
 
 namespace Accessibility {
