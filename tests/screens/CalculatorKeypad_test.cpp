@@ -308,11 +308,13 @@ TEST_P(CalculatorPainting, WideTextShrinksThenShowsItsEndAfterACutMark) {
             long markInk = 0, markInkHigh = 0;
             const float digitHeight = static_cast<float>(ink.bottom - ink.top);
             for (int y = ink.top; y <= ink.bottom; ++y)
-                for (int x = ink.left; x < ink.left + label.style.fontSize / 2; ++x)
-                    if (!TestSupport::Near(Pixel(static_cast<float>(x), static_cast<float>(y)), Bytes(kBackground), 24)) {
+                for (int x = ink.left; x < ink.left + label.style.fontSize / 2; ++x) {
+                    const TestSupport::Rgba pixel = TestSupport::PixelAt(drawn, session->Width(), x, y);
+                    if (!TestSupport::Near(pixel, Bytes(kBackground), 24)) {
                         ++markInk;
                         markInkHigh += y < ink.top + digitHeight * 0.6f;
                     }
+                }
             EXPECT_GT(markInk, 10);
             EXPECT_EQ(markInkHigh, 0);
             EXPECT_LT(ink.left, display.x + label.style.fontSize) << "the cut text fills the display";

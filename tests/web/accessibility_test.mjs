@@ -32,7 +32,7 @@ const KEYS = [['clear', 'TileC'], ['plus or minus', 'TilePM'], ['percent', 'Tile
               ['four', 'Tile4'], ['five', 'Tile5'], ['six', 'Tile6'], ['minus', 'TileSub'],
               ['one', 'Tile1'], ['two', 'Tile2'], ['three', 'Tile3'], ['plus', 'TileAdd'],
               ['zero', 'Tile0'], ['point', 'TileDot'], ['equals', 'TileEqual']];
-const LONG_PRESS_MS = 800;  // past the 500 ms a long press takes
+const LONG_PRESS_MS = 500;
 
 const labels = (frame) => frame.filter((draw) => draw.kind === 'gui-label').map((draw) => draw.text);
 
@@ -69,7 +69,8 @@ async function cssBox(cdp, backendNodeId) {
 async function activate(cdp, page, backendNodeId, how) {
     if (how === 'click') {
         const { object } = await cdp.send('DOM.resolveNode', { backendNodeId });
-        await cdp.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function() { this.click(); }' });
+        await cdp.send('Runtime.callFunctionOn', { objectId: object.objectId,
+                                                   functionDeclaration: 'function() { this.click(); }' });
     } else {
         await cdp.send('DOM.focus', { backendNodeId });
         await page.keyboard.press(how);
@@ -110,7 +111,8 @@ try {
         const box = await cssBox(cdp, tree.buttons[i].backendNodeId);
         const expected = await pageRectangle(page, calculatorFields[`${tile}Rectangle`]);
         for (const side of ['left', 'top', 'right', 'bottom'])
-            assert.ok(Math.abs(box[side] - expected[side]) < 0.5, `"${name}" lies over its tile (${side} ${box[side]} vs ${expected[side]})`);
+            assert.ok(Math.abs(box[side] - expected[side]) < 0.5,
+                      `"${name}" lies over its tile (${side} ${box[side]} vs ${expected[side]})`);
     }
     assert.equal(tree.live.length, 1, 'one polite live region');
     assert.equal(await liveText(page), '0');
@@ -144,8 +146,8 @@ try {
     const tile = inShot(await pageRectangle(page, calculatorFields.Tile3Rectangle));
     const three = { left: tile.left - 2, top: tile.top - 2, right: tile.right + 2, bottom: tile.bottom + 2 };
     const ring = countDiffering(unfocused, focused, wholeShot, 24);
-    assert.ok(ring > 500 && ring === countDiffering(unfocused, focused, three, 24),
-              `the focus ring (${ring} pixels, ${countDiffering(unfocused, focused, three, 24)} on the tile) lies on the "three" key`);
+    const ringOnThree = countDiffering(unfocused, focused, three, 24);
+    assert.ok(ring > 500 && ring === ringOnThree, `the focus ring (${ring} pixels, ${ringOnThree} on the key) lies on "three"`);
 
     // Each press is felt; a tap on the display is not a key press.
     assert.deepEqual(await page.evaluate((from) => window.vibrations.slice(from), vibrationsBefore), [10, 10, 10, 10]);
@@ -159,17 +161,25 @@ try {
     await page.evaluate(() => navigator.clipboard.writeText('stale'));
     const before = await screenshot(page, 'web-accessible-before-copy.png');
     const middle = { x: (displayBox.left + displayBox.right) / 2, y: (displayBox.top + displayBox.bottom) / 2 };
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: middle.x, y: middle.y, id: 1 }] });
-    await page.waitForTimeout(LONG_PRESS_MS);
+    const pressed = Date.now();
+    await cdp.send('Input.dispatchTouchEvent',
+                   { type: 'touchStart', touchPoints: [{ x: middle.x, y: middle.y, id: 1 }] });
+    // The app's clock may lag the wall's on a loaded machine: wait for the cue.
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._PlatformLastFrame()))
+        .some((draw) => draw.kind === 'gui-label' && draw.text === 'Copied'), null, { timeout: 10000, polling: 50 });
+    assert.ok(Date.now() - pressed >= LONG_PRESS_MS, 'the copy waits for the long press');
     const cued = await screenshot(page, 'web-accessible-copied.png');
     assert.deepEqual(labels(await lastFrame(page)), ['95', 'Copied']);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await waitFrames(page, 2);
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '95');
+    const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+    for (const until = Date.now() + 5000; (await clipboard()) !== '95' && Date.now() < until;) await page.waitForTimeout(50);
+    assert.equal(await clipboard(), '95');
     assert.equal(await liveText(page), '95', 'the long press entered no key');
     const changed = countDiffering(before, cued, wholeShot, 24);
     const changedOnDisplay = countDiffering(before, cued, inShot(displayBox), 24);
-    assert.ok(changed > 1000 && changed === changedOnDisplay, `the cue shows on the display only (${changedOnDisplay} of ${changed})`);
+    assert.ok(changed > 1000 && changed === changedOnDisplay,
+              `the cue shows on the display only (${changedOnDisplay} of ${changed} pixels)`);
     assert.deepEqual(problems, []);
     await cdp.detach();
     console.log(`nineteen named buttons over the tiles; seven plus two equals 9 in the live region; each key felt; ` +

@@ -40,7 +40,8 @@ Module.accessibility = (function() {
 
     function centre(rect) {
         var box = screenBox();
-        return { x: box.left + (rect.x + rect.width / 2) * box.scale, y: box.top + (rect.y + rect.height / 2) * box.scale };
+        return { x: box.left + (rect.x + rect.width / 2) * box.scale,
+                 y: box.top + (rect.y + rect.height / 2) * box.scale };
     }
 
     function inside(point, rect) {
@@ -66,8 +67,9 @@ Module.accessibility = (function() {
     function press(region) {
         var at = centre(region.screenRect);
         ['mousedown', 'mouseup'].forEach(function(type) {
-            canvas().dispatchEvent(new MouseEvent(type, { clientX: at.x, clientY: at.y, button: 0, buttons: type === 'mousedown' ? 1 : 0,
-                                                          bubbles: true, cancelable: true, view: window }));
+            canvas().dispatchEvent(new MouseEvent(type, {
+                clientX: at.x, clientY: at.y, button: 0, buttons: type === 'mousedown' ? 1 : 0,
+                bubbles: true, cancelable: true, view: window }));
         });
     }
 
@@ -77,13 +79,16 @@ Module.accessibility = (function() {
             '#accessible-layer { position: fixed; inset: 0; pointer-events: none; overflow: hidden; }' +
             '#accessible-layer > * { position: fixed; margin: 0; padding: 0; border: 0; background: transparent;' +
             '  color: transparent; font-size: 1px; pointer-events: none; overflow: hidden; white-space: nowrap; }' +
-            '#accessible-layer > button:focus-visible { outline: 3px solid #fff; outline-offset: -3px; border-radius: 12px; }';
+            '#accessible-layer > button:focus-visible { outline: 3px solid #fff; outline-offset: -3px;' +
+            '  border-radius: 12px; }';
         document.head.appendChild(style);
         layer = document.createElement('div');
         layer.id = 'accessible-layer';
         document.body.appendChild(layer);
         window.addEventListener('resize', placeAll);
-        canvas().addEventListener('mousedown', function(event) { if (event.button === 0) feelPress(event.clientX, event.clientY); }, true);
+        canvas().addEventListener('mousedown', function(event) {
+            if (event.button === 0) feelPress(event.clientX, event.clientY);
+        }, true);
         canvas().addEventListener('touchstart', function(event) {
             var touch = event.changedTouches[0];
             if (touch && event.touches.length === 1) feelPress(touch.clientX, touch.clientY);

@@ -57,7 +57,8 @@ EMSCRIPTEN_KEEPALIVE void PlatformSetFrameCapture(int enabled) { Platform::Captu
 
 // The last finished frame's draws and regions as JSON (the app's --capture format).
 EMSCRIPTEN_KEEPALIVE const char* PlatformLastFrame() {
-    return Platform::HandToPage(Platform::Capture::ToJson(Platform::Capture::LastFrame(), Platform::Capture::LastRegions()));
+    return Platform::HandToPage(
+        Platform::Capture::ToJson(Platform::Capture::LastFrame(), Platform::Capture::LastRegions()));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* PlatformSceneName() {
