@@ -14,8 +14,6 @@ constexpr int kFontSizesAcrossScreen = 8;
 constexpr float kPercent = 100;
 const std::string kStartDisplay = "0";
 constexpr char kMinus = '-';
-// The whole canvas as shipped, whatever a caller sets UI's size to.
-constexpr Platform::RectF kCanvasRectangle{0, 0, UI::kCanvasWidth, UI::kCanvasHeight};
 }  // namespace
 
 const std::array<CALCULATOR::Key, CALCULATOR::kKeyCount> CALCULATOR::kKeys = {{
@@ -67,7 +65,7 @@ void CALCULATOR::OnGUI() {
 }
 
 void CALCULATOR::Paint() {
-    UI::DrawTexture(kCanvasRectangle, BackgroundTexture);
+    UI::DrawTexture(UI::kCanvasRectangle, BackgroundTexture);
     if (GuiStyle) UI::Label(NumberRectangle, Number, *GuiStyle);
     if (const Key* held = FindKey(ButtonState)) UI::DrawTexture(this->*held->tile, this->*held->highlight);
 }

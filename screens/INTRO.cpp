@@ -24,7 +24,9 @@ constexpr float kGrowthThreshold = 0.01f;
 constexpr float kRingGrowthFactor = 1.5f;
 constexpr float kRingWideningFactor = 0.2f;
 constexpr float kRingFadingFactor = -2;
-constexpr RectF kBackgroundRectangle{0, 0, 1000, 1400};
+// The white background leaves the lowest hundred canvas units uncovered.
+constexpr float kUncoveredBottomHeight = 100;
+constexpr RectF kBackgroundRectangle{0, 0, UI::kCanvasWidth, UI::kCanvasHeight - kUncoveredBottomHeight};
 constexpr float kSunRayRadius = 1.5f;
 // Rays thinner than a pixel add nothing but vertices; the count sizes the mesh.
 constexpr int kMaxSunCount = 360;
