@@ -1,3 +1,10 @@
+// The calculator screen. In order:
+//   keys            the nineteen keys in hit-test order, and FindKey
+//   frame           Start, OnGUI, Paint (background, display, held key)
+//   input           Control: press holds a key, release runs it
+//   entry           AddNumber, AddDot, Clear, Empty
+//   arithmetic      StoreOperand, Equal, AddPlusMinus, Percent
+//   registration    the scene fields
 #include "screens/CALCULATOR.h"
 
 #include <cmath>

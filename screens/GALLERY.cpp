@@ -1,3 +1,5 @@
+// The shape gallery: one function per group of shapes, painted in turn by
+// OnGUI, each placed by the named constants at the top.
 #include "screens/GALLERY.h"
 
 #include <cmath>

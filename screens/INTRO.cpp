@@ -1,3 +1,8 @@
+// The intro screen. In order:
+//   frame           Start, Update (music loudness and rings), OnGUI
+//   paint           background, disc, rings, logo, arrow, the fades
+//   sun             its mesh of rays and its material's values
+//   registration    the scene fields
 #include "screens/INTRO.h"
 
 #include <algorithm>

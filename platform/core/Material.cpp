@@ -1,3 +1,9 @@
+// Shaders and materials. In order:
+//   property names      PropertyToId, PropertyName: names interned once
+//   shader cache        a shader per resource path, and the load that failed
+//   GL compile and link CompileStage, BuildProgram, LoadShader
+//   uniform reflection  QueryUniform: a property's uniform, checked by type
+//   property storage    the Material's values, its pass and its end
 #include "platform/core/Material.h"
 
 #include <map>
