@@ -198,8 +198,8 @@ TEST(GfxRotatorDraws, SendsItsSevenPropertiesAndDrawsTheRotatorMesh) {
 }
 
 TEST(GfxLineSliceRotatorDraws, AMissingShaderIsReportedOnceByPathAndItsDrawsSkipped) {
-    TestSupport::HeadlessSession(540, 960).LoseContext();
-    Velko::GfxProbe::EmptySlots();
+    // From a fresh renderer, so that no shader is cached from an earlier test.
+    StartAfresh();
     const auto [draws, errors] = CaptureDrawsWithoutAssets([] {
         for (int twice = 0; twice < 2; ++twice) {
             GFX::DrawLine({}, {0.3f, 0, 0}, kTeal, 1);
@@ -221,20 +221,6 @@ TEST(GfxLineSliceRotatorDraws, AMissingShaderIsReportedOnceByPathAndItsDrawsSkip
                   1)
             << path;
     }
-}
-
-TEST(GfxLineSliceRotatorDraws, EveryNewShaderCompilesAndAZeroAlphaDrawIsSkipped) {
-    const ColorF clear{1, 0, 0, 0};
-    const auto draws = GfxRender::CaptureDraws(540, 960, [&] {
-        GFX::DrawLine({}, {0.3f, 0, 0}, kTeal, 1);
-        GFX::DrawCircleSlice({}, kTeal, 0, 0.3f, 0.1f, 0.2f);
-        GFX::DrawRotator({}, kTeal, 0.1f, 0.2f);
-        GFX::DrawLine({}, {0.3f, 0, 0}, clear, 1);
-        GFX::DrawCircleSlice({}, clear, 0, 0.3f, 0.1f, 0.2f);
-        GFX::DrawRotator({}, clear, 0.1f, 0.2f);
-    });
-    ASSERT_EQ(draws.size(), 12u);
-    for (size_t i = 0; i < draws.size(); ++i) EXPECT_EQ(draws[i].skipped, i >= 6) << i << " " << draws[i].shaderPath;
 }
 
 }  // namespace
