@@ -152,7 +152,8 @@ TEST(GfxDraws, AnInvisibleColourIsSkippedWhereTheShaderAllowsAndChangesNoPixel) 
         for (const float alpha : {1.0f, 0.0f}) {
             SCOPED_TRACE(std::string(shape.name) + (alpha > 0 ? " visible" : " invisible"));
             const ColorF colour{1, 0, 0, alpha};
-            const std::vector<DrawRecord> draws = GfxRender::CaptureDraws(kWidth, kHeight, [&] { shape.paint(colour); });
+            const std::vector<DrawRecord> draws =
+                GfxRender::CaptureDraws(kWidth, kHeight, [&] { shape.paint(colour); });
             ASSERT_FALSE(draws.empty());
             for (const DrawRecord& draw : draws) {
                 const bool colourAlpha = draw.shaderPath != "Gfx/Shader/GfxShader";

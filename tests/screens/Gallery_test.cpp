@@ -69,7 +69,8 @@ TEST(Gallery, RepaintDrawsTheWholeCompositionOverItsBackground) {
     EXPECT_GT(apart(at(-0.45, -0.53), background), 16) << "the card";
     // The star's centre is the brightest of its gradient.
     const TestSupport::Rgba starCentre = at(0, -0.63), starArm = at(0, -0.55);
-    EXPECT_GT(starCentre.r + starCentre.g + starCentre.b, starArm.r + starArm.g + starArm.b) << "the star's light centre";
+    EXPECT_GT(starCentre.r + starCentre.g + starCentre.b, starArm.r + starArm.g + starArm.b)
+        << "the star's light centre";
     // The pie's three slices and the gauge's level and rest tell apart.
     const TestSupport::Rgba slices[] = {at(0.489, 0.061), at(0.39, -0.03), at(0.37, 0.12)};
     EXPECT_GT(apart(slices[0], slices[1]), kClearlyApart);
