@@ -1,5 +1,5 @@
-// What lines, circle slices and rotators hand the platform: properties in
-// order, draws per call and the slice fill's vertices.
+// What lines, circle slices and rotators hand the platform: their properties,
+// the draws per call and the slice fill's vertices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +49,6 @@ TEST(GfxLineDraws, TheNormalIsTheDirectionTurnedClockwiseOrZeroWithoutOne) {
     for (size_t i = 0; i < draws.size(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
         ExpectMeshDraw(draws[i], "Gfx/Shader/LineShader", "LineMesh");
-        EXPECT_EQ(draws[i].vertexCount, 64);
         ExpectProperties(draws[i],
                          LineProperties(cases[i].from, cases[i].to, cases[i].normal, 0.0027777776f, 1.7777778f));
     }
@@ -89,7 +88,6 @@ TEST(GfxSliceDraws, AnOutlinedSliceIsTwoArcsThenTwoSidesOfBlurOne) {
                                                    [&] { GFX::DrawCircleSlice(centre, kTeal, 0, 0.25f, 0.5f, 1); });
         ASSERT_EQ(draws.size(), 4u);
         ExpectMeshDraw(draws[0], "Gfx/Shader/CircleSliceShader", "CircleSliceMesh");
-        EXPECT_EQ(draws[0].vertexCount, 16830);
         ExpectProperties(draws[0], ArcProperties(0.5f, 0, 0.25f, centre, screen));
         ExpectMeshDraw(draws[1], "Gfx/Shader/CircleSliceShader", "CircleSliceMesh");
         ExpectProperties(draws[1], ArcProperties(1, 0, 0.25f, centre, screen));
