@@ -11,6 +11,7 @@
 #include "GfxProbe.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
+#include "platform/core/Angles.h"
 
 namespace {
 using namespace GfxDrawTest;
@@ -162,7 +163,7 @@ TEST(GfxSliceDraws, TheFillAlwaysSends256VerticesInnerInnerOuterOuter) {
             ASSERT_NEAR(radius(4 * quad + 3), 0.4f, 1e-5f);
         }
         // The last quad ends at sliceEnd.
-        const float end = cases[i].end * 6.2831855f;
+        const float end = cases[i].end * Platform::kTurnFloat;
         EXPECT_NEAR(vertices[254].position.x, centre.x + 0.4f * std::sin(end), 1e-5f);
         EXPECT_NEAR(vertices[254].position.y, centre.y + 0.4f * std::cos(end), 1e-5f);
     }
