@@ -1,8 +1,10 @@
 // What each drawing operation hands the platform: the properties and their
-// values, the draws per call, when materials and meshes are made, and that an
-// invisible colour costs the GPU nothing and changes no pixel.
+// values, the draws per call, when materials and meshes are made, where each
+// shape shows, and that an invisible colour costs the GPU nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "GfxFirstUse.h"
 #include "GfxProbe.h"
 #include "GfxRender.h"
+#include "platform/core/Angles.h"
 #include "platform/render/GL.h"
 
 namespace {
@@ -116,38 +119,63 @@ TEST(GfxDraws, ClearScreenSendsTheNormalisedFrameAsOneQuad) {
     for (size_t i = 0; i < corners.size(); ++i) EXPECT_EQ(clear.vertices[i].position, corners[i]) << "corner " << i;
 }
 
-// Every shape, painted in one colour; its visible and its invisible form.
+// Where a shape shows, in the drawing space.
+struct Extent {
+    double left, bottom, right, top;
+};
+
+// Every shape, painted in one colour, and the extent it covers.
 struct ColouredShape {
     const char* name;
     std::function<void(const ColorF&)> paint;
+    Extent extent;
 };
+
+// The turned triangle's corners: the matrix acts in the drawing space.
+Extent TurnedTriangleExtent() {
+    Extent extent{1e9, 1e9, -1e9, -1e9};
+    for (const Vec3& corner : {Vec3{0, 0, 0}, Vec3{0.2f, 0, 0}, Vec3{0, 0.2f, 0}}) {
+        const double x = kTurned.m[0] * corner.x + kTurned.m[4] * corner.y + kTurned.m[12];
+        const double y = kTurned.m[1] * corner.x + kTurned.m[5] * corner.y + kTurned.m[13];
+        extent = {std::min(extent.left, x), std::min(extent.bottom, y), std::max(extent.right, x),
+                  std::max(extent.top, y)};
+    }
+    return extent;
+}
 
 std::vector<ColouredShape> ColouredShapes() {
     const Platform::RectF box{-0.3f, 0.1f, 0.45f, 0.3f};
+    const Extent boxExtent{-0.3, 0.1, 0.15, 0.4};
+    // From +y a 0.3 turn clockwise, between radii 0.1 and 0.2.
+    const Extent sliceExtent{0, 0.2 * std::cos(0.6 * Platform::kPi), 0.2, 0.2};
     return {
-        {"DrawCircle", [](const ColorF& c) { GFX::DrawCircle({}, c, 0.3f); }},
-        {"DrawCircleFill", [](const ColorF& c) { GFX::DrawCircleFill({0.1f, 0.1f, 0}, c, 0.3f); }},
-        {"DrawCircleBar", [](const ColorF& c) { GFX::DrawCircleBar({}, c, 0.1f, 0.4f); }},
-        {"DrawMesh", [](const ColorF& c) { GFX::DrawMesh(TestTriangle(), c, kTurned); }},
-        {"DrawLine", [](const ColorF& c) { GFX::DrawLine({}, {0.3f, 0.1f, 0}, c, 1); }},
-        {"DrawCircleSlice", [](const ColorF& c) { GFX::DrawCircleSlice({}, c, 0, 0.3f, 0.1f, 0.2f); }},
-        {"DrawCircleSliceFill", [](const ColorF& c) { GFX::DrawCircleSliceFill({}, c, 0, 0.3f, 0.1f, 0.2f); }},
-        {"DrawRotator", [](const ColorF& c) { GFX::DrawRotator({}, c, 0.1f, 0.2f); }},
-        {"DrawRectangle", [box](const ColorF& c) { GFX::DrawRectangle(box, c); }},
-        {"DrawRectangleFill", [box](const ColorF& c) { GFX::DrawRectangleFill(box, c); }},
-        {"DrawRectangleArc", [box](const ColorF& c) { GFX::DrawRectangleArc(box, c, 0.07f); }},
-        {"DrawRectangleArcFill", [box](const ColorF& c) { GFX::DrawRectangleArcFill(box, c, 0.07f); }},
+        {"DrawCircle", [](const ColorF& c) { GFX::DrawCircle({}, c, 0.3f); }, {-0.3, -0.3, 0.3, 0.3}},
+        {"DrawCircleFill", [](const ColorF& c) { GFX::DrawCircleFill({0.1f, 0.1f, 0}, c, 0.3f); },
+         {-0.2, -0.2, 0.4, 0.4}},
+        {"DrawCircleBar", [](const ColorF& c) { GFX::DrawCircleBar({}, c, 0.1f, 0.4f); }, {-0.4, -0.4, 0.4, 0.4}},
+        {"DrawMesh", [](const ColorF& c) { GFX::DrawMesh(TestTriangle(), c, kTurned); }, TurnedTriangleExtent()},
+        {"DrawLine", [](const ColorF& c) { GFX::DrawLine({}, {0.3f, 0.1f, 0}, c, 1); }, {0, 0, 0.3, 0.1}},
+        {"DrawCircleSlice", [](const ColorF& c) { GFX::DrawCircleSlice({}, c, 0, 0.3f, 0.1f, 0.2f); }, sliceExtent},
+        {"DrawCircleSliceFill", [](const ColorF& c) { GFX::DrawCircleSliceFill({}, c, 0, 0.3f, 0.1f, 0.2f); },
+         sliceExtent},
+        {"DrawRotator", [](const ColorF& c) { GFX::DrawRotator({}, c, 0.1f, 0.2f); }, {-0.2, -0.2, 0.2, 0.2}},
+        {"DrawRectangle", [box](const ColorF& c) { GFX::DrawRectangle(box, c); }, boxExtent},
+        {"DrawRectangleFill", [box](const ColorF& c) { GFX::DrawRectangleFill(box, c); }, boxExtent},
+        {"DrawRectangleArc", [box](const ColorF& c) { GFX::DrawRectangleArc(box, c, 0.07f); }, boxExtent},
+        {"DrawRectangleArcFill", [box](const ColorF& c) { GFX::DrawRectangleArcFill(box, c, 0.07f); }, boxExtent},
     };
 }
 
-// The shaders that take their alpha from "Color" are skipped by the platform
-// when it is 0; the fills in the general material carry theirs in the vertex
-// colour and blend to nothing. Either way no pixel changes, while the same
-// shape in a visible colour compiles, is sent and shows.
-TEST(GfxDraws, AnInvisibleColourIsSkippedWhereTheShaderAllowsAndChangesNoPixel) {
+// In a visible colour every shape compiles, is sent and shows over exactly
+// its extent (give or take its soft edge). In an invisible one the shaders
+// that take their alpha from "Color" are skipped by the platform; the fills
+// in the general material carry theirs in the vertex colour and blend to
+// nothing. Either way no pixel changes.
+TEST(GfxDraws, EveryShapeShowsOverItsExtentAndAnInvisibleOneChangesNoPixel) {
     const ColorF background{0.3f, 0.5f, 0.7f, 1};
     const TestSupport::Rgba backgroundPixel{77, 128, 179, 255};
     constexpr int kWidth = 540, kHeight = 960;
+    constexpr double kSoftEdgePixels = 3;
     for (const ColouredShape& shape : ColouredShapes()) {
         for (const float alpha : {1.0f, 0.0f}) {
             SCOPED_TRACE(std::string(shape.name) + (alpha > 0 ? " visible" : " invisible"));
@@ -161,12 +189,16 @@ TEST(GfxDraws, AnInvisibleColourIsSkippedWhereTheShaderAllowsAndChangesNoPixel) 
             }
             const GfxRender::Frame frame =
                 GfxRender::Render(kWidth, kHeight, [&] { shape.paint(colour); }, background);
-            const long untouched = TestSupport::CountNear(frame.pixels, backgroundPixel, 1);
-            if (alpha > 0) {
-                EXPECT_LT(untouched, long(kWidth) * kHeight);
-            } else {
-                EXPECT_EQ(untouched, long(kWidth) * kHeight);
+            const TestSupport::InkBox ink = TestSupport::FindInk(frame.pixels, kWidth, kHeight, backgroundPixel, 8);
+            if (alpha == 0) {
+                EXPECT_EQ(ink.count, 0);
+                continue;
             }
+            ASSERT_GT(ink.count, 0);
+            EXPECT_NEAR(ink.left, frame.PixelX(shape.extent.left), kSoftEdgePixels);
+            EXPECT_NEAR(ink.right + 1, frame.PixelX(shape.extent.right), kSoftEdgePixels);
+            EXPECT_NEAR(ink.top, frame.PixelY(shape.extent.top), kSoftEdgePixels);
+            EXPECT_NEAR(ink.bottom + 1, frame.PixelY(shape.extent.bottom), kSoftEdgePixels);
         }
     }
 }
