@@ -1,9 +1,10 @@
 // The calculator screen. In order:
 //   keys            the nineteen keys in hit-test order, and FindKey
 //   frame           Start, OnGUI, Paint (background, display, held key)
-//   input           Control: press holds a key, release runs it
+//   input           Control, InRectangle, RunKey: press holds a key, release runs it
 //   entry           AddNumber, AddDot, Clear, Empty
-//   arithmetic      StoreOperand, Equal, AddPlusMinus, Percent
+//   arithmetic      Div, Mul, Add, Sub, StoreOperand, Equal, AddPlusMinus, Percent
+//   display state   StartEntry, EnterReplaceMode
 //   registration    the scene fields
 #include "screens/CALCULATOR.h"
 
