@@ -5,6 +5,7 @@
 
 #include "drawing/GFX.h"
 #include "drawing/GfxShapes.h"
+#include "platform/core/Angles.h"
 
 namespace Velko {
 
@@ -14,7 +15,7 @@ using Platform::Vec2;
 // A turn cut into 255 equal steps; sample 255 lands back on sample 0.
 constexpr int kCircleSteps = 255;
 constexpr int kCircleSamples = kCircleSteps + 1;
-constexpr float kTurn = 6.2831855f;  // 2 pi in single precision
+using Platform::kTurnFloat;
 
 using GfxShapes::kSpreadLayers;
 using GfxShapes::kSpreadStep;
@@ -29,7 +30,7 @@ using CircleSamples = std::array<Vec3, kCircleSamples>;
 CircleSamples UnitCircleSamples() {
     CircleSamples samples;
     for (int k = 0; k < kCircleSamples; ++k) {
-        const float angle = (static_cast<float>(k) * kTurn) / static_cast<float>(kCircleSteps);
+        const float angle = (static_cast<float>(k) * kTurnFloat) / static_cast<float>(kCircleSteps);
         samples[static_cast<size_t>(k)] = {std::sin(angle), std::cos(angle), 0};
     }
     return samples;
@@ -117,7 +118,9 @@ Mesh GFX::CreateLineMesh() {
 
 Mesh GFX::CreateRotatorMesh() {
     // 75 dashes in each of 16 layers; layer i lengthens every dash by i
-    // thousandths of a radian at each end and widens it by d(i) ring widths.
+    // thousandths of a radian at each end and reaches i / 1600 of the ring's
+    // width beyond both radii, so that each layer holds the ones below it and
+    // the pile softens the dash's edge on all four sides.
     constexpr int kSteps = 2 * kRotatorDashes;
     constexpr float kLayerTurnStep = 0.001f, kLayerWidening = 0.01f;
     std::vector<Vec3> positions;
@@ -134,7 +137,7 @@ Mesh GFX::CreateRotatorMesh() {
             // Even steps start a dash and turn back, odd steps end it and turn on.
             const int outwards = step % 2 == 0 ? -layer : layer;
             const float angle = static_cast<float>(outwards) * kLayerTurnStep +
-                                (static_cast<float>(step) * kTurn) / static_cast<float>(kSteps);
+                                (static_cast<float>(step) * kTurnFloat) / static_cast<float>(kSteps);
             const Vec3 direction{std::sin(angle), std::cos(angle), 0};
             positions.insert(positions.end(), {direction, direction});
             uvs.insert(uvs.end(), {{-widening, v}, {1 + widening, v}});

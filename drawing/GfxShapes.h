@@ -1,6 +1,10 @@
 #pragma once
 // Pieces that every GFX shape shares: interned property ids, the screen
-// measures handed to the shaders, and the steps of the shape draw sequence.
+// measures handed to the shaders, and the calls a shape draw is made of. A
+// mesh shape takes its material (MaterialFor), sets its properties on it and
+// draws its unit mesh (DrawUnitMesh); a fill activates the shared fill
+// material, then sends its vertices between BeginFillGeometry and
+// EndFillGeometry.
 #include "platform/core/Graphics.h"
 #include "platform/core/Material.h"
 #include "platform/core/Mesh.h"
@@ -46,32 +50,35 @@ ScreenMeasures MeasureScreen(float blur = 1.0f);
 // A position as a vector property: (x, y, z, 0).
 Platform::Vec4 AsVector(const Platform::Vec3& position);
 
-// The properties of the shapes between two radii, in their order: "SizeStart",
-// "SizeEnd", "Color", "Position", "AliasDistance", "Aspect".
+// The properties of the shapes between two radii: "SizeStart", "SizeEnd",
+// "Color", "Position", "AliasDistance" and "Aspect".
 void SetRingProperties(Platform::Material& material, float sizeStart, float sizeEnd, const Platform::ColorF& color,
                        const Platform::Vec3& position);
 
-// Step 1 of the shape draw sequence: the slot's material, created from
-// `shaderPath` when the slot is empty or its material was destroyed.
+// The slot's material, created from `shaderPath` when the slot is empty or its
+// material was destroyed: a shape loads its shader at its first draw, not before.
 Platform::Material& MaterialFor(Platform::Material& slot, const char* shaderPath);
 
-// Steps 3 to 5: activates pass 0 of `material`, builds the unit mesh into
-// `slot` when it is empty or destroyed, and draws it with the identity matrix.
+// Activates pass 0 of `material` once its properties are set, builds the unit
+// mesh into `slot` when it is empty or destroyed, and draws it with the
+// identity matrix: the shader places and sizes the unit shape.
 void DrawUnitMesh(Platform::Material& material, Platform::Mesh& slot, Platform::Mesh (*build)());
 
 // The general material, which draws fills in their vertex colour, from `slot`,
 // with "Aspect" set.
 Platform::Material& FillMaterial(Platform::Material& slot);
-// The immediate-quad sequence of the fills drawn in the vertex colour with the
-// general material, for the fills that take no matrix. Steps 1 to 3: the
-// material from `slot`, "Aspect" set, pass 0 active. A "RotationMatrix" that a
-// fill with a matrix left on the shared material is set back to the identity,
-// so that it cannot move this fill.
+// The fills that take no matrix send their vertices in immediate mode, in the
+// vertex colour of the general material. First the material from `slot`,
+// "Aspect" set, pass 0 active; a "RotationMatrix" that a fill with a matrix
+// left on the shared material is set back to the identity, so that it cannot
+// move this fill.
 void ActivateFillMaterial(Platform::Material& slot);
-// Steps 4 and 5: matrix stack pushed, orthographic projection, `primitive`
-// begun with `color` as the vertex colour.
+// Then the matrix stack pushed, an orthographic projection loaded (the shader
+// maps the drawing space itself) and `primitive` begun with `color` as the
+// vertex colour; the caller sends the vertices next.
 void BeginFillGeometry(Platform::Immediate::Primitive primitive, const Platform::ColorF& color);
-// Step 7: the primitive ended and the matrix stack popped.
+// Last, the primitive ended and the matrix stack popped, so that the caller's
+// matrices are as they were.
 void EndFillGeometry();
 
 // Outline shapes soften their edge with layered copies of it: one exact copy,

@@ -5,6 +5,7 @@
 
 #include "drawing/GFX.h"
 #include "drawing/GfxShapes.h"
+#include "platform/core/Angles.h"
 
 namespace Velko {
 
@@ -13,14 +14,14 @@ Mesh GFX::CircleSliceMesh;
 
 namespace {
 constexpr const char* kCircleSliceShaderPath = "Gfx/Shader/CircleSliceShader";
-constexpr float kPi = 3.1415927f;  // pi in single precision
+using Platform::kPiFloat;
 constexpr int kFillSteps = 64;
 constexpr float kFillStep = 0.015625f;  // 1 / kFillSteps
 // The sides are drawn with the soft edge of the arcs.
 constexpr float kSideBlur = 1.0f;
 
 // A slice's angle in radians: turns doubled, then times pi.
-float Radians(float turns) { return (turns + turns) * kPi; }
+float Radians(float turns) { return (turns + turns) * kPiFloat; }
 
 Vec3 OnCircle(const Vec3& centre, float sine, float cosine, float radius) {
     return {centre.x + sine * radius, centre.y + cosine * radius, 0};

@@ -1,3 +1,11 @@
+// The calculator screen. In order:
+//   keys            the nineteen keys in hit-test order, and FindKey
+//   frame           Start, OnGUI, Paint (background, display, held key)
+//   input           Control, InRectangle, RunKey: press holds a key, release runs it
+//   entry           AddNumber, AddDot, Clear, Empty
+//   arithmetic      Div, Mul, Add, Sub, StoreOperand, Equal, AddPlusMinus, Percent
+//   display state   StartEntry, EnterReplaceMode
+//   registration    the scene fields
 #include "screens/CALCULATOR.h"
 
 #include <cmath>
@@ -17,8 +25,6 @@ const std::string kStartDisplay = "0";
 constexpr char kMinus = '-';
 // What a screen reader calls the display.
 constexpr const char* kDisplayName = "display";
-// The whole canvas as shipped, whatever a caller sets UI's size to.
-constexpr Platform::RectF kCanvasRectangle{0, 0, UI::kCanvasWidth, UI::kCanvasHeight};
 }  // namespace
 
 const std::array<CALCULATOR::Key, CALCULATOR::kKeyCount> CALCULATOR::kKeys = {{
@@ -76,7 +82,7 @@ void CALCULATOR::OnGUI() {
 }
 
 void CALCULATOR::Paint() {
-    UI::DrawTexture(kCanvasRectangle, BackgroundTexture);
+    UI::DrawTexture(UI::kCanvasRectangle, BackgroundTexture);
     if (GuiStyle) UI::FitLabel(NumberRectangle, Number, *GuiStyle);
     if (const Key* held = FindKey(ButtonState)) UI::DrawTexture(this->*held->tile, this->*held->highlight);
     PublishRegions();

@@ -95,6 +95,7 @@ private:
     void Add();
     void Sub();
     void Equal();
+    // A fresh "0" entry that keeps the stored operand and operation; no key runs it.
     void Empty();
     void AddPlusMinus();
     void Percent();

@@ -1,9 +1,12 @@
+// The shape gallery: one function per group of shapes, painted in turn by
+// OnGUI, each placed by the named constants at the top.
 #include "screens/GALLERY.h"
 
 #include <cmath>
 #include <vector>
 
 #include "drawing/GFX.h"
+#include "platform/core/Angles.h"
 #include "platform/core/Gui.h"
 #include "platform/core/Screen.h"
 
@@ -15,7 +18,7 @@ using Platform::Mat4;
 using Platform::Vec3;
 using Velko::GFX;
 
-constexpr float kTurn = 6.2831855f;
+using Platform::kTurnFloat;
 constexpr ColorF kBackground{0.06f, 0.07f, 0.11f, 1};
 
 // Top: a sun with its rings. Middle: three translucent discs overlapping.
@@ -55,7 +58,7 @@ Platform::Mesh CreateStarMesh() {
     for (int i = 0; i < rimCount; ++i) {
         const bool tip = i % 2 == 0;
         const float radius = tip ? 1.0f : kStarInnerRadius;
-        const float angle = static_cast<float>(i) * kTurn / static_cast<float>(rimCount);
+        const float angle = static_cast<float>(i) * kTurnFloat / static_cast<float>(rimCount);
         positions.push_back({radius * std::sin(angle), radius * std::cos(angle), 0});
         colours.push_back(tip ? tipColour : notchColour);
         indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % rimCount});
@@ -81,7 +84,7 @@ void DrawSun() {
 void DrawTrio() {
     const ColorF colours[] = {{0.95f, 0.2f, 0.35f, 0.65f}, {0.2f, 0.85f, 0.5f, 0.65f}, {0.25f, 0.5f, 1, 0.65f}};
     for (int i = 0; i < 3; ++i) {
-        const float angle = static_cast<float>(i) * kTurn / 3.0f;
+        const float angle = static_cast<float>(i) * kTurnFloat / 3.0f;
         GFX::DrawCircleFill(Offset(kTrioCentre, angle, 0.085f), colours[i], 0.13f);
     }
     GFX::DrawCircle(kTrioCentre, {1, 1, 1, 0.9f}, 0.26f);
@@ -115,13 +118,13 @@ void DrawRectangles() {
 
 void DrawStar(const Platform::Mesh& star, float seconds) {
     const Mat4 placement = Mat4::Translation(kStarCentre.x, kStarCentre.y, kStarCentre.z) *
-                           Mat4::RotationZ(-kTurn * kStarSpeed * seconds) * Mat4::Scale(0.17f, 0.17f, 1);
+                           Mat4::RotationZ(-kTurnFloat * kStarSpeed * seconds) * Mat4::Scale(0.17f, 0.17f, 1);
     GFX::DrawCircleFill(kStarCentre, {0.16f, 0.18f, 0.3f, 1}, 0.21f);
     GFX::DrawMesh(star, {1, 1, 1, 1}, placement);
-    const float spin = kTurn * kSpinnerSpeed * seconds;
+    const float spin = kTurnFloat * kSpinnerSpeed * seconds;
     for (int i = 0; i < kSpinnerDots; ++i) {
         const float fraction = static_cast<float>(i) / kSpinnerDots;
-        GFX::DrawCircleFill(Offset(kStarCentre, spin + fraction * kTurn, 0.27f), {0.55f, 0.8f, 1, 1 - fraction},
+        GFX::DrawCircleFill(Offset(kStarCentre, spin + fraction * kTurnFloat, 0.27f), {0.55f, 0.8f, 1, 1 - fraction},
                             0.022f);
     }
 }
@@ -155,7 +158,7 @@ void DrawSlices() {
 // Around the star: a rotator turning the other way.
 void DrawRotator(float seconds) {
     const Mat4 turn = Mat4::Translation(kStarCentre.x, kStarCentre.y, 0) *
-                      Mat4::RotationZ(kTurn * kRotatorSpeed * seconds) *
+                      Mat4::RotationZ(kTurnFloat * kRotatorSpeed * seconds) *
                       Mat4::Translation(-kStarCentre.x, -kStarCentre.y, 0);
     GFX::DrawRotator(kStarCentre, {0.55f, 0.8f, 1, 0.9f}, 0.31f, 0.345f, turn);
 }

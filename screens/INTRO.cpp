@@ -1,9 +1,15 @@
+// The intro screen. In order:
+//   frame           Start, Update (music loudness and rings), OnGUI
+//   paint           background, disc, rings, logo, arrow, the fades
+//   sun             its mesh of rays and its material's values
+//   registration    the scene fields
 #include "screens/INTRO.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "drawing/GFX.h"
+#include "platform/core/Angles.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Graphics.h"
 #include "platform/core/Gui.h"
@@ -23,11 +29,12 @@ constexpr float kGrowthThreshold = 0.01f;
 constexpr float kRingGrowthFactor = 1.5f;
 constexpr float kRingWideningFactor = 0.2f;
 constexpr float kRingFadingFactor = -2;
-constexpr RectF kBackgroundRectangle{0, 0, 1000, 1400};
+// The white background leaves the lowest hundred canvas units uncovered.
+constexpr float kUncoveredBottomHeight = 100;
+constexpr RectF kBackgroundRectangle{0, 0, UI::kCanvasWidth, UI::kCanvasHeight - kUncoveredBottomHeight};
 constexpr float kSunRayRadius = 1.5f;
 // Rays thinner than a pixel add nothing but vertices; the count sizes the mesh.
 constexpr int kMaxSunCount = 360;
-constexpr float kPi = 3.1415927f;
 
 // The sun turns once every few minutes and glows a little with the music.
 constexpr float kSunTurnSpeed = 0.05f;  // radians per second
@@ -153,8 +160,8 @@ void INTRO::CreateSunMesh() {
     std::vector<ColorF> colors(3 * n, ColorF{1, 1, 1, 1});
     std::vector<int> indices(3 * n);
     for (int i = 0; i < n; ++i) {
-        const float a = (static_cast<float>(2 * i) * kPi) / static_cast<float>(n);
-        const float b = (static_cast<float>(2 * i + 1) * kPi) / static_cast<float>(n);
+        const float a = (static_cast<float>(2 * i) * Platform::kPiFloat) / static_cast<float>(n);
+        const float b = (static_cast<float>(2 * i + 1) * Platform::kPiFloat) / static_cast<float>(n);
         positions[3 * i] = {0, 0, 0};
         positions[3 * i + 1] = {kSunRayRadius * std::sin(a), kSunRayRadius * std::cos(a), 0};
         positions[3 * i + 2] = {kSunRayRadius * std::sin(b), kSunRayRadius * std::cos(b), 0};

@@ -37,10 +37,12 @@ public:
     };
 
     Platform::Texture TolvanLogoTexture;
+    // The scene carries the second logo, the eagle and its line; nothing draws them.
     Platform::Texture BraskLogoTexture;
     Platform::Texture EagleTexture;
     Platform::Texture LineTexture;
     RectF TolvanRectangle{0, 0, 100, 100};
+    // Moves EaglePosition, which nothing draws at.
     float EagleSpeed = 100;
 
     void Start() override;
@@ -55,6 +57,7 @@ private:
     void RenderSunMesh();
     void RenderSunBackdrop();
 
+    // Screen pixels from the top, falling by EagleSpeed per second; nothing draws there.
     float EaglePosition = 0;
     std::vector<CIRCLE> CircleList;
     float AudioAmplitude = 0;
@@ -80,6 +83,7 @@ private:
     float Time = 0;
 
 public:
+    // The scene carries it; nothing draws it or reads it.
     RectF TimeRectangle{0, 0, 100, 100};
     Vec2 SunCenter{0, 0};
     int SunCount = 12;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drawing/GFX.h"
+#include "platform/core/Angles.h"
 #include "platform/core/Screen.h"
 #include "screens/INTRO.h"
 #include "screens/UI.h"
@@ -14,10 +15,8 @@ constexpr const char* kIntroScene = "Intro Scene";
 constexpr const char* kPrompt = "tap to start";
 constexpr float kBreathDepth = 0.012f;
 constexpr float kBreathsPerSecond = 0.5f;
-constexpr float kTurn = 6.2831855f;
 constexpr Platform::ColorF kDiscRed{1, 0, 0, 1};
 constexpr Platform::ColorF kPromptRed{0.8f, 0, 0, 1};
-constexpr Platform::RectF kBackgroundRectangle{0, 0, 1000, 1500};
 // The prompt's letters: a 24th of the screen's width.
 constexpr int kFontSizesAcrossScreen = 24;
 }  // namespace
@@ -39,8 +38,8 @@ void TAPTOSTART::OnGUI() {
     }
     if (type != Platform::EventType::Repaint) return;
     Platform::Gui::SetColor({1, 1, 1, 1});
-    UI::DrawTexture(kBackgroundRectangle, Platform::Gui::WhiteTexture());
-    const float breath = std::sin(Time * kBreathsPerSecond * kTurn);
+    UI::DrawTexture(UI::kCanvasRectangle, Platform::Gui::WhiteTexture());
+    const float breath = std::sin(Time * kBreathsPerSecond * Platform::kTurnFloat);
     Velko::GFX::DrawCircleFill(kIntroDiscCenter, kDiscRed, kIntroRestingRadius + kBreathDepth * breath);
     UI::DrawTexture(LogoRectangle, LogoTexture);
     if (TextStyle) UI::Label(TextRectangle, kPrompt, *TextStyle);

@@ -27,6 +27,8 @@ public:
     // The canvas as the app ships it: Width and Height start at these.
     static constexpr float kCanvasWidth = 1000;
     static constexpr float kCanvasHeight = 1500;
+    // The whole canvas as shipped, whatever a caller sets Width and Height to.
+    static constexpr Platform::RectF kCanvasRectangle{0, 0, kCanvasWidth, kCanvasHeight};
 
     // Canvas units to screen pixels; the screen size is read at each call.
     static Platform::RectF Coord(const Platform::RectF& canvasRect);

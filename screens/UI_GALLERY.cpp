@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/GFX.h"
+#include "platform/core/Angles.h"
 #include "platform/core/Gui.h"
 #include "platform/core/Screen.h"
 #include "screens/UI.h"
@@ -17,7 +18,7 @@ namespace {
 using Platform::ColorF;
 using Platform::RectF;
 
-constexpr float kPi = 3.1415927f;
+using Platform::kPiFloat;
 constexpr ColorF kBackground{0.06f, 0.07f, 0.11f, 1};
 constexpr ColorF kPanel{0.93f, 0.94f, 0.96f, 1};
 constexpr ColorF kLightCaption{0.75f, 0.78f, 0.85f, 1};
@@ -105,7 +106,7 @@ Platform::Texture MakeStarMask() {
     std::vector<Platform::Vec2> corners;
     for (int i = 0; i < 2 * kStarPoints; ++i) {
         const float radius = kShapeRadius * (i % 2 == 0 ? 1.0f : kStarInnerRadius);
-        const float angle = static_cast<float>(i) * kPi / kStarPoints;
+        const float angle = static_cast<float>(i) * kPiFloat / kStarPoints;
         corners.push_back({radius * std::sin(angle), radius * std::cos(angle)});
     }
     return MakeMask([corners](float x, float y) { return InsidePolygon(corners, x, y); });

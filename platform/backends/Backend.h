@@ -51,7 +51,8 @@ public:
 };
 
 std::unique_ptr<Backend> CreateHeadlessBackend();
-// Defined by the desktop backend library; nullptr where it is not linked.
+// Defined by the desktop backend library, which every build but the web one
+// links into the app (the web build calls CreateWebBackend instead).
 std::unique_ptr<Backend> CreateDesktopBackend();
 // Defined by the web backend library (web builds): the page's canvas.
 std::unique_ptr<Backend> CreateWebBackend();

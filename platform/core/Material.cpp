@@ -1,3 +1,12 @@
+// Shaders and materials, by job:
+//   property names      Names, PropertyToId, PropertyName: interned once
+//   shader cache        ShaderCache, Shader::Find: one shader per resource
+//                       path, and the load that failed
+//   GL compile and link CompileStage, BuildProgram, LoadShader,
+//                       Shader::Impl::RemakeGpuObjects
+//   uniform reflection  QueryUniform: a property's uniform, checked by type
+//   property storage    Slot and the Material's setters, getters, SetPass
+//                       and Destroy
 #include "platform/core/Material.h"
 
 #include <map>

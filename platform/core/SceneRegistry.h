@@ -1,6 +1,11 @@
 #pragma once
 // The runtime's side of Scene.h: the registered screen types, the scene list
 // and the scene change that SceneManager::LoadScene requests.
+//   SceneScreenTypes.cpp   the screen-type registry
+//   SceneFieldReaders.cpp  a JSON value into a field (SceneFields.inl)
+//   SceneJson.cpp          JSON text to a value, with its limits
+//   SceneList.cpp          the scene list
+//   SceneChanges.cpp       scene change requests and the active scene
 #include <optional>
 #include <string>
 #include <vector>

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/core/Angles.h"
+
 namespace Platform {
 namespace CircleDetail {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kIndicesPerLoop = 2 * kSegments;
 constexpr std::size_t kFanIndices = 3 * kSegments;
 

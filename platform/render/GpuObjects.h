@@ -1,7 +1,8 @@
 #pragma once
 // What the public handles (Texture, Mesh, Shader, Material, RenderTexture)
 // hold: their CPU data and GL objects. Shared by the core's implementation
-// files and the renderer; nothing outside the platform includes it.
+// files and the renderer; outside the platform only the PNG fuzz target
+// includes it, for the decoder declared here.
 #include <array>
 #include <cstddef>
 #include <cstdint>

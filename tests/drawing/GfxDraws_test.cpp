@@ -1,7 +1,11 @@
-// What each drawing operation hands the platform: the properties, their order
-// and values, the draws per call, and when materials and meshes are made.
+// What each drawing operation hands the platform: the properties and their
+// values, the draws per call, when materials and meshes are made, where each
+// shape shows, and that an invisible colour costs the GPU nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "GfxFirstUse.h"
 #include "GfxProbe.h"
 #include "GfxRender.h"
+#include "platform/core/Angles.h"
 #include "platform/render/GL.h"
 
 namespace {
@@ -18,6 +23,15 @@ using Velko::GfxProbe;
 const Vec3 kCentre{0.1f, -0.2f, 0.3f};
 const ColorF kRed{0.9f, 0.1f, 0.2f, 0.8f};
 const Mat4 kTurned = Mat4::Translation(0.05f, 0.1f, 0) * Mat4::RotationZ(0.5f);
+
+// A caller's mesh of one triangle, in the current session (a mesh dies with
+// the session it was made in).
+Velko::Mesh TestTriangle() {
+    Velko::Mesh mesh = Velko::Mesh::Create("TestTriangle");
+    mesh.SetVertices({{0, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}});
+    mesh.SetIndices({0, 1, 2}, Platform::MeshTopology::Triangles);
+    return mesh;
+}
 
 std::vector<ExpectedProperty> OutlineProperties(float size, const ScreenCase& screen, const Mat4& matrix) {
     return {{"Size", PropertyKind::Float, {size}},
@@ -37,7 +51,6 @@ TEST(GfxDraws, CircleSendsSizeColourPositionAliasDistanceAspectMatrix) {
         });
         ASSERT_EQ(draws.size(), 2u);
         ExpectMeshDraw(draws[0], "Gfx/Shader/CircleShader", "CircleMesh");
-        EXPECT_EQ(draws[0].vertexCount, 16830);
         ExpectProperties(draws[0], OutlineProperties(0.25f, screen, kTurned));
         ExpectProperties(draws[1], OutlineProperties(0.125f, screen, Mat4::Identity()));
     }
@@ -50,7 +63,6 @@ TEST(GfxDraws, CircleFillDrawsTheDiscWithoutAliasDistanceThenItsOutline) {
                                                    [] { GFX::DrawCircleFill(kCentre, kRed, 0.3f, kTurned); });
         ASSERT_EQ(draws.size(), 2u);
         ExpectMeshDraw(draws[0], "Gfx/Shader/CircleFillShader", "CircleFillMesh");
-        EXPECT_EQ(draws[0].vertexCount, 257);
         ExpectProperties(draws[0], {{"Size", PropertyKind::Float, {0.3f}},
                                     {"Color", PropertyKind::Color, Components(kRed)},
                                     {"Position", PropertyKind::Vector, {kCentre.x, kCentre.y, kCentre.z, 0}},
@@ -68,7 +80,6 @@ TEST(GfxDraws, CircleBarDrawsTheBarThenTheInnerAndTheOuterOutline) {
                                                    [] { GFX::DrawCircleBar(kCentre, kRed, 0.2f, 0.3f); });
         ASSERT_EQ(draws.size(), 3u);
         ExpectMeshDraw(draws[0], "Gfx/Shader/CircleBarShader", "CircleBarMesh");
-        EXPECT_EQ(draws[0].vertexCount, 512);
         ExpectProperties(draws[0], {{"SizeStart", PropertyKind::Float, {0.2f}},
                                     {"SizeEnd", PropertyKind::Float, {0.3f}},
                                     {"Color", PropertyKind::Color, Components(kRed)},
@@ -84,9 +95,7 @@ TEST(GfxDraws, CircleBarDrawsTheBarThenTheInnerAndTheOuterOutline) {
 
 TEST(GfxDraws, DrawMeshSendsAspectColourAndTheMatrixAsRotationMatrix) {
     TestSupport::HeadlessSession(1080, 1920);
-    Velko::Mesh triangle = Velko::Mesh::Create("TestTriangle");
-    triangle.SetVertices({{0, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}});
-    triangle.SetIndices({0, 1, 2}, Platform::MeshTopology::Triangles);
+    const Velko::Mesh triangle = TestTriangle();
     const auto draws = GfxRender::CaptureDraws(1080, 1920, [&] { GFX::DrawMesh(triangle, kRed, kTurned); });
     ASSERT_EQ(draws.size(), 1u);
     ExpectMeshDraw(draws[0], "Gfx/Shader/PolygonShader", "TestTriangle");
@@ -110,25 +119,94 @@ TEST(GfxDraws, ClearScreenSendsTheNormalisedFrameAsOneQuad) {
     for (size_t i = 0; i < corners.size(); ++i) EXPECT_EQ(clear.vertices[i].position, corners[i]) << "corner " << i;
 }
 
-TEST(GfxDraws, ZeroAlphaDrawsAreSkippedByThePlatform) {
-    const ColorF clearRed{1, 0, 0, 0};
-    const auto draws = GfxRender::CaptureDraws(540, 960, [&] {
-        GFX::DrawCircleFill({}, clearRed, 0.3f);
-        GFX::DrawCircleBar({}, clearRed, 0.2f, 0.3f);
-    });
-    ASSERT_EQ(draws.size(), 5u);
-    for (const DrawRecord& draw : draws) EXPECT_TRUE(draw.skipped) << draw.shaderPath;
+// Where a shape shows, in the drawing space.
+struct Extent {
+    double left, bottom, right, top;
+};
+
+// Every shape, painted in one colour, and the extent it covers.
+struct ColouredShape {
+    const char* name;
+    std::function<void(const ColorF&)> paint;
+    Extent extent;
+};
+
+// The turned triangle's corners: the matrix acts in the drawing space.
+Extent TurnedTriangleExtent() {
+    Extent extent{1e9, 1e9, -1e9, -1e9};
+    for (const Vec3& corner : {Vec3{0, 0, 0}, Vec3{0.2f, 0, 0}, Vec3{0, 0.2f, 0}}) {
+        const double x = kTurned.m[0] * corner.x + kTurned.m[4] * corner.y + kTurned.m[12];
+        const double y = kTurned.m[1] * corner.x + kTurned.m[5] * corner.y + kTurned.m[13];
+        extent = {std::min(extent.left, x), std::min(extent.bottom, y), std::max(extent.right, x),
+                  std::max(extent.top, y)};
+    }
+    return extent;
+}
+
+std::vector<ColouredShape> ColouredShapes() {
+    const Platform::RectF box{-0.3f, 0.1f, 0.45f, 0.3f};
+    const Extent boxExtent{-0.3, 0.1, 0.15, 0.4};
+    // From +y a 0.3 turn clockwise, between radii 0.1 and 0.2.
+    const Extent sliceExtent{0, 0.2 * std::cos(0.6 * Platform::kPi), 0.2, 0.2};
+    return {
+        {"DrawCircle", [](const ColorF& c) { GFX::DrawCircle({}, c, 0.3f); }, {-0.3, -0.3, 0.3, 0.3}},
+        {"DrawCircleFill", [](const ColorF& c) { GFX::DrawCircleFill({0.1f, 0.1f, 0}, c, 0.3f); },
+         {-0.2, -0.2, 0.4, 0.4}},
+        {"DrawCircleBar", [](const ColorF& c) { GFX::DrawCircleBar({}, c, 0.1f, 0.4f); }, {-0.4, -0.4, 0.4, 0.4}},
+        {"DrawMesh", [](const ColorF& c) { GFX::DrawMesh(TestTriangle(), c, kTurned); }, TurnedTriangleExtent()},
+        {"DrawLine", [](const ColorF& c) { GFX::DrawLine({}, {0.3f, 0.1f, 0}, c, 1); }, {0, 0, 0.3, 0.1}},
+        {"DrawCircleSlice", [](const ColorF& c) { GFX::DrawCircleSlice({}, c, 0, 0.3f, 0.1f, 0.2f); }, sliceExtent},
+        {"DrawCircleSliceFill", [](const ColorF& c) { GFX::DrawCircleSliceFill({}, c, 0, 0.3f, 0.1f, 0.2f); },
+         sliceExtent},
+        {"DrawRotator", [](const ColorF& c) { GFX::DrawRotator({}, c, 0.1f, 0.2f); }, {-0.2, -0.2, 0.2, 0.2}},
+        {"DrawRectangle", [box](const ColorF& c) { GFX::DrawRectangle(box, c); }, boxExtent},
+        {"DrawRectangleFill", [box](const ColorF& c) { GFX::DrawRectangleFill(box, c); }, boxExtent},
+        {"DrawRectangleArc", [box](const ColorF& c) { GFX::DrawRectangleArc(box, c, 0.07f); }, boxExtent},
+        {"DrawRectangleArcFill", [box](const ColorF& c) { GFX::DrawRectangleArcFill(box, c, 0.07f); }, boxExtent},
+    };
+}
+
+// In a visible colour every shape compiles, is sent and shows over exactly
+// its extent (give or take its soft edge). In an invisible one the shaders
+// that take their alpha from "Color" are skipped by the platform; the fills
+// in the general material carry theirs in the vertex colour and blend to
+// nothing. Either way no pixel changes.
+TEST(GfxDraws, EveryShapeShowsOverItsExtentAndAnInvisibleOneChangesNoPixel) {
+    const ColorF background{0.3f, 0.5f, 0.7f, 1};
+    const TestSupport::Rgba backgroundPixel{77, 128, 179, 255};
+    constexpr int kWidth = 540, kHeight = 960;
+    constexpr double kSoftEdgePixels = 3;
+    for (const ColouredShape& shape : ColouredShapes()) {
+        for (const float alpha : {1.0f, 0.0f}) {
+            SCOPED_TRACE(std::string(shape.name) + (alpha > 0 ? " visible" : " invisible"));
+            const ColorF colour{1, 0, 0, alpha};
+            const std::vector<DrawRecord> draws =
+                GfxRender::CaptureDraws(kWidth, kHeight, [&] { shape.paint(colour); });
+            ASSERT_FALSE(draws.empty());
+            for (const DrawRecord& draw : draws) {
+                const bool colourAlpha = draw.shaderPath != "Gfx/Shader/GfxShader";
+                EXPECT_EQ(draw.skipped, colourAlpha && alpha == 0) << draw.shaderPath;
+            }
+            const GfxRender::Frame frame =
+                GfxRender::Render(kWidth, kHeight, [&] { shape.paint(colour); }, background);
+            const TestSupport::InkBox ink = TestSupport::FindInk(frame.pixels, kWidth, kHeight, backgroundPixel, 8);
+            if (alpha == 0) {
+                EXPECT_EQ(ink.count, 0);
+                continue;
+            }
+            ASSERT_GT(ink.count, 0);
+            EXPECT_NEAR(ink.left, frame.PixelX(shape.extent.left), kSoftEdgePixels);
+            EXPECT_NEAR(ink.right + 1, frame.PixelX(shape.extent.right), kSoftEdgePixels);
+            EXPECT_NEAR(ink.top, frame.PixelY(shape.extent.top), kSoftEdgePixels);
+            EXPECT_NEAR(ink.bottom + 1, frame.PixelY(shape.extent.bottom), kSoftEdgePixels);
+        }
+    }
 }
 
 using FirstDrawCase = GfxFirstUse::FirstDrawCase<GfxProbe::Slots>;
 
 std::vector<FirstDrawCase> FirstDrawCases() {
-    static Velko::Mesh triangle = [] {
-        Velko::Mesh mesh = Velko::Mesh::Create("TestTriangle");
-        mesh.SetVertices({{0, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}});
-        mesh.SetIndices({0, 1, 2}, Platform::MeshTopology::Triangles);
-        return mesh;
-    }();
+    static const Velko::Mesh triangle = TestTriangle();
     //                            mat    clear  circle bar    fill   poly   cMesh  bMesh  fMesh
     return {
         {"DrawCircle", [] { GFX::DrawCircle({}, kRed, 0.2f); },

@@ -1,6 +1,6 @@
 #pragma once
-// Checks of captured draws shared by the drawing tests: a draw's properties in
-// order, and a unit-mesh draw.
+// Checks of captured draws shared by the drawing tests: the properties a draw
+// hands its shader, and a unit-mesh draw.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,14 +19,21 @@ struct ExpectedProperty {
 inline std::vector<float> Components(const Platform::ColorF& c) { return {c.r, c.g, c.b, c.a}; }
 inline std::vector<float> Components(const Platform::Mat4& m) { return {m.m.begin(), m.m.end()}; }
 
+// The draw carries exactly the `expected` properties, each of its kind and
+// value. The shader reads them by name, so the order they were set in is free.
 inline void ExpectProperties(const Platform::DrawRecord& draw, const std::vector<ExpectedProperty>& expected) {
-    ASSERT_EQ(draw.properties.size(), expected.size()) << draw.shaderPath;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const Platform::CapturedProperty& actual = draw.properties[i];
-        SCOPED_TRACE(draw.shaderPath + " property " + std::to_string(i) + " " + expected[i].name);
-        EXPECT_EQ(actual.name, expected[i].name);
-        EXPECT_EQ(actual.kind, expected[i].kind);
-        for (size_t c = 0; c < expected[i].value.size(); ++c) EXPECT_FLOAT_EQ(actual.value[c], expected[i].value[c]);
+    std::string names;
+    for (const Platform::CapturedProperty& actual : draw.properties) names += " " + actual.name;
+    EXPECT_EQ(draw.properties.size(), expected.size()) << draw.shaderPath << " carries" << names;
+    for (const ExpectedProperty& want : expected) {
+        SCOPED_TRACE(draw.shaderPath + " property " + want.name);
+        const Platform::CapturedProperty* actual = draw.Property(want.name);
+        if (!actual) {
+            ADD_FAILURE() << "missing; the draw carries" << names;
+            continue;
+        }
+        EXPECT_EQ(actual->kind, want.kind);
+        for (size_t c = 0; c < want.value.size(); ++c) EXPECT_FLOAT_EQ(actual->value[c], want.value[c]) << c;
     }
 }
 

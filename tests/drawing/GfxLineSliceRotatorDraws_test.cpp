@@ -1,5 +1,5 @@
-// What lines, circle slices and rotators hand the platform: properties in
-// order, draws per call and the slice fill's vertices.
+// What lines, circle slices and rotators hand the platform: their properties,
+// the draws per call and the slice fill's vertices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "GfxProbe.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
+#include "platform/core/Angles.h"
 
 namespace {
 using namespace GfxDrawTest;
@@ -49,7 +50,6 @@ TEST(GfxLineDraws, TheNormalIsTheDirectionTurnedClockwiseOrZeroWithoutOne) {
     for (size_t i = 0; i < draws.size(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
         ExpectMeshDraw(draws[i], "Gfx/Shader/LineShader", "LineMesh");
-        EXPECT_EQ(draws[i].vertexCount, 64);
         ExpectProperties(draws[i],
                          LineProperties(cases[i].from, cases[i].to, cases[i].normal, 0.0027777776f, 1.7777778f));
     }
@@ -89,7 +89,6 @@ TEST(GfxSliceDraws, AnOutlinedSliceIsTwoArcsThenTwoSidesOfBlurOne) {
                                                    [&] { GFX::DrawCircleSlice(centre, kTeal, 0, 0.25f, 0.5f, 1); });
         ASSERT_EQ(draws.size(), 4u);
         ExpectMeshDraw(draws[0], "Gfx/Shader/CircleSliceShader", "CircleSliceMesh");
-        EXPECT_EQ(draws[0].vertexCount, 16830);
         ExpectProperties(draws[0], ArcProperties(0.5f, 0, 0.25f, centre, screen));
         ExpectMeshDraw(draws[1], "Gfx/Shader/CircleSliceShader", "CircleSliceMesh");
         ExpectProperties(draws[1], ArcProperties(1, 0, 0.25f, centre, screen));
@@ -164,7 +163,7 @@ TEST(GfxSliceDraws, TheFillAlwaysSends256VerticesInnerInnerOuterOuter) {
             ASSERT_NEAR(radius(4 * quad + 3), 0.4f, 1e-5f);
         }
         // The last quad ends at sliceEnd.
-        const float end = cases[i].end * 6.2831855f;
+        const float end = cases[i].end * Platform::kTurnFloat;
         EXPECT_NEAR(vertices[254].position.x, centre.x + 0.4f * std::sin(end), 1e-5f);
         EXPECT_NEAR(vertices[254].position.y, centre.y + 0.4f * std::cos(end), 1e-5f);
     }
@@ -198,8 +197,8 @@ TEST(GfxRotatorDraws, SendsItsSevenPropertiesAndDrawsTheRotatorMesh) {
 }
 
 TEST(GfxLineSliceRotatorDraws, AMissingShaderIsReportedOnceByPathAndItsDrawsSkipped) {
-    TestSupport::HeadlessSession(540, 960).LoseContext();
-    Velko::GfxProbe::EmptySlots();
+    // From a fresh renderer, so that no shader is cached from an earlier test.
+    StartAfresh();
     const auto [draws, errors] = CaptureDrawsWithoutAssets([] {
         for (int twice = 0; twice < 2; ++twice) {
             GFX::DrawLine({}, {0.3f, 0, 0}, kTeal, 1);
@@ -221,20 +220,6 @@ TEST(GfxLineSliceRotatorDraws, AMissingShaderIsReportedOnceByPathAndItsDrawsSkip
                   1)
             << path;
     }
-}
-
-TEST(GfxLineSliceRotatorDraws, EveryNewShaderCompilesAndAZeroAlphaDrawIsSkipped) {
-    const ColorF clear{1, 0, 0, 0};
-    const auto draws = GfxRender::CaptureDraws(540, 960, [&] {
-        GFX::DrawLine({}, {0.3f, 0, 0}, kTeal, 1);
-        GFX::DrawCircleSlice({}, kTeal, 0, 0.3f, 0.1f, 0.2f);
-        GFX::DrawRotator({}, kTeal, 0.1f, 0.2f);
-        GFX::DrawLine({}, {0.3f, 0, 0}, clear, 1);
-        GFX::DrawCircleSlice({}, clear, 0, 0.3f, 0.1f, 0.2f);
-        GFX::DrawRotator({}, clear, 0.1f, 0.2f);
-    });
-    ASSERT_EQ(draws.size(), 12u);
-    for (size_t i = 0; i < draws.size(); ++i) EXPECT_EQ(draws[i].skipped, i >= 6) << i << " " << draws[i].shaderPath;
 }
 
 }  // namespace

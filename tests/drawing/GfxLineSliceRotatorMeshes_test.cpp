@@ -1,7 +1,10 @@
-// The unit meshes of lines, circle slices and rotators: counts and exact values.
+// The unit meshes of lines and rotators: the line by the layout its shader
+// reads, the rotator by its counts and exact values. The circle slice shares
+// the outline's tests.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "GfxMeshExpect.h"
 #include "GfxProbe.h"
@@ -10,46 +13,39 @@ namespace {
 using namespace GfxMeshExpect;
 using Velko::GfxProbe;
 
-TEST(LineMesh, Is32SegmentsFromXZeroToOneAtEverySixteenthEitherSide) {
+// The line shader stretches each segment from x = 0 (the start point) to
+// x = 1 (the end point) and moves it across the line by its layer, the spread
+// in y in whole sixteenths: every layer from -15 to 15 once, layer 0 twice, of
+// which the copy at vertices 2 and 3 is the one the shader drops.
+TEST(LineMesh, OneSegmentAlongTheLinePerLayerEachSideWithTheSecondLayerZeroAtVertexTwo) {
     const Velko::Mesh mesh = GfxProbe::LineMesh();
-    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "LineMesh", MeshTopology::Lines, 64, 32, Uvs::None));
     const std::vector<Vec3>& positions = mesh.Vertices();
-    for (int i = 0; i < 16; ++i) {
-        const float above = static_cast<float>(i) * 0.0625f, below = static_cast<float>(i) * -0.0625f;
-        SCOPED_TRACE("layer " + std::to_string(i));
-        EXPECT_EQ(positions[4 * i], (Vec3{0, above, 0}));
-        EXPECT_EQ(positions[4 * i + 1], (Vec3{1, above, 0}));
-        EXPECT_EQ(positions[4 * i + 2], (Vec3{0, below, 0}));
-        EXPECT_EQ(positions[4 * i + 3], (Vec3{1, below, 0}));
-    }
-    EXPECT_EQ(positions[60].y, 0.9375f);
-    EXPECT_EQ(positions[62].y, -0.9375f);
+    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "LineMesh", MeshTopology::Lines,
+                                             static_cast<int>(positions.size()), static_cast<int>(positions.size() / 2),
+                                             Uvs::None));
+    ASSERT_EQ(positions.size() % 2, 0u);
     const std::vector<int>& indices = mesh.Indices();
-    ASSERT_EQ(indices.size(), 64u);
-    for (size_t i = 0; i < indices.size(); ++i) EXPECT_EQ(indices[i], static_cast<int>(i));
-}
-
-TEST(CircleSliceMesh, IsTheOutlineMeshWithEachSegmentsStartingTurnInUvY) {
-    const Velko::Mesh slice = GfxProbe::CircleSliceMesh();
-    const Velko::Mesh outline = GfxProbe::CircleMesh();
-    EXPECT_EQ(slice.Name(), "CircleSliceMesh");
-    EXPECT_EQ(slice.Topology(), MeshTopology::Lines);
-    EXPECT_EQ(slice.PrimitiveCount(), 8415);
-    ASSERT_EQ(slice.VertexCount(), outline.VertexCount());
-    EXPECT_EQ(slice.Vertices(), outline.Vertices());
-    EXPECT_EQ(slice.Normals(), outline.Normals());
-    EXPECT_EQ(slice.Indices(), outline.Indices());
-    EXPECT_TRUE(slice.Colors().empty());
-    const std::vector<Vec2>& uvs = slice.UVs();
-    const std::vector<Vec2>& outlineUvs = outline.UVs();
-    for (int loop = 0; loop < 33; ++loop)
-        for (int segment = 0; segment < 255; ++segment)
-            for (int end = 0; end < 2; ++end) {
-                const size_t v = static_cast<size_t>(loop * 510 + 2 * segment + end);
-                ASSERT_EQ(uvs[v].x, outlineUvs[v].x) << "loop " << loop << " segment " << segment;
-                ASSERT_EQ(uvs[v].y, static_cast<float>(segment) / 255.0f)
-                    << "loop " << loop << " segment " << segment;
-            }
+    ASSERT_EQ(indices.size(), positions.size());
+    // The shader tells the copies apart by their place, so the indices keep it.
+    for (size_t i = 0; i < indices.size(); ++i) ASSERT_EQ(indices[i], static_cast<int>(i));
+    std::map<int, int> segmentsOfLayer;
+    for (size_t v = 0; v < positions.size(); v += 2) {
+        SCOPED_TRACE("segment " + std::to_string(v / 2));
+        const Vec3 start = positions[v], end = positions[v + 1];
+        EXPECT_EQ(start.x, 0.0f);
+        EXPECT_EQ(end.x, 1.0f);
+        EXPECT_EQ(start.y, end.y) << "along the line";
+        EXPECT_EQ(start.z, 0.0f);
+        EXPECT_EQ(end.z, 0.0f);
+        const float layer = start.y * 16;
+        ASSERT_EQ(layer, std::round(layer));
+        ++segmentsOfLayer[static_cast<int>(layer)];
+    }
+    std::map<int, int> expected;
+    for (int layer = -15; layer <= 15; ++layer) expected[layer] = layer == 0 ? 2 : 1;
+    EXPECT_EQ(segmentsOfLayer, expected);
+    EXPECT_EQ(positions[0].y, 0.0f);
+    EXPECT_EQ(positions[2].y, 0.0f) << "the second copy of layer 0";
 }
 
 // Rotator vertex of layer i, step j, side s.

@@ -10,6 +10,7 @@
 
 #include "GfxRender.h"
 #include "drawing/GFX.h"
+#include "platform/core/Angles.h"
 
 namespace {
 using GfxRender::Frame;
@@ -18,7 +19,7 @@ using Platform::Mat4;
 using Platform::Vec3;
 using Velko::GFX;
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * Platform::kPi;
 const ColorF kWhite{1, 1, 1, 1};
 
 struct ScreenSize {

@@ -13,11 +13,12 @@
 #include <string>
 
 #include "GfxRender.h"
+#include "platform/core/Angles.h"
 
 namespace GfxPixelChecks {
 using GfxRender::Frame;
 
-constexpr double kPi = 3.14159265358979;
+using Platform::kPi;
 
 // The screens the pixel tests draw on.
 struct ScreenSize {

@@ -171,19 +171,6 @@ TEST(GfxPixels, ABarWithEqualRadiiHasNoFillAreaOnlyItsTwoOutlines) {
     EXPECT_EQ(differing, 0);
 }
 
-TEST(GfxPixels, AColourWithAlphaZeroChangesNoPixel) {
-    const ColorF background{0.3f, 0.5f, 0.7f, 1}, invisible{1, 0, 0, 0};
-    const Frame frame = GfxRender::Render(
-        kPortrait.width, kPortrait.height,
-        [&] {
-            GFX::DrawCircle({}, invisible, 0.3f);
-            GFX::DrawCircleFill({0.1f, 0.1f, 0}, invisible, 0.3f);
-            GFX::DrawCircleBar({}, invisible, 0.1f, 0.4f);
-        },
-        background);
-    EXPECT_EQ(TestSupport::CountNear(frame.pixels, {77, 128, 179, 255}, 1), long(frame.width) * frame.height);
-}
-
 TEST(GfxPixels, ClearScreenCoversTheWholeTargetOnEveryScreen) {
     for (const ScreenSize& screen : kAllScreens) {
         SCOPED_TRACE(screen.Name());

@@ -206,14 +206,4 @@ TEST(GfxRectangleDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce)
     }
 }
 
-TEST(GfxRectangleDraws, AnInvisibleColourSkipsTheOutlinesGpuWork) {
-    const ColorF invisible{0.1f, 0.7f, 0.6f, 0};
-    const auto draws = GfxRender::CaptureDraws(540, 960, [&] {
-        GFX::DrawRectangle(kBox, invisible);
-        GFX::DrawRectangleArc(kBox, invisible, kArc);
-    });
-    ASSERT_EQ(draws.size(), 2u);
-    for (const DrawRecord& draw : draws) EXPECT_TRUE(draw.skipped) << draw.shaderPath;
-}
-
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "platform/core/Angles.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Capture.h"
 #include "platform/core/FrameState.h"
@@ -365,45 +368,45 @@ TEST(IntroPicture, TheLowestHundredCanvasUnitsStayUncovered) {
     EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, kWidth, kWidth / 2, discY), {255, 0, 0, 255}, 8));
 }
 
-TEST(SunMesh, RaysForSeveralCounts) {
+// The sun is `SunCount` white rays from its centre to a radius of 1.5, each
+// half of its share of the turn wide, the first starting straight up and the
+// rest following clockwise. Counts run large to small and back, so each
+// rebuild must replace the rays before it.
+TEST(SunMesh, EveryCountGivesThatManyEvenRaysAndGapsClockwiseFromTheTop) {
     IntroRun run(MusicWithLoudFrames(60, {}));
-    INTRO& intro = run.intro_;
-    const float kPi = 3.1415927f;
-
-    IntroProbe::BuildSun(intro, 12);
-    const Platform::Mesh& mesh = IntroProbe::SunMesh(intro);
-    ASSERT_EQ(mesh.VertexCount(), 36);
-    ASSERT_EQ(mesh.PrimitiveCount(), 12);
-    EXPECT_EQ(mesh.Topology(), Platform::MeshTopology::Triangles);
-    for (int i = 0; i < 36; ++i) EXPECT_EQ(mesh.Indices()[i], i);
-    for (const auto& c : mesh.Colors()) EXPECT_EQ(c, (Platform::ColorF{1, 1, 1, 1}));
-    EXPECT_TRUE(mesh.Normals().empty());
-    EXPECT_TRUE(mesh.UVs().empty());
-    const auto& v = mesh.Vertices();
-    EXPECT_EQ(v[0], (Platform::Vec3{0, 0, 0}));
-    EXPECT_EQ(v[1], (Platform::Vec3{0, 1.5f, 0}));
-    const float end = kPi / 12;
-    EXPECT_EQ(v[2], (Platform::Vec3{1.5f * std::sin(end), 1.5f * std::cos(end), 0}));
-    const float second = (2.0f * kPi) / 12.0f;
-    EXPECT_EQ(v[4], (Platform::Vec3{1.5f * std::sin(second), 1.5f * std::cos(second), 0}));
-
-    IntroProbe::BuildSun(intro, 1);
-    ASSERT_EQ(mesh.VertexCount(), 3);
-    EXPECT_NEAR(mesh.Vertices()[2].x, 0, 1e-6f);
-    EXPECT_NEAR(mesh.Vertices()[2].y, -1.5f, 1e-6f);
-
-    IntroProbe::BuildSun(intro, 2);
-    ASSERT_EQ(mesh.VertexCount(), 6);
-    const auto& two = mesh.Vertices();
-    EXPECT_EQ(two[1], (Platform::Vec3{0, 1.5f, 0}));
-    EXPECT_EQ(two[2], (Platform::Vec3{1.5f * std::sin(kPi / 2), 1.5f * std::cos(kPi / 2), 0}));
-    EXPECT_EQ(two[4], (Platform::Vec3{1.5f * std::sin(kPi), 1.5f * std::cos(kPi), 0}));
-    EXPECT_EQ(two[5], (Platform::Vec3{1.5f * std::sin(3 * kPi / 2), 1.5f * std::cos(3 * kPi / 2), 0}));
-
-    IntroProbe::BuildSun(intro, 0);
-    EXPECT_EQ(mesh.VertexCount(), 0);
-    EXPECT_EQ(mesh.PrimitiveCount(), 0);
-    EXPECT_TRUE(mesh.Colors().empty());
+    const Platform::Mesh& mesh = IntroProbe::SunMesh(run.intro_);
+    // The angle from +y towards +x, in [0, 2 pi).
+    const auto clockwiseFromTop = [](const Platform::Vec3& p) {
+        const double angle = std::atan2(p.x, p.y);
+        return angle < -1e-6 ? angle + 2 * Platform::kPi : angle;
+    };
+    for (const int count : {12, 1, 2, 360, 0}) {
+        SCOPED_TRACE("count " + std::to_string(count));
+        IntroProbe::BuildSun(run.intro_, count);
+        ASSERT_EQ(mesh.VertexCount(), 3 * count);
+        EXPECT_EQ(mesh.PrimitiveCount(), count);
+        EXPECT_EQ(mesh.Topology(), Platform::MeshTopology::Triangles);
+        EXPECT_TRUE(mesh.Normals().empty());
+        EXPECT_TRUE(mesh.UVs().empty());
+        ASSERT_EQ(mesh.Colors().size(), static_cast<size_t>(3 * count));
+        for (const auto& c : mesh.Colors()) EXPECT_EQ(c, (Platform::ColorF{1, 1, 1, 1}));
+        const auto& v = mesh.Vertices();
+        const auto& indices = mesh.Indices();
+        ASSERT_EQ(indices.size(), static_cast<size_t>(3 * count));
+        // No two rays share a vertex: each is three of its own.
+        EXPECT_EQ(std::set<int>(indices.begin(), indices.end()).size(), indices.size());
+        const double share = count > 0 ? 2 * Platform::kPi / count : 0;
+        for (int ray = 0; ray < count; ++ray) {
+            SCOPED_TRACE("ray " + std::to_string(ray));
+            const Platform::Vec3 centre = v[indices[3 * ray]], start = v[indices[3 * ray + 1]],
+                                 end = v[indices[3 * ray + 2]];
+            EXPECT_EQ(centre, (Platform::Vec3{0, 0, 0}));
+            EXPECT_NEAR(std::hypot(start.x, start.y), 1.5, 1e-5);
+            EXPECT_NEAR(std::hypot(end.x, end.y), 1.5, 1e-5);
+            EXPECT_NEAR(clockwiseFromTop(start), ray * share, 1e-5);
+            EXPECT_NEAR(clockwiseFromTop(end), (ray + 0.5) * share, 1e-5);
+        }
+    }
 }
 
 TEST(SunMesh, AHugeOrNegativeCountIsBoundedWhereverItComesFrom) {
