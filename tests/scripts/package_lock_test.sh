@@ -28,6 +28,18 @@ echo "$(date +%s%N) $*" >>"$APT_RECORD"
 FAKE
 chmod +x "$work/apt-get"
 
+# hold_lock FILE SECONDS: another package manager holding FILE; $holder is
+# the one process holding it, so killing it lets the lock go.
+hold_lock() {
+  (
+    exec 9>"$1"
+    flock 9
+    exec sleep "$2"
+  ) &
+  holder=$!
+  sleep 0.3
+}
+
 # install LISTS...: the package step with the test's locks, lists and recorder.
 install() {
   APT_RECORD=$work/record PACKAGE_LIST_DIR=$work/lists APT_GET=$work/apt-get PACKAGE_LOG=$work/packages.log \
@@ -36,11 +48,8 @@ install() {
 
 # A held lock: the step waits until it is let go, then goes on.
 hold_seconds=2
-touch "$work/dpkg-lock" "$work/lists-lock"
 held_from_ns=$(date +%s%N)
-flock "$work/lists-lock" sleep "$hold_seconds" &
-holder=$!
-sleep 0.3
+hold_lock "$work/lists-lock" "$hold_seconds"
 : >"$work/record"
 install some >"$work/held.out" 2>&1
 status=$?
@@ -61,9 +70,7 @@ else
 fi
 
 # Nothing missing: no wait, no apt call, even with a lock held.
-flock "$work/dpkg-lock" sleep 5 &
-holder=$!
-sleep 0.3
+hold_lock "$work/dpkg-lock" 30
 : >"$work/record"
 install present >"$work/present.out" 2>&1
 status=$?
