@@ -9,7 +9,9 @@ clang_format=$(command -v clang-format-14 || command -v clang-format) || {
   echo "error: clang-format is not installed (scripts/packages/test.txt)" >&2
   exit 1
 }
-mapfile -t files < <(git ls-files -- '*.c' '*.cpp' '*.h' '*.hpp' ':!:third_party/kissfft/*')
+# kissfft's files stay as Debian ships them; a file holding EM_JS blocks is
+# half JavaScript, which clang-format would mangle.
+mapfile -t files < <(git ls-files -- '*.c' '*.cpp' '*.h' '*.hpp' '*.inl' ':!:third_party/kissfft/*' | xargs grep -L EM_JS)
 if [ "${1:-}" = --fix ]; then
   "$clang_format" -i "${files[@]}"
   exit 0
