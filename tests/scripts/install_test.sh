@@ -98,4 +98,7 @@ else
   fail "cpack failed"
 fi
 
-[ "$failures" -eq 0 ] && echo PASS || { echo "$failures failed"; exit 1; }
+# Two installed copies and a package are large: kept only when something failed.
+[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+rm -rf "$work"
+echo PASS
