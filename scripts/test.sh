@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds with warnings as errors and runs the whole test suite; then
-# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# the audio tests built with ThreadSanitizer, and the web build's tests.
+# Sets up, checks the C and C++ files' format, builds with warnings as errors
+# and runs the whole test suite; then the same suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the audio tests built with
+# ThreadSanitizer, and the web build's tests. Build output goes to
+# build/<tree>.log (VERBOSE=1 shows it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
 jobs=$(nproc)
+
+"$root/scripts/install-packages.sh" run test web
+"$root/scripts/check-format.sh"
 
 BUILD_DIR=$root/build/test "$root/scripts/setup.sh" -DWARNINGS_AS_ERRORS=ON -DBUILD_BENCHMARKS=ON
 ctest --test-dir "$root/build/test" --output-on-failure -j"$jobs"
@@ -18,9 +24,12 @@ ctest --test-dir "$root/build/sanitize" --output-on-failure -j"$jobs"
 
 # The state the audio device's thread shares with the app, under
 # ThreadSanitizer: the audio tests only, which is where that thread runs.
-cmake -S "$root" -B "$root/build/tsan" -G Ninja -DWARNINGS_AS_ERRORS=ON -DSANITIZE_THREAD=ON \
-  -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build/tsan" --target platform_tests -- -j"$jobs"
+tsan_log=$root/build/tsan.log
+: >"$tsan_log"
+echo "building $root/build/tsan (log: $tsan_log)"
+run_step "configuring $root/build/tsan (cmake)" "$tsan_log" cmake -S "$root" -B "$root/build/tsan" -G Ninja \
+  -DWARNINGS_AS_ERRORS=ON -DSANITIZE_THREAD=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+run_step "building $root/build/tsan" "$tsan_log" cmake --build "$root/build/tsan" --target platform_tests -- -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1 TOLVAN_ASSETS="$root/assets" EGL_PLATFORM=surfaceless \
   "$root/build/tsan/tests/platform_tests" --gtest_filter='Audio*' --gtest_brief=1
 

@@ -34,11 +34,7 @@ case "$command" in
     # The browser test's one npm package (playwright-core, no browser download:
     # it drives Debian's chromium), as the lock file pins it.
     web_tests=$root/tests/web
-    if ! command -v npm >/dev/null; then
-      sudo_cmd=()
-      [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-      DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq npm >/dev/null
-    fi
+    command -v npm >/dev/null || "$root/scripts/install-packages.sh" npm
     if [ ! -f "$web_tests/node_modules/playwright-core/package.json" ]; then
       (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     fi

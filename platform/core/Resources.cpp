@@ -13,10 +13,25 @@ namespace {
 
 constexpr const char* kAssetsEnvironmentVariable = "TOLVAN_ASSETS";
 
+// An installed program's assets are beside it (<prefix>/bin/.. /share/...);
+// a program in the build tree reads the source tree's.
+const std::string& ShippedRoot() {
+    static const std::string root = [] {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error) {
+            const std::filesystem::path installed = program.parent_path() / PLATFORM_INSTALLED_ASSETS;
+            if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal().string();
+        }
+        return std::string(PLATFORM_DEFAULT_ASSETS);
+    }();
+    return root;
+}
+
 std::string& RootStorage() {
     static std::string root = [] {
         const char* fromEnvironment = std::getenv(kAssetsEnvironmentVariable);
-        return std::string(fromEnvironment && *fromEnvironment ? fromEnvironment : PLATFORM_DEFAULT_ASSETS);
+        return fromEnvironment && *fromEnvironment ? std::string(fromEnvironment) : ShippedRoot();
     }();
     return root;
 }
@@ -54,7 +69,7 @@ std::optional<std::string> Resolve(const std::string& resourcePath, const std::s
     std::error_code ignored;
     if (std::filesystem::is_regular_file(file, ignored)) return file.string();
     if (resourcePath.rfind(kPlatformArea, 0) == 0) {
-        const std::filesystem::path shipped = std::filesystem::path(PLATFORM_DEFAULT_ASSETS) / (resourcePath + extension);
+        const std::filesystem::path shipped = std::filesystem::path(ShippedRoot()) / (resourcePath + extension);
         if (std::filesystem::is_regular_file(shipped, ignored)) return shipped.string();
     }
     if (error)

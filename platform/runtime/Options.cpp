@@ -145,12 +145,14 @@ std::string UsageText(const std::string& program) {
            "                       (seconds from the start, screen pixels, '#' comments)\n"
            "  --screenshot F.png   write the last frame as a PNG on exit\n"
            "  --capture F.json     write a record of every draw of the last frame on exit\n"
-           "  --assets DIR         assets folder (default: $TOLVAN_ASSETS, else the source tree's assets)\n"
+           "  --assets DIR         assets folder (default: $TOLVAN_ASSETS, else the installed\n"
+           "                       ones beside the program, else the source tree's)\n"
            "  --help               show this text\n"
            "\n"
            "In the window: click or touch the keys; Escape or closing the window quits.\n"
            "\n"
            "Examples:\n"
+           "  " + program + " --scene \"Game Scene\"     (opens the calculator, skipping the intro)\n"
            "  " + program + " --headless --seconds 3 --screenshot shot.png\n"
            "  xvfb-run -a " + program + " --seconds 5 --screenshot window.png\n";
 }

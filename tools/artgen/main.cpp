@@ -3,6 +3,7 @@
 //
 //   artgen <art folder> <assets folder>           (cmake --build build --target art)
 //   artgen --check <art folder> <assets folder>   fails if the assets are not what the sources draw
+//   artgen --picture <file.svg> <file.png>        draws one picture (the app's icon, at install)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,9 +85,15 @@ bool Check(const fs::path& art, const fs::path& assets) {
 
 int main(int argc, char** argv) {
     const bool check = argc == 4 && std::string(argv[1]) == "--check";
-    if (argc != 3 && !check) {
-        std::fprintf(stderr, "usage: %s [--check] <art folder> <assets folder>\n", argv[0]);
+    const bool onePicture = argc == 4 && std::string(argv[1]) == "--picture";
+    if (argc != 3 && !check && !onePicture) {
+        std::fprintf(stderr, "usage: %s [--check] <art folder> <assets folder>\n       %s --picture <svg> <png>\n",
+                     argv[0], argv[0]);
         return EXIT_FAILURE;
+    }
+    if (onePicture) {
+        Artgen::SvgPicture(argv[2]).WritePng(argv[3]);
+        return EXIT_SUCCESS;
     }
     const fs::path art = argv[argc - 2];
     const fs::path assets = argv[argc - 1];

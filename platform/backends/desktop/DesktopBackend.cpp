@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "../../core/Log.h"
 #include "../../render/GL.h"
@@ -18,7 +19,9 @@ namespace {
 
 constexpr const char* kWindowTitle = "Pulse Calculator";
 constexpr float kWindowShareOfDisplay = 0.9f;
-constexpr double kFramePeriodSeconds = 1.0 / 60;  // when the swap does not wait for vsync
+// When the swap does not wait for the display's refresh, the loop paces itself.
+constexpr int kPacedFramesPerSecond = 60;
+constexpr double kFramePeriodSeconds = 1.0 / kPacedFramesPerSecond;
 constexpr int kAudioBufferFrames = 1024;
 constexpr SDL_FingerID kNoFinger = -1;
 
@@ -93,7 +96,9 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
-        if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("no vsync; frames are paced by the clock");
+        if (SDL_GL_SetSwapInterval(1) != 0)
+            Log::Info("this display does not set the frame rate; the app keeps to " +
+                      std::to_string(kPacedFramesPerSecond) + " frames a second by itself");
         lastPresent_ = SDL_GetPerformanceCounter();
         return true;
     }
