@@ -10,11 +10,12 @@
 // Its coverage comes from the circle, not its chords: they need only stay close
 // enough that its layers still reach. The renderer sends only the segments its
 // level of detail keeps, with their step in DetailStep and its turn in
-// DetailTurn. Chords up to 0.9 pixel inside the circle need layers up to 3 on
-// the side they bow from (MostLayersNeeded of kEvenEdgePixels and the bow),
-// and take a third fewer lines than chords within 0.35 pixel and 2 layers.
+// DetailTurn. Chords up to 0.7 pixel inside the circle need layers up to 3 on
+// the side they bow from (MostLayersNeeded of the band's 1.5-pixel reach and
+// the bow), and take a third fewer lines than chords within 0.35 pixel and 2
+// layers.
 #spread_within -0.1875 0.1875
-#circle_detail Size Matrix 0.9
+#circle_detail Size Matrix 0.7
 #vertex
 uniform float Size;
 uniform vec4 Position;
@@ -99,5 +100,5 @@ flat in vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {
-    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels(), vCircle));
+    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, ShapeBand(), vCircle));
 }

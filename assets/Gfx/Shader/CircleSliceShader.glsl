@@ -11,10 +11,10 @@
 #cull off
 #depth off
 #alpha_from Color
-// Layers up to 3 on either side, and chords within 0.9 pixel of the circle
+// Layers up to 3 on either side, and chords within 0.7 pixel of the circle
 // with the coverage from the circle, as the circle outline.
 #spread_within -0.1875 0.1875
-#circle_detail Size 0.9
+#circle_detail Size 0.7
 #vertex
 uniform float Size;
 uniform float SliceStart;
@@ -100,5 +100,5 @@ flat in vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {
-    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels(), vCircle));
+    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, ShapeBand(), vCircle));
 }

@@ -4,9 +4,9 @@
 // across the line and keeps the pixels of its own slot, so the band has the
 // same weight at every direction and its ends are cut square at the two
 // points. The blur in AliasDistance (over that of blur 1, which the shader
-// finds from the target's size) scales the band's reach and its soft ramp
-// alike; the mesh's 15 layers a side cover a blur of about 8. With blur 0 only
-// the line itself is drawn, one pixel wide and hard. Layer 0's second copy
+// finds from the target's size) sets the band (LineBand); the mesh's 15 layers
+// a side cover a blur of about 6. With blur 0 only the line itself is drawn,
+// one pixel wide and hard. Layer 0's second copy
 // (vertices 2 and 3) and the layers the band does not need are clipped.
 #blend One OneMinusSrcAlpha
 #cull off
@@ -22,7 +22,7 @@ in vec3 aPosition;
 out vec4 vSegment;
 out vec4 vSides;
 out vec2 vSlot;
-// The blur, and the band's reach at blur 1 in pixels.
+// The blur, and how far the band of blur 1 may reach, in pixels.
 out vec2 vBlur;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesVertex
@@ -44,8 +44,8 @@ void main() {
     bool secondCopy = gl_VertexID == 2 || gl_VertexID == 3;
     float blurOne = kBlurOneAliasScale / min(ScreenSize.x, ScreenSize.y);
     float blur = abs(AliasDistance) / blurOne;
-    float reachOne = LayerReachPixels(blurOne, ScreenSize.y);
-    float reach = reachOne * blur;
+    float limitOne = SoftEdgeLimitPixels(blurOne, ScreenSize.y);
+    float reach = BandReach(LineBand(blur, limitOne));
     vec2 a = WindowPoint(PositionStart), b = WindowPoint(PositionEnd);
     // A line without length in the plane has no direction to spread across.
     if (secondCopy || abs(layer) > MostLayersNeeded(reach) || distance(a, b) < 1e-4) {
@@ -62,7 +62,7 @@ void main() {
     // Blur 0: the line itself from point to point, with no layers to run on.
     placed.position = blur > 0.0 ? placed.position : FromWindow(aPosition.x == 0.0 ? a : b, ScreenSize);
     EmitLayer(placed);
-    vBlur = vec2(blur, reachOne);
+    vBlur = vec2(blur, limitOne);
 }
 #fragment
 in vec4 vSegment;
@@ -75,11 +75,6 @@ void main() {
     // Blur 0: the one pixel-wide line the rasteriser draws, whole.
     float coverage = 1.0;
     float blur = vBlur.x;
-    if (blur > 0.0) {
-        // Measured in pixels divided by the blur, the band of blur 1: its
-        // reach and its ramp both grow with the blur.
-        coverage = EvenLayerCoverage(gl_FragCoord.xy / blur, vSegment / blur, vSides, vec2(vSlot.x / blur, vSlot.y),
-                                     vBlur.y);
-    }
+    if (blur > 0.0) coverage = EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LineBand(blur, vBlur.y));
     EmitCoverage(coverage);
 }

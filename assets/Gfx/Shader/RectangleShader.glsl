@@ -13,8 +13,9 @@
 #cull off
 #depth off
 #alpha_from Color
-// A straight side needs layers -1 to 1, carried by depth layers 0 to 2.
-#spread_within position.z -0.125 0.125
+// A straight side needs layers -2 to 2 (its band reaches 1.5 pixels, its layers
+// are 0.9 pixel apart), carried by depth layers 0 to 4.
+#spread_within position.z -0.25 0.25
 #vertex
 uniform float X;
 uniform float Y;
@@ -82,4 +83,4 @@ flat in vec4 vSides;
 flat in vec2 vSlot;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
-void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels())); }
+void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, ShapeBand())); }
