@@ -75,6 +75,10 @@ void main() {
     // Blur 0: the one pixel-wide line the rasteriser draws, whole.
     float coverage = 1.0;
     float blur = vBlur.x;
-    if (blur > 0.0) coverage = EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, LineBand(blur, vBlur.y));
+    if (blur > 0.0) {
+        coverage = EvenLayerOwns(gl_FragCoord.xy, vSegment, vSides, vSlot)
+                       ? LineCoverage(DistanceToSegment(gl_FragCoord.xy, vSegment), blur, vBlur.y)
+                       : -1.0;
+    }
     EmitCoverage(coverage);
 }
