@@ -19,7 +19,6 @@
 #vertex
 uniform float Size;
 uniform vec4 Position;
-uniform float AliasDistance;
 uniform float Aspect;
 uniform mat4 Matrix;
 uniform vec2 ScreenSize;
@@ -57,7 +56,7 @@ void Clip() {
 void main() {
     // Cheapest tests first: most vertices end here.
     int layer = LayerOfSpread(aTexCoord.x);
-    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    float reach = kBandReachPixels;
     float radiusPixels = RadiusPixels(Size, Matrix, ScreenSize.y);
     float sagitta = Sagitta(radiusPixels, DetailTurn.y);
     if (LayerUnneeded(layer, aNormal, reach + sagitta)) {
@@ -100,5 +99,5 @@ flat in vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {
-    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, ShapeBand(), vCircle));
+    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, kEdgeBand, vCircle));
 }

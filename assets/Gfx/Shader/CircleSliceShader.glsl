@@ -20,7 +20,6 @@ uniform float Size;
 uniform float SliceStart;
 uniform float SliceEnd;
 uniform vec4 Position;
-uniform float AliasDistance;
 uniform float Aspect;
 uniform vec2 ScreenSize;
 uniform float DetailStep;
@@ -51,7 +50,7 @@ void Clip() {
 void main() {
     // Cheapest tests first: most vertices end here.
     int layer = LayerOfSpread(aTexCoord.x);
-    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    float reach = kBandReachPixels;
     float radiusPixels = RadiusPixels(Size, mat4(1.0), ScreenSize.y);
     float sagitta = Sagitta(radiusPixels, DetailTurn.y);
     if (LayerUnneeded(layer, aNormal, reach + sagitta)) {
@@ -100,5 +99,5 @@ flat in vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {
-    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, ShapeBand(), vCircle));
+    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, kEdgeBand, vCircle));
 }

@@ -22,8 +22,7 @@ in vec3 aPosition;
 out vec4 vSegment;
 out vec4 vSides;
 out vec2 vSlot;
-// The blur, and how far the band of blur 1 may reach, in pixels.
-out vec2 vBlur;
+out float vBlur;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesVertex
 // AliasDistance at blur 1 is this over the target's shorter side in pixels.
@@ -36,7 +35,7 @@ vec2 WindowPoint(vec4 position) {
 
 void Clip() {
     ClipLayer();
-    vBlur = vec2(0.0);
+    vBlur = 0.0;
 }
 
 void main() {
@@ -44,8 +43,7 @@ void main() {
     bool secondCopy = gl_VertexID == 2 || gl_VertexID == 3;
     float blurOne = kBlurOneAliasScale / min(ScreenSize.x, ScreenSize.y);
     float blur = abs(AliasDistance) / blurOne;
-    float limitOne = SoftEdgeLimitPixels(blurOne, ScreenSize.y);
-    float reach = BandReach(LineBand(blur, limitOne));
+    float reach = BandReach(LineBand(blur));
     vec2 a = WindowPoint(PositionStart), b = WindowPoint(PositionEnd);
     // A line without length in the plane has no direction to spread across.
     if (secondCopy || abs(layer) > MostLayersNeeded(reach) || distance(a, b) < 1e-4) {
@@ -62,22 +60,22 @@ void main() {
     // Blur 0: the line itself from point to point, with no layers to run on.
     placed.position = blur > 0.0 ? placed.position : FromWindow(aPosition.x == 0.0 ? a : b, ScreenSize);
     EmitLayer(placed);
-    vBlur = vec2(blur, limitOne);
+    vBlur = blur;
 }
 #fragment
 in vec4 vSegment;
 in vec4 vSides;
 in vec2 vSlot;
-in vec2 vBlur;
+in float vBlur;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {
     // Blur 0: the one pixel-wide line the rasteriser draws, whole.
     float coverage = 1.0;
-    float blur = vBlur.x;
+    float blur = vBlur;
     if (blur > 0.0) {
         coverage = EvenLayerOwns(gl_FragCoord.xy, vSegment, vSides, vSlot)
-                       ? LineCoverage(DistanceToSegment(gl_FragCoord.xy, vSegment), blur, vBlur.y)
+                       ? LineCoverage(DistanceToSegment(gl_FragCoord.xy, vSegment), blur)
                        : -1.0;
     }
     EmitCoverage(coverage);

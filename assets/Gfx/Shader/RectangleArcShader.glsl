@@ -20,7 +20,6 @@ uniform float Y;
 uniform float Width;
 uniform float Height;
 uniform float Arc;
-uniform float AliasDistance;
 uniform float Aspect;
 uniform vec2 ScreenSize;
 in vec3 aNormal;
@@ -67,7 +66,7 @@ vec2 OutlinePoint(float k, float step) {
 void main() {
     // Cheapest tests first: most vertices end here.
     int layer = LayerOfSpread(aNormal.z);
-    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    float reach = kBandReachPixels;
     if (LayerUnneeded(layer, aNormal, reach)) {
         ClipLayer();
         return;
@@ -99,4 +98,4 @@ in vec4 vSides;
 in vec2 vSlot;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
-void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, ShapeBand())); }
+void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, kEdgeBand)); }
