@@ -32,7 +32,7 @@ constexpr int kSectionHalfLength = 5;
 // How much the weight across an edge may change from one offset to another.
 constexpr double kSteadyWeightShare = 0.05;
 
-// How far the Part lets a soft edge reach, in pixels: 15/16 of the alias
+// How far a soft edge may reach, in pixels: 15/16 of the alias
 // distance (3 over the screen's shorter side, times the blur), on `screen`.
 double EdgeLimitPixels(const ScreenSize& screen, double blur = 1) {
     const double aliasDistance = 3.0 / std::min(screen.width, screen.height) * blur;
