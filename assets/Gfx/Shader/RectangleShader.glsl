@@ -63,7 +63,13 @@ void main() {
 
     // The sides from corners 0 and 2 are horizontal, from 1 and 3 vertical.
     bool endsKeptSide = (corner % 2 == 1) != keepsVerticals;
-    EvenLayer kept = endsKeptSide ? SideLayer(corner - 1, false, layer, reach) : SideLayer(corner, true, layer, reach);
+    // GLSL ES has no ?: of structures.
+    EvenLayer kept;
+    if (endsKeptSide) {
+        kept = SideLayer(corner - 1, false, layer, reach);
+    } else {
+        kept = SideLayer(corner, true, layer, reach);
+    }
     if (kept.clipped) {
         ClipLayer();
         return;
