@@ -100,9 +100,9 @@ float Units(const ScreenSize& screen, double pixels) { return static_cast<float>
 
 // What lies on either side of the edge read.
 enum class Edge {
-    Outline,   // a band on the edge: lines and outlines
-    Rim,       // a fill under its outline: the band's outer half beyond the fill
-    WithinDash // a rotator's dash, whose edge fades inside it
+    Outline,    // a band on the edge: lines and outlines
+    Rim,        // a fill under its outline: the band's outer half beyond the fill
+    WithinDash  // a rotator's dash, whose edge fades inside it
 };
 
 struct EdgeCase {
@@ -143,7 +143,9 @@ const std::vector<EdgeCase>& EdgeCases() {
          },
          [](const ScreenSize& s, double o) { return MiddleColumn(s, 0.2 + Units(s, o)); }},
         {"circle outline", Edge::Outline,
-         [](const ScreenSize& s, double o) { GFX::DrawCircle({0, Units(s, o), 0}, kWhite, kRadius); },
+         [](const ScreenSize& s, double o) {
+             GFX::DrawCircle({0, Units(s, o), 0}, kWhite, kRadius);
+         },
          [](const ScreenSize& s, double o) { return MiddleColumn(s, kRadius + Units(s, o)); }},
         {"slice outline's arc", Edge::Outline,
          [](const ScreenSize& s, double o) {
@@ -157,7 +159,9 @@ const std::vector<EdgeCase>& EdgeCases() {
          [](const ScreenSize& s, double o) { GFX::DrawRectangleArc(Lifted(kBox, Units(s, o)), kWhite, 0.04f); },
          [](const ScreenSize& s, double o) { return MiddleColumn(s, kBox.y + kBox.height + Units(s, o)); }},
         {"disc", Edge::Rim,
-         [](const ScreenSize& s, double o) { GFX::DrawCircleFill({0, Units(s, o), 0}, kWhite, kRadius); },
+         [](const ScreenSize& s, double o) {
+             GFX::DrawCircleFill({0, Units(s, o), 0}, kWhite, kRadius);
+         },
          [](const ScreenSize& s, double o) { return MiddleColumn(s, kRadius + Units(s, o)); }},
         {"bar's outer rim", Edge::Rim,
          [](const ScreenSize& s, double o) {
@@ -173,13 +177,19 @@ const std::vector<EdgeCase>& EdgeCases() {
          [](const ScreenSize& s, double o) { GFX::DrawRectangleFill(Lifted(kBox, Units(s, o)), kWhite); },
          [](const ScreenSize& s, double o) { return MiddleColumn(s, kBox.y + kBox.height + Units(s, o)); }},
         {"rotator dash's outer end", Edge::WithinDash,
-         [](const ScreenSize& s, double o) { GFX::DrawRotator({0, Units(s, o), 0}, kWhite, kInnerRadius, kRadius); },
+         [](const ScreenSize& s, double o) {
+             GFX::DrawRotator({0, Units(s, o), 0}, kWhite, kInnerRadius, kRadius);
+         },
          [](const ScreenSize& s, double o) { return RotatorEnd(s, o, kRadius, false); }},
         {"rotator dash's inner end", Edge::WithinDash,
-         [](const ScreenSize& s, double o) { GFX::DrawRotator({0, Units(s, o), 0}, kWhite, 0.27f, kRadius); },
+         [](const ScreenSize& s, double o) {
+             GFX::DrawRotator({0, Units(s, o), 0}, kWhite, 0.27f, kRadius);
+         },
          [](const ScreenSize& s, double o) { return RotatorEnd(s, o, 0.27, true); }},
         {"rotator dash's start", Edge::WithinDash,
-         [](const ScreenSize& s, double o) { GFX::DrawRotator({Units(s, o), 0, 0}, kWhite, 0.45f, 0.55f); },
+         [](const ScreenSize& s, double o) {
+             GFX::DrawRotator({Units(s, o), 0, 0}, kWhite, 0.45f, 0.55f);
+         },
          [](const ScreenSize& s, double o) {
              // Its row at the middle radius crosses the side straight up from the centre.
              return Section{true, static_cast<int>(PixelY(s, 0.5)), PixelX(s, Units(s, o)), -1};
@@ -196,8 +206,7 @@ TEST(GfxEdgePixels, EveryShapesEdgeIsOpaqueOnItAndWeighsTheSameAtEverySubPixelOf
             std::vector<double> weights;
             for (const double offset : kSubPixelOffsets) {
                 SCOPED_TRACE("offset " + std::to_string(offset) + " px");
-                const Frame frame =
-                    GfxRender::Render(screen.width, screen.height, [&] { shape.draw(screen, offset); });
+                const Frame frame = GfxRender::Render(screen.width, screen.height, [&] { shape.draw(screen, offset); });
                 const std::vector<Sample> samples = Read(frame, shape.section(screen, offset));
                 switch (shape.edge) {
                     case Edge::Outline:
@@ -225,7 +234,6 @@ TEST(GfxEdgePixels, EveryShapesEdgeIsOpaqueOnItAndWeighsTheSameAtEverySubPixelOf
         }
     }
 }
-
 
 TEST(GfxEdgePixels, ALinesWeightGrowsWithBlurAndIsTheSameAtEverySubPixelOffset) {
     // Blur 1.25 is where a linearly scaled ramp would weigh most unevenly.
@@ -266,8 +274,8 @@ TEST(GfxEdgePixels, ARoundedOutlinesSidesLieOnTheFillsSidesAlongTheirWholeLength
         const RectF box{Units(screen, left - screen.width / 2.0),
                         Units(screen, screen.height / 2.0 - top - rounded.heightPixels),
                         Units(screen, rounded.widthPixels), Units(screen, rounded.heightPixels)};
-        const Frame frame = GfxRender::Render(screen.width, screen.height,
-                                              [&] { GFX::DrawRectangleArc(box, kWhite, Units(screen, rounded.arcPixels)); });
+        const Frame frame = GfxRender::Render(
+            screen.width, screen.height, [&] { GFX::DrawRectangleArc(box, kWhite, Units(screen, rounded.arcPixels)); });
         // The band's centre across each column of the upper and lower sides
         // and each row of the left and right ones.
         auto expectCentredOn = [&](bool alongRow, int at, double edge) {
