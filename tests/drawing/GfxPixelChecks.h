@@ -97,6 +97,30 @@ inline double HalfCoverageCrossing(const std::map<int, double>& profile) {
     return 1e9;
 }
 
+// A readback's 8-bit rounding moves a half-coverage point found on a
+// one-pixel ramp by up to this much.
+constexpr double kReadbackRoundingPixels = 0.02;
+
+// A filled shape's half-coverage point, `crossing` pixels outside its edge:
+// outside, by a pixel at most, never inside.
+inline void ExpectHalfCoverageJustOutside(double crossing) {
+    EXPECT_GE(crossing, -kReadbackRoundingPixels) << "half coverage inside the edge";
+    EXPECT_LE(crossing, 1 + kReadbackRoundingPixels) << "half coverage more than a pixel outside the edge";
+}
+
+// The same from a profile across the edge, whatever phase its pixels have:
+// at least half covered up to the edge, at most half from a pixel outside.
+inline void ExpectHalfCoverageJustOutside(const std::map<int, double>& profile) {
+    for (const auto& [bin, coverage] : profile) {
+        if (bin + 1 <= 0) {
+            EXPECT_GE(coverage, 0.5) << "inside, at " << BinOffset(bin) << " px";
+        }
+        if (bin >= 4) {
+            EXPECT_LE(coverage, 0.5 + 1 / 255.0) << "outside, at " << BinOffset(bin) << " px";
+        }
+    }
+}
+
 // A filled shape's edge: opaque more than a pixel inside, clear beyond
 // `clearBeyond` pixels outside, and falling all the way (a gap between a fill
 // and its outline would dip and rise again).

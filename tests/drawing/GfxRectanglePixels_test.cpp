@@ -162,8 +162,8 @@ TEST(GfxRectanglePixels, AFilledShapeIsOpaqueToItsEdgeAndFadesOutJustBeyondIt) {
             SCOPED_TRACE(Name(part));
             const std::map<int, double> profile = PartProfile(frame, box, part);
             // The outline's opaque line lies on the fill's edge, so the
-            // fill's half-coverage point is within a pixel outside it.
-            EXPECT_NEAR(GfxPixelChecks::HalfCoverageCrossing(profile), 0.5, 0.6);
+            // fill's half-coverage point is outside it, at most a pixel.
+            GfxPixelChecks::ExpectHalfCoverageJustOutside(profile);
             GfxPixelChecks::ExpectEdgeFadesOut(profile, 3);
         }
         const GfxPixelChecks::Point middle = GfxPixelChecks::CoverageCentroid(frame);
@@ -176,12 +176,12 @@ TEST(GfxRectanglePixels, AnOutlineIsASoftBandOnTheEdgeOpaqueOnIt) {
     OnEveryScreen(kOutlines, [](const Frame& frame, const PixelBox& box, const BoxShape& shape) {
         for (const EdgePart part : PartsOf(shape)) {
             SCOPED_TRACE(Name(part));
-            // A straight side's band falls as the edge falls between pixel
-            // centres: where it passes between two, they share its weight, and
-            // the nearer, at most half a pixel off, is the more covered.
+            // Opaque within half a pixel of the edge: wherever a straight side
+            // falls between pixel centres, the nearer one is opaque. Its pixels
+            // all lie at one phase to it, which puts the band's half-coverage
+            // ends up to half a pixel off.
             const bool straight = part != EdgePart::Corners;
-            GfxPixelChecks::ExpectOutlineBand(PartProfile(frame, box, part), straight ? 0.75 : 0.3, 3,
-                                              straight ? 0.7 : 0.97);
+            GfxPixelChecks::ExpectOutlineBand(PartProfile(frame, box, part), straight ? 0.5 : 0.3, 3, 0.99);
         }
     });
 }

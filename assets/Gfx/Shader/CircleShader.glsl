@@ -10,15 +10,15 @@
 // Its coverage comes from the circle, not its chords: they need only stay close
 // enough that its layers still reach. The renderer sends only the segments its
 // level of detail keeps, with their step in DetailStep and its turn in
-// DetailTurn. Chords may lie up to 0.9 pixel inside the circle, so that it
-// takes few of them; the side they bow from then needs layers up to 3
-// (MostLayersNeeded of kEvenEdgePixels and the bow).
+// DetailTurn. Chords up to 0.7 pixel inside the circle need layers up to 3 on
+// the side they bow from (MostLayersNeeded of the band's 1.5-pixel reach and
+// the bow), and take a third fewer lines than chords within 0.35 pixel and 2
+// layers.
 #spread_within -0.1875 0.1875
-#circle_detail Size Matrix 0.9
+#circle_detail Size Matrix 0.7
 #vertex
 uniform float Size;
 uniform vec4 Position;
-uniform float AliasDistance;
 uniform float Aspect;
 uniform mat4 Matrix;
 uniform vec2 ScreenSize;
@@ -56,7 +56,7 @@ void Clip() {
 void main() {
     // Cheapest tests first: most vertices end here.
     int layer = LayerOfSpread(aTexCoord.x);
-    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    float reach = kBandReachPixels;
     float radiusPixels = RadiusPixels(Size, Matrix, ScreenSize.y);
     float sagitta = Sagitta(radiusPixels, DetailTurn.y);
     if (LayerUnneeded(layer, aNormal, reach + sagitta)) {
@@ -99,5 +99,5 @@ flat in vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {
-    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels(), vCircle));
+    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, kEdgeBand, vCircle));
 }

@@ -11,16 +11,15 @@
 #cull off
 #depth off
 #alpha_from Color
-// Layers up to 3 on either side, and chords within 0.9 pixel of the circle
+// Layers up to 3 on either side, and chords within 0.7 pixel of the circle
 // with the coverage from the circle, as the circle outline.
 #spread_within -0.1875 0.1875
-#circle_detail Size 0.9
+#circle_detail Size 0.7
 #vertex
 uniform float Size;
 uniform float SliceStart;
 uniform float SliceEnd;
 uniform vec4 Position;
-uniform float AliasDistance;
 uniform float Aspect;
 uniform vec2 ScreenSize;
 uniform float DetailStep;
@@ -51,7 +50,7 @@ void Clip() {
 void main() {
     // Cheapest tests first: most vertices end here.
     int layer = LayerOfSpread(aTexCoord.x);
-    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    float reach = kBandReachPixels;
     float radiusPixels = RadiusPixels(Size, mat4(1.0), ScreenSize.y);
     float sagitta = Sagitta(radiusPixels, DetailTurn.y);
     if (LayerUnneeded(layer, aNormal, reach + sagitta)) {
@@ -100,5 +99,5 @@ flat in vec3 vCircle;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {
-    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels(), vCircle));
+    EmitCoverage(EvenLayerCircleCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, kEdgeBand, vCircle));
 }

@@ -4,9 +4,9 @@
 // across the line and keeps the pixels of its own slot, so the band has the
 // same weight at every direction and its ends are cut square at the two
 // points. The blur in AliasDistance (over that of blur 1, which the shader
-// finds from the target's size) scales the band's reach and its soft ramp
-// alike; the mesh's 15 layers a side cover a blur of about 8. With blur 0 only
-// the line itself is drawn, one pixel wide and hard. Layer 0's second copy
+// finds from the target's size) sets the band (LineBand); the mesh's 15 layers
+// a side cover a blur of about 6. With blur 0 only the line itself is drawn,
+// one pixel wide and hard. Layer 0's second copy
 // (vertices 2 and 3) and the layers the band does not need are clipped.
 #blend One OneMinusSrcAlpha
 #cull off
@@ -22,8 +22,7 @@ in vec3 aPosition;
 out vec4 vSegment;
 out vec4 vSides;
 out vec2 vSlot;
-// The blur, and the band's reach at blur 1 in pixels.
-out vec2 vBlur;
+out float vBlur;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesVertex
 // AliasDistance at blur 1 is this over the target's shorter side in pixels.
@@ -36,7 +35,7 @@ vec2 WindowPoint(vec4 position) {
 
 void Clip() {
     ClipLayer();
-    vBlur = vec2(0.0);
+    vBlur = 0.0;
 }
 
 void main() {
@@ -44,8 +43,7 @@ void main() {
     bool secondCopy = gl_VertexID == 2 || gl_VertexID == 3;
     float blurOne = kBlurOneAliasScale / min(ScreenSize.x, ScreenSize.y);
     float blur = abs(AliasDistance) / blurOne;
-    float reachOne = LayerReachPixels(blurOne, ScreenSize.y);
-    float reach = reachOne * blur;
+    float reach = BandReach(LineBand(blur));
     vec2 a = WindowPoint(PositionStart), b = WindowPoint(PositionEnd);
     // A line without length in the plane has no direction to spread across.
     if (secondCopy || abs(layer) > MostLayersNeeded(reach) || distance(a, b) < 1e-4) {
@@ -62,24 +60,23 @@ void main() {
     // Blur 0: the line itself from point to point, with no layers to run on.
     placed.position = blur > 0.0 ? placed.position : FromWindow(aPosition.x == 0.0 ? a : b, ScreenSize);
     EmitLayer(placed);
-    vBlur = vec2(blur, reachOne);
+    vBlur = blur;
 }
 #fragment
 in vec4 vSegment;
 in vec4 vSides;
 in vec2 vSlot;
-in vec2 vBlur;
+in float vBlur;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
 void main() {
     // Blur 0: the one pixel-wide line the rasteriser draws, whole.
     float coverage = 1.0;
-    float blur = vBlur.x;
+    float blur = vBlur;
     if (blur > 0.0) {
-        // Measured in pixels divided by the blur, the band of blur 1: its
-        // reach and its ramp both grow with the blur.
-        coverage = EvenLayerCoverage(gl_FragCoord.xy / blur, vSegment / blur, vSides, vec2(vSlot.x / blur, vSlot.y),
-                                     vBlur.y);
+        coverage = EvenLayerOwns(gl_FragCoord.xy, vSegment, vSides, vSlot)
+                       ? LineCoverage(DistanceToSegment(gl_FragCoord.xy, vSegment), blur)
+                       : -1.0;
     }
     EmitCoverage(coverage);
 }

@@ -11,8 +11,8 @@
 #cull off
 #depth off
 #alpha_from Color
-// Layers up to 2 on either side (MostLayersNeeded of kEvenEdgePixels), in
-// the normal's z.
+// Layers up to 2 on either side (MostLayersNeeded of the band's 1.5-pixel
+// reach), in the normal's z.
 #spread_within normal.z -0.125 0.125
 #vertex
 uniform float X;
@@ -20,7 +20,6 @@ uniform float Y;
 uniform float Width;
 uniform float Height;
 uniform float Arc;
-uniform float AliasDistance;
 uniform float Aspect;
 uniform vec2 ScreenSize;
 in vec3 aNormal;
@@ -35,17 +34,30 @@ out vec2 vSlot;
 // corner, as the layered lines expect it.
 vec2 CornerBisector(vec2 before, vec2 at, vec2 after) { return LeftNormal(at - before) + LeftNormal(after - at); }
 
-// The widest level-of-detail step whose chords never pass over a whole
-// corner (a quarter turn is 63.75 samples), so that each crosses one side.
-const float kWidestCornerStep = 51.0;
+// The widest level-of-detail step that leaves each corner (a quarter turn is
+// 63.75 samples) four samples, three chords, so that every chord crosses one
+// side at most and a small corner stays round.
+const float kWidestCornerStep = 15.0;
+const float kQuarterTurnSamples = 63.75;
+const float kQuarterTurn = 1.5707964;
 
-// Sample k of the outline in window pixels. Its corner follows the signs of
-// its direction, as the mesh's selectors do; sample 255 is sample 0, whose
-// sine is exactly 0: the upper left corner, so that only one segment spans
-// the upper side.
-vec2 OutlinePoint(float k) {
-    vec2 direction = SampleDirection(k);
+// Kept sample k (of the level of detail `step`) of the outline in window
+// pixels. Its corner follows the signs of its direction, as the mesh's
+// selectors do; sample 255 is sample 0, whose sine is exactly 0: the upper
+// left corner, so that only one segment spans the upper side. Within its
+// corner the kept samples are spread evenly from tangent point to tangent
+// point, so that the segments spanning the sides run exactly along them.
+vec2 OutlinePoint(float k, float step) {
+    float index = WholeRemainder(k, kCircleSteps);
+    vec2 direction = SampleDirection(index);
     vec2 corner = vec2(direction.x > 0.0 ? 1.0 : 0.0, direction.y > 0.0 ? 1.0 : 0.0);
+    // Quarters from +y towards +x: upper right, lower right, lower left, upper left.
+    float quarter = corner.x > 0.0 ? 1.0 - corner.y : 2.0 + corner.y;
+    index = quarter == 3.0 && index < kQuarterTurnSamples ? index + kCircleSteps : index;
+    float firstKept = step * (floor(quarter * kQuarterTurnSamples / step) + 1.0);
+    float lastKept = step * floor((quarter + 1.0) * kQuarterTurnSamples / step);
+    float angle = (quarter + (index - firstKept) / max(lastKept - firstKept, 1.0)) * kQuarterTurn;
+    direction = vec2(sin(angle), cos(angle));
     vec2 point = vec2(X + Arc + corner.x * Width, Y + Arc + corner.y * Height) + direction * Arc;
     // Flat shapes: z is dropped, so depth never clips them and call order decides.
     return ToWindow(vec4(point.x * Aspect, point.y, 0.0, 1.0), ScreenSize);
@@ -54,7 +66,7 @@ vec2 OutlinePoint(float k) {
 void main() {
     // Cheapest tests first: most vertices end here.
     int layer = LayerOfSpread(aNormal.z);
-    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    float reach = kBandReachPixels;
     if (LayerUnneeded(layer, aNormal, reach)) {
         ClipLayer();
         return;
@@ -70,8 +82,8 @@ void main() {
     }
     // The kept segment's pixels part from its neighbours' along the bisectors
     // of the corners at its ends.
-    vec2 before = OutlinePoint(first - step), a = OutlinePoint(first), b = OutlinePoint(first + step),
-         after = OutlinePoint(first + 2.0 * step);
+    vec2 before = OutlinePoint(first - step, step), a = OutlinePoint(first, step), b = OutlinePoint(first + step, step),
+         after = OutlinePoint(first + 2.0 * step, step);
     EvenLayer placed = PlaceEvenLayer(a, b, CornerBisector(before, a, b), CornerBisector(a, b, after), startsSegment,
                                       layer, reach, ScreenSize);
     if (placed.clipped) {
@@ -86,4 +98,4 @@ in vec4 vSides;
 in vec2 vSlot;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
-void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels())); }
+void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, kEdgeBand)); }

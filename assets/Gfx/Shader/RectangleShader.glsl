@@ -13,14 +13,14 @@
 #cull off
 #depth off
 #alpha_from Color
-// A straight side needs layers -1 to 1, carried by depth layers 0 to 2.
+// A straight side needs layers -1 to 1 (its layers lie on the lines of pixel
+// centres), carried by depth layers 0 to 2.
 #spread_within position.z -0.125 0.125
 #vertex
 uniform float X;
 uniform float Y;
 uniform float Width;
 uniform float Height;
-uniform float AliasDistance;
 uniform float Aspect;
 uniform vec2 ScreenSize;
 flat out vec4 vSegment;
@@ -59,11 +59,17 @@ void main() {
     bool keepsVerticals = copyOfLayer % 2 == 1;
     int corner = gl_VertexID % 4;
     int layer = (depthLayer + 1) / 2 * (depthLayer % 2 == 1 ? 1 : -1);
-    float reach = LayerReachPixels(AliasDistance, ScreenSize.y);
+    float reach = kBandReachPixels;
 
     // The sides from corners 0 and 2 are horizontal, from 1 and 3 vertical.
     bool endsKeptSide = (corner % 2 == 1) != keepsVerticals;
-    EvenLayer kept = endsKeptSide ? SideLayer(corner - 1, false, layer, reach) : SideLayer(corner, true, layer, reach);
+    // GLSL ES has no ?: of structures.
+    EvenLayer kept;
+    if (endsKeptSide) {
+        kept = SideLayer(corner - 1, false, layer, reach);
+    } else {
+        kept = SideLayer(corner, true, layer, reach);
+    }
     if (kept.clipped) {
         ClipLayer();
         return;
@@ -82,4 +88,4 @@ flat in vec4 vSides;
 flat in vec2 vSlot;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
-void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, BandReachPixels())); }
+void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, kEdgeBand)); }

@@ -1,12 +1,12 @@
 // Rotator: a ring of 75 dashes around Position. Each vertex lies on its unit
-// direction at the radius SizeStart (u = 0) to SizeEnd (u = 1), continued
-// beyond for the wider layers; v is the layer (0 .. 15/16). Layer 0 is the
-// dash itself; each further layer is a slightly longer and wider copy that
-// holds all the layers below it. The soft edge's profile is the layered-line
-// technique's weight of each layer (layers that cannot change a pixel are
-// clipped), and each layer's alpha is chosen so that the layers piled up over
-// a pixel compose to exactly Color's alpha times that profile: a translucent
-// rotator keeps one opacity, and layer 0 is opaque in an opaque colour.
+// direction at the radius SizeStart (u = 0) to SizeEnd (u = 1); v is the
+// layer (0 .. 15/16) of the mesh's ever longer and wider copies. Only layer 0,
+// the dash itself, is drawn; the others are clipped. Its soft edge lies within
+// the dash: each vertex carries its distance in window pixels to the dash's
+// four sides (an affine function, so the rasteriser interpolates it exactly),
+// and a pixel's coverage ramps from 0 on a side to 1 a pixel inside it (less
+// in a dash narrower than two pixels, so that its middle stays opaque). A
+// translucent rotator keeps one opacity, as nothing overlaps.
 // Matrix acts on the finished point of the drawing space.
 #blend One OneMinusSrcAlpha
 #cull off
@@ -16,36 +16,63 @@
 uniform float SizeStart;
 uniform float SizeEnd;
 uniform vec4 Position;
-uniform float AliasDistance;
 uniform float Aspect;
 uniform mat4 Matrix;
 uniform vec2 ScreenSize;
 in vec3 aPosition;
 in vec2 aTexCoord;
-// The profile where this layer is the innermost one over a pixel, and where
-// the next layer is.
-out vec2 vProfile;
+// The distances to the dash's start and end radii and its two angular ends,
+// each over its ramp: 0 on the side, 1 where the dash turns opaque.
+out vec4 vInside;
 #include Gfx/Shader/LayeredLines
-const float kLayerStep = 0.0625;
+// A dash's angular length: a 150th of a turn, as (sin, cos).
+const vec2 kDashTurn = vec2(0.041875654, 0.99912283);
+const float kRampPixels = 1.0;
+
+vec2 WindowPoint(vec2 direction, float radius) {
+    vec4 placed = Matrix * vec4(Position.xyz + vec3(direction, 0.0) * radius, 1.0);
+    return ToWindow(vec4(placed.x * Aspect, placed.y, 0.0, placed.w), ScreenSize);
+}
+
+// The distance of `point` from the line through a and b, positive on the side of `inside`.
+float InsideDistance(vec2 point, vec2 a, vec2 b, vec2 inside) {
+    vec2 normal = LeftNormal(b - a);
+    float side = dot(inside - a, normal) < 0.0 ? -1.0 : 1.0;
+    return side * dot(point - a, normal);
+}
+
 void main() {
-    float weight = LayerWeight(aTexCoord.y, AliasDistance, ScreenSize.y);
-    if (weight < 0.0) {
+    if (aTexCoord.y > 0.0) {
         gl_Position = kOutsideClipVolume;
-        vProfile = vec2(0.0);
+        vInside = vec4(0.0);
         return;
     }
-    vProfile = vec2(weight, max(LayerWeight(aTexCoord.y + kLayerStep, AliasDistance, ScreenSize.y), 0.0));
-    float radius = SizeStart + aTexCoord.x * (SizeEnd - SizeStart);
-    vec4 placed = Matrix * vec4(Position.xyz + aPosition * radius, 1.0);
+    // Vertices 4k and 4k + 1 start dash k, 4k + 2 and 4k + 3 end it.
+    bool atDashEnd = gl_VertexID % 4 >= 2;
+    vec2 turn = atDashEnd ? vec2(-kDashTurn.x, kDashTurn.y) : kDashTurn;
+    // Angles grow from +y towards +x, clockwise.
+    vec2 other = vec2(turn.y * aPosition.x + turn.x * aPosition.y, turn.y * aPosition.y - turn.x * aPosition.x);
+    vec2 startDirection = atDashEnd ? other : aPosition.xy, endDirection = atDashEnd ? aPosition.xy : other;
+    vec2 startInner = WindowPoint(startDirection, SizeStart), startOuter = WindowPoint(startDirection, SizeEnd);
+    vec2 endInner = WindowPoint(endDirection, SizeStart), endOuter = WindowPoint(endDirection, SizeEnd);
+    vec2 middle = 0.25 * (startInner + startOuter + endInner + endOuter);
+    vec2 self = WindowPoint(aPosition.xy, mix(SizeStart, SizeEnd, aTexCoord.x));
+    vec4 inside = vec4(InsideDistance(self, startInner, endInner, middle), InsideDistance(self, startOuter, endOuter, middle),
+                       InsideDistance(self, startInner, startOuter, middle), InsideDistance(self, endInner, endOuter, middle));
+    // The ramp across the dash and along it: up to half its width and length.
+    vec2 extent = vec2(distance(startInner, startOuter), distance(startInner, endInner));
+    vec2 ramp = clamp(0.5 * extent, vec2(1e-3), vec2(kRampPixels));
+    vInside = inside / ramp.xxyy;
+    vec4 placed = Matrix * vec4(Position.xyz + aPosition * mix(SizeStart, SizeEnd, aTexCoord.x), 1.0);
     // Flat shapes: z is dropped, so depth never clips them and call order decides.
     gl_Position = vec4(placed.x * Aspect, placed.y, 0.0, placed.w);
 }
 #fragment
 uniform vec4 Color;
-in vec2 vProfile;
+in vec4 vInside;
 out vec4 FragColor;
 void main() {
-    // Over the layers outside it this one's alpha makes the pile Color.a * profile.
-    float alpha = 1.0 - (1.0 - Color.a * vProfile.x) / (1.0 - Color.a * vProfile.y);
+    vec4 ramps = clamp(vInside, 0.0, 1.0);
+    float alpha = Color.a * ramps.x * ramps.y * ramps.z * ramps.w;
     FragColor = vec4(Color.rgb * alpha, alpha);
 }
