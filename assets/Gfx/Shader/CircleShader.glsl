@@ -10,10 +10,9 @@
 // Its coverage comes from the circle, not its chords: they need only stay close
 // enough that its layers still reach. The renderer sends only the segments its
 // level of detail keeps, with their step in DetailStep and its turn in
-// DetailTurn. Chords up to 0.7 pixel inside the circle need layers up to 3 on
-// the side they bow from (MostLayersNeeded of the band's 1.5-pixel reach and
-// the bow), and take a third fewer lines than chords within 0.35 pixel and 2
-// layers.
+// DetailTurn. Chords may lie up to 0.7 pixel inside the circle, so that it
+// takes few of them; the side they bow from then needs layers up to 3
+// (MostLayersNeeded of the band's 1.5-pixel reach and the bow).
 #spread_within -0.1875 0.1875
 #circle_detail Size Matrix 0.7
 #vertex
