@@ -27,12 +27,15 @@
 //                                      assets/Gfx/Shader/LayeredLines.glslinc, so
 //                                      shapes share one technique instead of copies
 //
+// Each directive may be given once; each include once per stage.
+//
 // Blend factors: Zero One SrcAlpha OneMinusSrcAlpha DstAlpha OneMinusDstAlpha
 // SrcColor OneMinusSrcColor DstColor OneMinusDstColor. Unset state is blend
 // off, cull off, depth off. The loader adds the #version line (and default
 // precision for GLES) and a #line, so compiler messages give file line numbers.
 // Vertex inputs: aPosition (vec3), aNormal (vec3), aTexCoord (vec2), aColor
 // (vec4); the fragment stage writes `out vec4 FragColor;`.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,8 +68,14 @@ struct ShaderFile {
 using ShaderIncludeReader = std::function<std::optional<std::string>(const std::string& resourcePath,
                                                                      std::string& error)>;
 
+// Bounds on what a shader file expands to: the shipped shaders are under a
+// tenth of the source cap and use at most five includes.
+constexpr std::size_t kMaxShaderSourceBytes = 256u << 10;  // both stages, includes expanded
+constexpr int kMaxShaderIncludes = 16;
+
 // `fileName` names the file in errors ("FILE:LINE: what is wrong"). Without a
-// reader, an #include line is an error.
+// reader, an #include line is an error. A file past a bound above is an error
+// at the line that crossed it.
 std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::string& fileName, std::string& error,
                                           const ShaderIncludeReader& readInclude = {});
 

@@ -172,5 +172,5 @@ TEST_F(SceneFiles, EveryProblemOfAFileIsReported) {
     errors.clear();
     EXPECT_FALSE(LoadSceneFile((folder_ / "absent.json").string(), errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], (folder_ / "absent.json").string() + ": cannot read the file");
+    EXPECT_EQ(errors[0], (folder_ / "absent.json").string() + ": cannot read the file: no such file or directory");
 }

@@ -30,11 +30,11 @@ expect_run unknown_option 2 "unknown option '--fullscreen'" "$app" --fullscreen
 expect_run bad_size 2 "--size: expected WIDTHxHEIGHT" "$app" --headless --size big
 expect_run usage_after_error 2 "Usage:" "$app" --fps 0
 expect_run unknown_scene 2 "unknown scene 'Nowhere'" "$app" --headless --assets "$assets" --scene Nowhere
-expect_run missing_events 2 "--events: cannot read '$work/none.txt'" "$app" --headless --events "$work/none.txt"
+expect_run missing_events 2 "--events: $work/none.txt: cannot read the file: no such file or directory" "$app" --headless --events "$work/none.txt"
 expect_run bad_events 2 "bad_events.txt:2: expected 'TIME down|move|up X Y'" \
   "$app" --headless --events "$work/bad_events.txt"
 mkdir -p "$work/events_folder"
-expect_run events_folder 2 "--events: '$work/events_folder' is a folder, not an events file" \
+expect_run events_folder 2 "--events: $work/events_folder: is a folder, not a file" \
   "$app" --headless --events "$work/events_folder"
 printf '0.1 down 100 100\n0.2 up 100 100\n0.99 down 100 100\n2 up 100 100\n' >"$work/late_events.txt"
 expect_run late_events 0 "2 of 4 events in '$work/late_events.txt' come after the run ends (--seconds 1)" \
