@@ -184,7 +184,8 @@ std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::st
                 return fail(shownInclude + ": more than " + std::to_string(kMaxShaderIncludes) +
                             " includes in one shader file");
             std::string includeError;
-            const auto included = readInclude(words[1], includeError);
+            const std::size_t sourceBytes = file.vertexSource.size() + file.fragmentSource.size();
+            const auto included = readInclude(words[1], kMaxShaderSourceBytes - sourceBytes, includeError);
             if (!included) return fail(shownInclude + ": " + includeError);
             const std::string problem = CheckIncludeText(*included);
             if (!problem.empty()) return fail(shownInclude + ": " + problem);

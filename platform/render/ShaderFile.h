@@ -64,14 +64,17 @@ struct ShaderFile {
 };
 
 // Gives the text of the include file for a resource path, or nothing with
-// `error` set to why not.
+// `error` set to why not; a file of more than `maxBytes` (what the shader's
+// source may still grow by) is refused before it is read.
 using ShaderIncludeReader = std::function<std::optional<std::string>(const std::string& resourcePath,
-                                                                     std::string& error)>;
+                                                                     std::size_t maxBytes, std::string& error)>;
 
 // Bounds on what a shader file expands to: the shipped shaders are under a
 // tenth of the source cap and use at most five includes.
 constexpr std::size_t kMaxShaderSourceBytes = 256u << 10;  // both stages, includes expanded
 constexpr int kMaxShaderIncludes = 16;
+// A shader file is its stages and a few header lines.
+constexpr std::size_t kMaxShaderFileBytes = 1u << 20;
 
 // `fileName` names the file in errors ("FILE:LINE: what is wrong"). Without a
 // reader, an #include line is an error. A file past a bound above is an error

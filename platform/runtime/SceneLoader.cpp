@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../audio/Mixer.h"
 #include "../core/Log.h"
 #include "../core/Resources.h"
 #include "../core/SceneRegistry.h"
@@ -52,15 +53,16 @@ std::unique_ptr<AudioSource> ReadAudioSource(const Json& block, const ErrorList&
         // A clip that fails to load is reported by the loader; the source then stays silent.
         source->clip = AudioClip::Load(block["clip"].get<std::string>());
     }
-    const auto read = [&](const char* key, auto& out) {
+    const auto read = [&](const char* key, auto& out, FieldRange range = {}) {
         if (!block.contains(key)) return;
-        const std::string problem = ScreenTypes::ReadField(block[key], out);
+        std::string problem = ScreenTypes::CheckRange(block[key], range);
+        if (problem.empty()) problem = ScreenTypes::ReadField(block[key], out);
         if (!problem.empty()) errors.Within(std::string("'") + key + "'").Add(problem);
     };
     // Volume and loop are shared with the mixer's thread, hence atomics.
     float volume = source->volume;
     bool loop = source->loop;
-    read("volume", volume);
+    read("volume", volume, {Mixer::kMinVolume, Mixer::kMaxVolume});
     read("playOnAwake", source->playOnAwake);
     read("loop", loop);
     source->volume = volume;
