@@ -112,6 +112,10 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectTheFieldAndWhatWasExpected) {
         {ProbeScene(R"("audio": {"volume": 1})"), probe + "'audio': missing key 'clip'"},
         {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "volume": "loud"})"),
          probe + "'audio': 'volume': expected a number"},
+        {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "volume": 1e30})"),
+         probe + "'audio': 'volume': expected a value from 0 to 1, got 1e+30"},
+        {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "volume": -5})"),
+         probe + "'audio': 'volume': expected a value from 0 to 1, got -5"},
         {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "looping": true})"), probe + "'audio': unknown key 'looping'"},
         {R"({"name": "Test Scene", "objects": [{"name": "P", "type": "PROBE"},
             {"name": "Q", "type": "PROBE", "fields": {"Speed": true}}]})",
@@ -160,6 +164,14 @@ TEST(SceneListText, ANumberBeyondTheDoubleRangeOrDeepNestingIsAnErrorNotAnEnd) {
         EXPECT_FALSE(SceneList::Parse(text, "SceneList.json", error));
         EXPECT_EQ(error.rfind("SceneList.json: malformed JSON: ", 0), 0u) << error;
     }
+}
+
+TEST(SceneListText, ASceneNameListedTwiceIsAnErrorNamingTheEntry) {
+    std::string error;
+    EXPECT_FALSE(SceneList::Parse(R"({"scenes": [{"name": "Intro Scene", "file": "Intro.json"},
+        {"name": "Game Scene", "file": "Game.json"}, {"name": "Intro Scene", "file": "Other.json"}]})",
+                                  "SceneList.json", error));
+    EXPECT_EQ(error, "SceneList.json: scene 2: \"name\": 'Intro Scene' is listed twice; each scene name may appear once");
 }
 
 TEST_F(SceneFiles, EveryProblemOfAFileIsReported) {
