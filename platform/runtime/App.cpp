@@ -85,9 +85,10 @@ void WarnAboutLateEvents(const std::vector<ScriptedEvent>& script, const AppOpti
     const auto late = std::count_if(script.begin(), script.end(),
                                     [&](const ScriptedEvent& event) { return event.time > lastMoment; });
     if (late == 0) return;
-    Log::Warning("--events: " + std::to_string(late) + " of " + std::to_string(script.size()) + " events in '" +
-                 ShownPath(options.eventsFile) + "' come after the run ends (--seconds " + ShortNumber(runSeconds) +
-                 ") and will not be sent");
+    const std::string source = options.eventsFile == FileIO::kStandardInput ? "standard input"
+                                                                           : "'" + ShownPath(options.eventsFile) + "'";
+    Log::Warning("--events: " + std::to_string(late) + " of " + std::to_string(script.size()) + " events in " +
+                 source + " come after the run ends (--seconds " + ShortNumber(runSeconds) + ") and will not be sent");
 }
 
 std::string NoDisplayAdvice(const std::string& program) {
