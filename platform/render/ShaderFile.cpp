@@ -6,11 +6,13 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/TextSplit.h"
+#include "platform/render/GlslBounds.h"
 
 namespace Platform {
 namespace {
@@ -123,16 +125,21 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
            "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #circle_detail, #vertex or #fragment)";
 }
 
-// An include file is plain GLSL: it may not start stages or include others.
+// An include file is plain GLSL: it may not start stages, include others or
+// define macros.
 std::string CheckIncludeText(const std::string& text) {
     int lineNumber = 0;
     std::string problem;
-    TextSplit::ForEachLine(text, [&](const std::string& line) {
+    GlslBounds::MacroScanner macros;
+    TextSplit::ForEachLine(text, [&](std::string line) {
         ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> words = Words(line);
         if (!words.empty() && (words[0] == "#vertex" || words[0] == "#fragment" || words[0] == "#include"))
-            problem = "line " + std::to_string(lineNumber) + ": " + Log::Excerpt(words[0]) +
-                      " is not allowed in an include file";
+            problem = Log::Excerpt(words[0]) + " is not allowed in an include file";
+        else
+            problem = macros.Check(line);
+        if (!problem.empty()) problem = "line " + std::to_string(lineNumber) + ": " + problem;
         return problem.empty();
     });
     return problem;
@@ -150,6 +157,7 @@ std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::st
     // Includes taken so far, per stage: a second copy of one would only
     // duplicate its definitions (and multiply what the compiler gets).
     std::set<std::string> includedInStage[2];
+    GlslBounds::MacroScanner macrosInStage[2];
     int includes = 0;
     const std::string shownName = Log::Excerpt(fileName, Log::kPathExcerptLength);
     int lineNumber = 0;
@@ -194,6 +202,8 @@ std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::st
             *stage += "#line 1 1\n" + *included + (included->empty() || included->back() == '\n' ? "" : "\n") +
                       "#line " + std::to_string(lineNumber + 1) + " 0\n";
         } else if (stage) {
+            const std::string problem = macrosInStage[section == Section::Vertex ? 0 : 1].Check(line);
+            if (!problem.empty()) return fail(problem);
             *stage += line + "\n";
         } else if (!words.empty() && words[0].rfind("//", 0) != 0) {
             if (!directivesSeen.insert(words[0]).second) return fail(Log::Excerpt(words[0]) + " appears twice");
@@ -214,6 +224,15 @@ std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::st
     if (!sawFragment) {
         error = shownName + ": no #fragment section";
         return std::nullopt;
+    }
+    for (const auto& [marker, source, firstLine] :
+         {std::tuple("#vertex", &file.vertexSource, file.vertexFirstLine),
+          std::tuple("#fragment", &file.fragmentSource, file.fragmentFirstLine)}) {
+        const std::string problem = GlslBounds::CheckInlinedSize(*source);
+        if (!problem.empty()) {
+            error = shownName + ":" + std::to_string(firstLine - 1) + ": " + marker + ": " + problem;
+            return std::nullopt;
+        }
     }
     return file;
 }

@@ -27,7 +27,8 @@
 //                                      assets/Gfx/Shader/LayeredLines.glslinc, so
 //                                      shapes share one technique instead of copies
 //
-// Each directive may be given once; each include once per stage.
+// Each directive may be given once; each include once per stage. No #define:
+// a macro could multiply what the compiler gets.
 //
 // Blend factors: Zero One SrcAlpha OneMinusSrcAlpha DstAlpha OneMinusDstAlpha
 // SrcColor OneMinusSrcColor DstColor OneMinusDstColor. Unset state is blend
@@ -69,9 +70,11 @@ struct ShaderFile {
 using ShaderIncludeReader = std::function<std::optional<std::string>(const std::string& resourcePath,
                                                                      std::size_t maxBytes, std::string& error)>;
 
-// Bounds on what a shader file expands to: the shipped shaders are under a
-// tenth of the source cap and use at most five includes.
-constexpr std::size_t kMaxShaderSourceBytes = 256u << 10;  // both stages, includes expanded
+// Bounds on what a shader file expands to: the shipped shaders are under half
+// the source cap and use at most five includes. Within them the GL's compiler
+// takes a few seconds and a few hundred MB at most (docs/hardening.md); no
+// macros are allowed and inlined calls are bounded too (GlslBounds.h).
+constexpr std::size_t kMaxShaderSourceBytes = 64u << 10;  // both stages, includes expanded
 constexpr int kMaxShaderIncludes = 16;
 // A shader file is its stages and a few header lines.
 constexpr std::size_t kMaxShaderFileBytes = 1u << 20;

@@ -62,11 +62,12 @@ struct Session::Impl {
             sceneLoadFailed = true;
             if (reportedFailures.insert(name).second) {
                 for (const std::string& error : errors) Log::Error(error);
-                Log::Error("scene '" + name + "' was not loaded" +
-                           (scene.name.empty() ? std::string() : "; staying in '" + scene.name + "'"));
+                Log::Error("scene '" + Log::Excerpt(name) + "' was not loaded" +
+                           (scene.name.empty() ? std::string() : "; staying in '" + Log::Excerpt(scene.name) + "'"));
             }
             if (showErrorScreen)
-                errorScreenText = "Scene '" + name + "' could not be loaded\nfrom " + file + "\n\nThe log says why.";
+                errorScreenText = "Scene '" + Log::Excerpt(name) + "' could not be loaded\nfrom " +
+                                  Log::Excerpt(file, Log::kPathExcerptLength) + "\n\nThe log says why.";
             return false;
         }
         errorScreenText.clear();

@@ -35,10 +35,11 @@ public:
         Resources::SetRoot(previous_);
         fs::remove_all(root_);
     }
-    // Writes Test/Shader/NAME.glsl whose vertex stage is `vertexIncludes` copies of one include line.
-    void WriteShader(const std::string& name, int vertexIncludes) const {
+    // Writes Test/Shader/NAME.glsl: `beforeVertex` (GLSL), then `vertexIncludes`
+    // copies of the include line of the vertex stage that places the mesh.
+    void WriteShader(const std::string& name, int vertexIncludes, const std::string& beforeVertex = "") const {
         std::ofstream file(root_ / "Test" / "Shader" / (name + ".glsl"));
-        file << "#blend off\n#vertex\n";
+        file << "#blend off\n#vertex\n" << beforeVertex;
         for (int i = 0; i < vertexIncludes; ++i) file << "#include Test/Shader/ModelVertex\n";
         file << "#fragment\n#include Test/Shader/GreenFragment\n";
     }
@@ -55,6 +56,12 @@ TEST(ShaderBounds, AnAmplifyingShaderIsRefusedAtItsLineAndItsShapeIsNotDrawn) {
     ShaderFolder folder;
     folder.WriteShader("OnceShader", 1);
     folder.WriteShader("AmplifyingShader", 10000);
+    // 40 levels, each calling the one below twice: a trillion copies once inlined.
+    std::string doubling = "float F0(float x) { return x; }\n";
+    for (int i = 1; i <= 40; ++i)
+        doubling += "float F" + std::to_string(i) + "(float x) { return F" + std::to_string(i - 1) + "(x) + F" +
+                    std::to_string(i - 1) + "(x); }\n";
+    folder.WriteShader("DoublingShader", 1, doubling + "float Unused() { return F40(1.0); }\n");
     Mesh square = Mesh::Create("BoundsSquare");
     square.SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
     square.SetIndices({0, 1, 2, 3}, MeshTopology::Quads);
@@ -70,6 +77,7 @@ TEST(ShaderBounds, AnAmplifyingShaderIsRefusedAtItsLineAndItsShapeIsNotDrawn) {
         {"OnceShader", "", squarePixels},
         {"AmplifyingShader", "AmplifyingShader.glsl:4: #include Test/Shader/ModelVertex: already included in this stage",
          0},
+        {"DoublingShader", "DoublingShader.glsl:2: #vertex: function F", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shader);

@@ -235,3 +235,54 @@ TEST(ShaderFile, WhatAFileExpandsToIsBoundedAtTheLineThatCrossesTheBound) {
     ASSERT_TRUE(file) << error;
     EXPECT_NE(file->fragmentSource.find("float Shared()"), std::string::npos);
 }
+
+// What the GL's compiler would multiply is refused as well: macros (however
+// the preprocessor could be made to see one) and calls within calls, which
+// the compiler inlines.
+TEST(ShaderFile, MacrosAndCallsThatWouldMultiplyTheSourceAreRefused) {
+    const ShaderIncludeReader reader = [](const std::string& path, std::size_t,
+                                          std::string&) -> std::optional<std::string> {
+        return std::string(path == "Gfx/Shader/Macro" ? "// shared\n#define TWICE(x) (x + x)\n" : "float Shared;\n");
+    };
+    const std::string define = "#define is not allowed";
+    const std::string splice = "a line may not end in a backslash";
+    struct Case {
+        std::string stage;
+        std::string error;  // "" when allowed
+    };
+    const Case cases[] = {
+        {"#define A (B + B)\n", "A.glsl:2: " + define},
+        {"  #  define A 1\n", "A.glsl:2: " + define},
+        {"#/* hidden */define A 1\n", "A.glsl:2: " + define},
+        {"/* a comment\n   that ends */ #define A 1\n", "A.glsl:3: " + define},
+        {"float a; \\\n", "A.glsl:2: " + splice},
+        {"// a comment \\\n#define A\n", "A.glsl:2: " + splice},
+        {"#include Gfx/Shader/Macro\n", "A.glsl:2: #include Gfx/Shader/Macro: line 2: " + define},
+        {"// we define nothing here\n#if 1\nfloat defined_value;\n#endif\n", ""},
+        {"/* #define A 1\n#define B 2 */\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        std::string error;
+        const auto file = ParseShaderFile("#vertex\n" + c.stage + "#fragment\n", "A.glsl", error, reader);
+        EXPECT_EQ(file.has_value(), c.error.empty()) << error;
+        if (!c.error.empty()) {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
+    }
+
+    // Each level calls the one below twice: a few hundred bytes of source that
+    // inline to twice as much per level.
+    const auto doubling = [](int levels) {
+        std::string text = "#vertex\nfloat F0(float x) { return sin(x); }\n";
+        for (int i = 1; i <= levels; ++i)
+            text += "float F" + std::to_string(i) + "(float x) { return F" + std::to_string(i - 1) + "(x) + F" +
+                    std::to_string(i - 1) + "(x * 1.5); }\n";
+        return text + "void main() { gl_Position = vec4(F" + std::to_string(levels) + "(1.0)); }\n#fragment\n";
+    };
+    std::string error;
+    EXPECT_TRUE(ParseShaderFile(doubling(10), "A.glsl", error)) << "about 53 KB inlined: " << error;
+    EXPECT_FALSE(ParseShaderFile(doubling(40), "A.glsl", error));
+    EXPECT_EQ(error, "A.glsl:1: #vertex: function F11 would be more than 65536 bytes with its calls inlined (each call "
+                     "copies its callee, and calls within calls multiply)");
+}
