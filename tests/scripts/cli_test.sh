@@ -176,6 +176,15 @@ faulty_assets "$work/twice" Scenes/SceneList.json "$twice"
 expect_fault scene_listed_twice 1 "scene 1: \"name\": 'Intro Scene' is listed twice" \
   "$app" --headless --assets "$work/twice" --size 90x160 --seconds 0.1
 
+# Four plain 4096 x 4096 pictures, 75 KB files of 64 MB each once decoded:
+# together more than a run may hold, and without that bound over 600 MB.
+plain=$(sed 's|"TolvanLogoTexture": "Intro/Texture/PulseLogoTexture"|"TolvanLogoTexture": "Intro/Texture/Plain1Texture", "BraskLogoTexture": "Intro/Texture/Plain2Texture", "EagleTexture": "Intro/Texture/Plain3Texture", "LineTexture": "Intro/Texture/Plain4Texture"|' \
+  "$assets/Scenes/Intro.json")
+faulty_assets "$work/pictures" Scenes/Intro.json "$plain"
+for n in 1 2 3 4; do convert -size 4096x4096 xc:red "PNG32:$work/pictures/Intro/Texture/Plain${n}Texture.png"; done
+expect_fault many_large_pictures 1 "4096x4096 texels would bring the pictures loaded to 33554432 texels, more than the 25165824 a run may hold" \
+  "$app" --headless --assets "$work/pictures" --scene "Intro Scene" --size 90x160 --seconds 0.1
+
 # A huge texture name is echoed shortened, the path it was looked for too.
 long_name=$(head -c 100000 /dev/zero | tr '\0' 'T')
 huge=$(sed "s|\"Intro/Texture/PulseLogoTexture\"|\"Intro/Texture/$long_name\"|" "$assets/Scenes/Intro.json")
