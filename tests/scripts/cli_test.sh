@@ -185,6 +185,18 @@ for n in 1 2 3 4; do convert -size 4096x4096 xc:red "PNG32:$work/pictures/Intro/
 expect_fault many_large_pictures 1 "4096x4096 texels would bring the pictures loaded to 33554432 texels, more than the 25165824 a run may hold" \
   "$app" --headless --assets "$work/pictures" --scene "Intro Scene" --size 90x160 --seconds 0.1
 
+# Two objects playing clips of minutes each (silence, 2 MB a clip):
+# together more samples than a run may hold. The second is refused and its
+# source stays silent, as for any clip that cannot be loaded.
+two_clips='{"name": "Intro Scene", "objects": [
+  {"name": "First", "type": "INTRO", "audio": {"clip": "Intro/Audio/Quiet1"}},
+  {"name": "Second", "type": "INTRO", "audio": {"clip": "Intro/Audio/Quiet2"}}]}'
+faulty_assets "$work/clips" Scenes/Intro.json "$two_clips"
+sox -n -r 48000 -c 2 "$work/clips/Intro/Audio/Quiet1.ogg" trim 0 160
+cp "$work/clips/Intro/Audio/Quiet1.ogg" "$work/clips/Intro/Audio/Quiet2.ogg"
+expect_fault clips_over_budget 0 "would bring the clips loaded to 30720000, more than the 28800000 a run may hold" \
+  "$app" --headless --assets "$work/clips" --scene "Intro Scene" --size 90x160 --seconds 0.1
+
 # A huge texture name is echoed shortened, the path it was looked for too.
 long_name=$(head -c 100000 /dev/zero | tr '\0' 'T')
 huge=$(sed "s|\"Intro/Texture/PulseLogoTexture\"|\"Intro/Texture/$long_name\"|" "$assets/Scenes/Intro.json")
