@@ -27,8 +27,9 @@ constexpr long long kMaxPictureTexels = 4096LL * 4096LL;
 constexpr std::size_t kMaxPngBytes = 80u << 20;
 // All pictures loaded at once: a small file can hold a large plain picture,
 // so a scene naming many would otherwise fill the memory. The shipped ones
-// hold 3.3 million texels.
-constexpr long long kMaxLoadedPictureTexels = kMaxPictureTexels * 3 / 2;
+// hold 3.3 million texels; with this, the largest clip and the longest event
+// script a run stays under 512 MB.
+constexpr long long kMaxLoadedPictureTexels = kMaxPictureTexels;
 
 struct TextureCacheEntry {
     std::shared_ptr<Texture::Impl> texture;

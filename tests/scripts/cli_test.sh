@@ -149,7 +149,7 @@ expect_fault bad_line_on_stdin 2 "--events: standard input:2: expected 'TIME dow
   "${run[@]}" --events - < <(printf '0 down 1 1\n0.1 tap 1 1\n')
 expect_fault events_stream_over_cap 2 "--events: /dev/fd/" \
   "${run[@]}" --events <(head -c 20000000 /dev/zero | tr '\0' '#')
-grep -q "the input has more than the 16777216 bytes allowed" "$work/events_stream_over_cap.out" ||
+grep -q "the input has more than the 4194304 bytes allowed" "$work/events_stream_over_cap.out" ||
   { echo "FAIL events_stream_over_cap: the message lacks the cap"; failures=$((failures + 1)); }
 
 # Assets with one file replaced: the real ones linked, the fault written here.
@@ -185,7 +185,7 @@ plain=$(sed 's|"TolvanLogoTexture": "Intro/Texture/PulseLogoTexture"|"TolvanLogo
   "$assets/Scenes/Intro.json")
 faulty_assets "$work/pictures" Scenes/Intro.json "$plain"
 for n in 1 2 3 4; do convert -size 4096x4096 xc:red "PNG32:$work/pictures/Intro/Texture/Plain${n}Texture.png"; done
-expect_fault many_large_pictures 1 "4096x4096 texels would bring the pictures loaded to 33554432 texels, more than the 25165824 a run may hold" \
+expect_fault many_large_pictures 1 "4096x4096 texels would bring the pictures loaded to 33554432 texels, more than the 16777216 a run may hold" \
   "$app" --headless --assets "$work/pictures" --scene "Intro Scene" --size 90x160 --seconds 0.1
 
 # Two objects playing clips of minutes each (silence, 2 MB a clip):
