@@ -40,15 +40,39 @@ seed_text options outputs '--screenshot\nshot.png\n--capture=frame.json\n--event
 for number in 12.5 -0.0001 1E+07 -1.234568E+08 .5 12. Infinity -Infinity NaN 1e400 3.4028235E+38; do
   seed_text number_text "$number" "$number"
 done
-# Small pictures only: the largest seed sets how long inputs may grow.
+# Small pictures only: large seeds slow every run down.
 seed png $(find "$root/assets" "$fixtures/render" -name '*.png' -size -64k)
 seed audio_clip "$fixtures"/Audio/*.ogg
+
+# The same include again and again: what a shader file could expand to.
+seed_text shader_file repeated_include "#vertex\n$(printf '#include Gfx/Shader/LayeredLines\\n%.0s' $(seq 64))#fragment\n"
+
+# Each target's longest input: above the cap its loader puts on a file (the
+# constant named), so that inputs reach every bound (libFuzzer's default,
+# 4096 bytes, is below them all). The options are one command line (ARG_MAX);
+# number text is the calculator's display, a few dozen characters.
+slack=4096
+declare -A max_len=(
+  [scene_file]=$(( (4 << 20) + slack ))     # kMaxSceneFileBytes
+  [shader_file]=$(( (1 << 20) + slack ))    # kMaxShaderFileBytes; the expanded source stops at 256 KB
+  [events_file]=$(( (4 << 20) + slack ))    # kMaxEventScriptBytes
+  [options]=$(( (2 << 20) + slack ))
+  [number_text]=$(( 64 << 10 ))
+  [png]=$(( (80 << 20) + slack ))           # kMaxPngBytes
+  [audio_clip]=$(( (16 << 20) + slack ))    # kMaxClipFileBytes
+)
+# A dictionary per format: keys, directives, chunk names (fuzz/dict).
+declare -A dictionary=(
+  [scene_file]=json [shader_file]=shader [events_file]=events [options]=options
+  [number_text]=number [png]=png [audio_clip]=ogg
+)
 
 mkdir -p "$build/crashes" "$build/logs"
 run_one() {
   local target=$1 log=$build/logs/$1.log
   local status=0
   ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/fuzz_$target" "$build/corpus/$target" -max_total_time="$seconds" \
+    -max_len="${max_len[$target]}" -dict="$root/fuzz/dict/${dictionary[$target]}.dict" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" \
     >"$log" 2>&1 || status=$?
   local runs

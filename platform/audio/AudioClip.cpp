@@ -197,9 +197,17 @@ AudioClip AudioClip::Load(const std::string& resourcePath) {
     if (file) bytes = Resources::ReadFile(*file, &error, kMaxClipFileBytes);
     std::shared_ptr<Impl> clip;
     if (bytes) clip = DecodeVorbis(resourcePath, *bytes, error);
+    std::size_t loadedSamples = 0;
+    for (const auto& [path, loaded] : Cache()) loadedSamples += loaded->stereo.size();
+    if (clip && loadedSamples + clip->stereo.size() > kMaxLoadedClipSamples) {
+        error = "its " + std::to_string(clip->stereo.size()) + " samples would bring the clips loaded to " +
+                std::to_string(loadedSamples + clip->stereo.size()) + ", more than the " +
+                std::to_string(kMaxLoadedClipSamples) + " a run may hold";
+        clip.reset();
+    }
     if (!clip) {
-        Log::Error("Audio clip \"" + Log::Excerpt(resourcePath) + "\"" + (bytes ? " (" + *file + ")" : "") + ": " +
-                   error);
+        Log::Error("Audio clip \"" + Log::Excerpt(resourcePath) + "\"" +
+                   (bytes ? " (" + Log::Excerpt(*file, Log::kPathExcerptLength) + ")" : "") + ": " + error);
         return AudioClip();
     }
     Cache()[resourcePath] = clip;

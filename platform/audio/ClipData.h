@@ -32,6 +32,9 @@ constexpr int kMaxClipSeconds = 300;
 // Five minutes of the mixer's stereo: bounds the decoded samples whatever the
 // stream's rate and channels, as the length bounds the resampled copy.
 constexpr std::size_t kMaxDecodedSamples = std::size_t(kMaxClipSeconds) * Mixer::kSampleRate * Mixer::kChannels;
+// All clips loaded at once: minutes of silence fit in a few KB, so a scene
+// naming many would otherwise fill the memory. One clip of the longest.
+constexpr std::size_t kMaxLoadedClipSamples = kMaxDecodedSamples;
 
 // Decodes a whole OGG Vorbis file held in `bytes`; null, with why in `error`,
 // for anything malformed or outside the limits above.

@@ -43,7 +43,8 @@ MixerState& State() {
 void MixVoice(AudioSource::Voice& voice, float* out, int frames) {
     // `volume` and `loop` are set on the main thread; a block uses the values
     // they had when it started.
-    const float gain = voice.owner->volume.load(std::memory_order_relaxed);
+    const float volume = voice.owner->volume.load(std::memory_order_relaxed);
+    const float gain = std::isnan(volume) ? Mixer::kMinVolume : std::clamp(volume, Mixer::kMinVolume, Mixer::kMaxVolume);
     const bool loop = voice.owner->loop.load(std::memory_order_relaxed);
     const float* samples = voice.clip->stereo.data();
     const long total = voice.clip->MixFrames();

@@ -8,6 +8,11 @@ namespace Mixer {
 
 constexpr int kSampleRate = 48000;
 constexpr int kChannels = 2;
+// A source's volume scales its samples within this range: a value beyond it
+// plays as the nearest end and NaN as silence, so no source is ever louder
+// than its clip. Scene files outside it are refused.
+constexpr float kMinVolume = 0.0f;
+constexpr float kMaxVolume = 1.0f;
 // Output frames kept for analysis: the largest spectrum reads 2 x 8192.
 constexpr int kHistoryFrames = 16384;
 

@@ -1,6 +1,6 @@
 #include "Log.h"
 
-#include <iostream>
+#include <cstdio>
 #include <mutex>
 
 namespace Platform {
@@ -18,19 +18,26 @@ std::function<void(bool, const std::string&)>& Sink() {
     return sink;
 }
 
-void Write(bool isError, const std::string& message) {
+enum class Level { Error, Warning, Info };
+
+void Write(Level level, const std::string& message) {
     std::lock_guard<std::mutex> lock(SinkMutex());
     if (Sink()) {
-        Sink()(isError, message);
+        Sink()(level == Level::Error, message);
         return;
     }
-    std::cerr << (isError ? "error: " : "") << message << std::endl;
+    const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
+    std::fputs(prefix, stderr);
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace
 
-void Error(const std::string& message) { Write(true, message); }
-void Info(const std::string& message) { Write(false, message); }
+void Error(const std::string& message) { Write(Level::Error, message); }
+void Warning(const std::string& message) { Write(Level::Warning, message); }
+void Info(const std::string& message) { Write(Level::Info, message); }
 
 std::string Excerpt(const std::string& text, std::size_t length) {
     static const char kHex[] = "0123456789abcdef";

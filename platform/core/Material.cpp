@@ -131,15 +131,16 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
-    const auto text = Resources::ReadFile(*file, &error);
+    const auto text = Resources::ReadFile(*file, &error, kMaxShaderFileBytes);
     if (!text) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
-    const ShaderIncludeReader readInclude = [](const std::string& includePath, std::string& includeError) {
+    const ShaderIncludeReader readInclude = [](const std::string& includePath, std::size_t maxBytes,
+                                               std::string& includeError) {
         const auto includeFile = Resources::Resolve(includePath, kShaderIncludeExtension, &includeError);
         if (!includeFile) return std::optional<std::string>();
-        return Resources::ReadFile(*includeFile, &includeError);
+        return Resources::ReadFile(*includeFile, &includeError, maxBytes);
     };
     const auto parsed = ParseShaderFile(*text, *file, error, readInclude);
     if (!parsed) {

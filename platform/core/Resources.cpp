@@ -1,10 +1,10 @@
 #include "Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "FileIO.h"
 #include "Log.h"
 
 namespace Platform {
@@ -45,10 +45,11 @@ std::string RefusalReason(const std::string& resourcePath) {
     if (resourcePath.find('\0') != std::string::npos) return quoted + " contains a NUL character";
     if (resourcePath.find('\\') != std::string::npos) return quoted + " contains a backslash";
     if (resourcePath.front() == '/') return quoted + " is absolute";
-    std::istringstream components(resourcePath);
-    std::string component;
-    while (std::getline(components, component, '/'))
-        if (component == "..") return quoted + " contains a '..' component";
+    for (std::size_t start = 0; start <= resourcePath.size();) {
+        const std::size_t end = std::min(resourcePath.find('/', start), resourcePath.size());
+        if (resourcePath.compare(start, end - start, "..") == 0) return quoted + " contains a '..' component";
+        start = end + 1;
+    }
     return "";
 }
 
@@ -74,28 +75,14 @@ std::optional<std::string> Resolve(const std::string& resourcePath, const std::s
     }
     if (error)
         *error = "no file for resource '" + Log::Excerpt(resourcePath) + "' (looked for " +
-                 std::filesystem::absolute(file, ignored).lexically_normal().string() + ")";
+                 Log::Excerpt(std::filesystem::absolute(file, ignored).lexically_normal().string(),
+                              Log::kPathExcerptLength) +
+                 ")";
     return std::nullopt;
 }
 
 std::optional<std::string> ReadFile(const std::string& filePath, std::string* error, std::size_t maxBytes) {
-    const auto fail = [&](const std::string& why) -> std::optional<std::string> {
-        if (error) *error = filePath + ": " + why;
-        return std::nullopt;
-    };
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) return fail("cannot read the file");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) return fail("cannot read the file");
-    if (static_cast<std::size_t>(size) > maxBytes)
-        return fail("the file has " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
-                    " a resource may have");
-    std::string contents(static_cast<std::size_t>(size), '\0');
-    in.read(contents.data(), size);
-    if (in.gcount() != size) return fail("cannot read the file");
-    return contents;
+    return FileIO::ReadFile(filePath, maxBytes, error);
 }
 
 }  // namespace Resources

@@ -1,4 +1,6 @@
 // The scene list: which scenes exist and the file each is read from.
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "Log.h"
@@ -25,6 +27,7 @@ std::optional<std::vector<SceneEntry>> Parse(const std::string& text, const std:
         return std::nullopt;
     }
     std::vector<SceneEntry> scenes;
+    std::set<std::string> names;
     for (std::size_t i = 0; i < (*root)["scenes"].size(); ++i) {
         const nlohmann::json& entry = (*root)["scenes"][i];
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("file") ||
@@ -32,7 +35,14 @@ std::optional<std::vector<SceneEntry>> Parse(const std::string& text, const std:
             error = file + ": scene " + std::to_string(i) + ": expected {\"name\": string, \"file\": string}";
             return std::nullopt;
         }
-        scenes.push_back({entry["name"].get<std::string>(), entry["file"].get<std::string>()});
+        const std::string name = entry["name"].get<std::string>();
+        // A second entry of a name could never be reached, and its file never checked.
+        if (!names.insert(name).second) {
+            error = file + ": scene " + std::to_string(i) + ": \"name\": '" + Log::Excerpt(name) +
+                    "' is listed twice; each scene name may appear once";
+            return std::nullopt;
+        }
+        scenes.push_back({name, entry["file"].get<std::string>()});
     }
     if (scenes.empty()) {
         error = file + ": the list of scenes is empty";

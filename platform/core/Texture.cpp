@@ -25,6 +25,11 @@ constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 constexpr long long kMaxPictureTexels = 4096LL * 4096LL;
 // Even an uncompressed picture of that many texels is smaller.
 constexpr std::size_t kMaxPngBytes = 80u << 20;
+// All pictures loaded at once: a small file can hold a large plain picture,
+// so a scene naming many would otherwise fill the memory. The shipped ones
+// hold 3.3 million texels; with this, the largest clip and the longest event
+// script a run stays under 512 MB.
+constexpr long long kMaxLoadedPictureTexels = kMaxPictureTexels;
 
 struct TextureCacheEntry {
     std::shared_ptr<Texture::Impl> texture;
@@ -69,7 +74,17 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
     }
     auto texture = DecodePng(*bytes, Render::MaxTextureSize(), error);
     if (!texture) {
-        Log::Error(label + " (" + *file + "): " + error);
+        Log::Error(label + " (" + Log::Excerpt(*file, Log::kPathExcerptLength) + "): " + error);
+        return nullptr;
+    }
+    long long loadedTexels = 0;
+    for (const auto& [path, entry] : TextureCache())
+        if (entry.texture && entry.texture->Alive()) loadedTexels += 1LL * entry.texture->width * entry.texture->height;
+    const long long texels = 1LL * texture->width * texture->height;
+    if (loadedTexels + texels > kMaxLoadedPictureTexels) {
+        Log::Error(label + ": its " + std::to_string(texture->width) + "x" + std::to_string(texture->height) +
+                   " texels would bring the pictures loaded to " + std::to_string(loadedTexels + texels) +
+                   " texels, more than the " + std::to_string(kMaxLoadedPictureTexels) + " a run may hold");
         return nullptr;
     }
     texture->path = resourcePath;

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
-#include <sstream>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextSplit.h"
+#include "platform/render/GlslBounds.h"
 
 namespace Platform {
 namespace {
@@ -33,12 +36,7 @@ const std::pair<const char*, GLenum> kBlendFactors[] = {
     {"OneMinusDstColor", GL_ONE_MINUS_DST_COLOR},
 };
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream stream(line);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
-    return words;
-}
+using TextSplit::Words;
 
 std::optional<GLenum> BlendFactor(const std::string& name) {
     for (const auto& [factorName, factor] : kBlendFactors)
@@ -127,18 +125,24 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
            "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #circle_detail, #vertex or #fragment)";
 }
 
-// An include file is plain GLSL: it may not start stages or include others.
+// An include file is plain GLSL: it may not start stages, include others or
+// define macros.
 std::string CheckIncludeText(const std::string& text) {
-    std::istringstream lines(text);
     int lineNumber = 0;
-    for (std::string line; std::getline(lines, line);) {
+    std::string problem;
+    GlslBounds::MacroScanner macros;
+    TextSplit::ForEachLine(text, [&](std::string line) {
         ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> words = Words(line);
         if (!words.empty() && (words[0] == "#vertex" || words[0] == "#fragment" || words[0] == "#include"))
-            return "line " + std::to_string(lineNumber) + ": " + Log::Excerpt(words[0]) +
-                   " is not allowed in an include file";
-    }
-    return "";
+            problem = Log::Excerpt(words[0]) + " is not allowed in an include file";
+        else
+            problem = macros.Check(line);
+        if (!problem.empty()) problem = "line " + std::to_string(lineNumber) + ": " + problem;
+        return problem.empty();
+    });
+    return problem;
 }
 
 }  // namespace
@@ -149,13 +153,19 @@ std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::st
     ShaderFile file;
     Section section = Section::Header;
     bool sawVertex = false, sawFragment = false;
-    std::istringstream lines(text);
+    std::set<std::string> directivesSeen;
+    // Includes taken so far, per stage: a second copy of one would only
+    // duplicate its definitions (and multiply what the compiler gets).
+    std::set<std::string> includedInStage[2];
+    GlslBounds::MacroScanner macrosInStage[2];
+    int includes = 0;
+    const std::string shownName = Log::Excerpt(fileName, Log::kPathExcerptLength);
     int lineNumber = 0;
     auto fail = [&](const std::string& what) {
-        error = fileName + ":" + std::to_string(lineNumber) + ": " + what;
-        return std::nullopt;
+        error = shownName + ":" + std::to_string(lineNumber) + ": " + what;
+        return false;
     };
-    for (std::string line; std::getline(lines, line);) {
+    const auto readLine = [&](std::string line) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> words = Words(line);
@@ -166,7 +176,7 @@ std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::st
             (vertex ? sawVertex : sawFragment) = true;
             section = vertex ? Section::Vertex : Section::Fragment;
             (vertex ? file.vertexFirstLine : file.fragmentFirstLine) = lineNumber + 1;
-            continue;
+            return true;
         }
         std::string* stage = section == Section::Vertex     ? &file.vertexSource
                              : section == Section::Fragment ? &file.fragmentSource
@@ -175,35 +185,54 @@ std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::st
             if (!stage) return fail("#include belongs inside #vertex or #fragment");
             if (words.size() != 2) return fail("#include takes one resource path");
             if (!readInclude) return fail("#include is not available here");
+            const std::string shownInclude = "#include " + Log::Excerpt(words[1]);
+            if (!includedInStage[section == Section::Vertex ? 0 : 1].insert(words[1]).second)
+                return fail(shownInclude + ": already included in this stage; each include is taken once");
+            if (++includes > kMaxShaderIncludes)
+                return fail(shownInclude + ": more than " + std::to_string(kMaxShaderIncludes) +
+                            " includes in one shader file");
             std::string includeError;
-            const auto included = readInclude(words[1], includeError);
-            if (!included) return fail("#include " + Log::Excerpt(words[1]) + ": " + includeError);
+            const std::size_t sourceBytes = file.vertexSource.size() + file.fragmentSource.size();
+            const auto included = readInclude(words[1], kMaxShaderSourceBytes - sourceBytes, includeError);
+            if (!included) return fail(shownInclude + ": " + includeError);
             const std::string problem = CheckIncludeText(*included);
-            if (!problem.empty()) return fail("#include " + Log::Excerpt(words[1]) + ": " + problem);
+            if (!problem.empty()) return fail(shownInclude + ": " + problem);
             // Source string 1 is the include, so compiler messages tell its lines
             // from the file's; the file's numbering resumes after it.
             *stage += "#line 1 1\n" + *included + (included->empty() || included->back() == '\n' ? "" : "\n") +
                       "#line " + std::to_string(lineNumber + 1) + " 0\n";
-            continue;
+        } else if (stage) {
+            const std::string problem = macrosInStage[section == Section::Vertex ? 0 : 1].Check(line);
+            if (!problem.empty()) return fail(problem);
+            *stage += line + "\n";
+        } else if (!words.empty() && words[0].rfind("//", 0) != 0) {
+            if (!directivesSeen.insert(words[0]).second) return fail(Log::Excerpt(words[0]) + " appears twice");
+            const std::string problem = ReadDirective(words, file);
+            if (!problem.empty()) return fail(problem);
         }
-        switch (section) {
-            case Section::Vertex:
-            case Section::Fragment: *stage += line + "\n"; break;
-            case Section::Header: {
-                if (words.empty() || words[0].rfind("//", 0) == 0) break;
-                const std::string problem = ReadDirective(words, file);
-                if (!problem.empty()) return fail(problem);
-                break;
-            }
-        }
-    }
+        // Bounds what the compiler is given, not only the file: includes expand it.
+        if (file.vertexSource.size() + file.fragmentSource.size() > kMaxShaderSourceBytes)
+            return fail("the shader's source grows past " + std::to_string(kMaxShaderSourceBytes) +
+                        " bytes here (with its includes)");
+        return true;
+    };
+    if (!TextSplit::ForEachLine(text, readLine)) return std::nullopt;
     if (!sawVertex) {
-        error = fileName + ": no #vertex section";
+        error = shownName + ": no #vertex section";
         return std::nullopt;
     }
     if (!sawFragment) {
-        error = fileName + ": no #fragment section";
+        error = shownName + ": no #fragment section";
         return std::nullopt;
+    }
+    for (const auto& [marker, source, firstLine] :
+         {std::tuple("#vertex", &file.vertexSource, file.vertexFirstLine),
+          std::tuple("#fragment", &file.fragmentSource, file.fragmentFirstLine)}) {
+        const std::string problem = GlslBounds::CheckInlinedSize(*source);
+        if (!problem.empty()) {
+            error = shownName + ":" + std::to_string(firstLine - 1) + ": " + marker + ": " + problem;
+            return std::nullopt;
+        }
     }
     return file;
 }

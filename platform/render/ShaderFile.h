@@ -27,12 +27,16 @@
 //                                      assets/Gfx/Shader/LayeredLines.glslinc, so
 //                                      shapes share one technique instead of copies
 //
+// Each directive may be given once; each include once per stage. No #define:
+// a macro could multiply what the compiler gets.
+//
 // Blend factors: Zero One SrcAlpha OneMinusSrcAlpha DstAlpha OneMinusDstAlpha
 // SrcColor OneMinusSrcColor DstColor OneMinusDstColor. Unset state is blend
 // off, cull off, depth off. The loader adds the #version line (and default
 // precision for GLES) and a #line, so compiler messages give file line numbers.
 // Vertex inputs: aPosition (vec3), aNormal (vec3), aTexCoord (vec2), aColor
 // (vec4); the fragment stage writes `out vec4 FragColor;`.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,12 +65,23 @@ struct ShaderFile {
 };
 
 // Gives the text of the include file for a resource path, or nothing with
-// `error` set to why not.
+// `error` set to why not; a file of more than `maxBytes` (what the shader's
+// source may still grow by) is refused before it is read.
 using ShaderIncludeReader = std::function<std::optional<std::string>(const std::string& resourcePath,
-                                                                     std::string& error)>;
+                                                                     std::size_t maxBytes, std::string& error)>;
+
+// Bounds on what a shader file expands to: the shipped shaders are under half
+// the source cap and use at most five includes. Within them the GL's compiler
+// takes a few seconds and a few hundred MB at most (docs/hardening.md); no
+// macros are allowed and inlined calls are bounded too (GlslBounds.h).
+constexpr std::size_t kMaxShaderSourceBytes = 64u << 10;  // both stages, includes expanded
+constexpr int kMaxShaderIncludes = 16;
+// A shader file is its stages and a few header lines.
+constexpr std::size_t kMaxShaderFileBytes = 1u << 20;
 
 // `fileName` names the file in errors ("FILE:LINE: what is wrong"). Without a
-// reader, an #include line is an error.
+// reader, an #include line is an error. A file past a bound above is an error
+// at the line that crossed it.
 std::optional<ShaderFile> ParseShaderFile(const std::string& text, const std::string& fileName, std::string& error,
                                           const ShaderIncludeReader& readInclude = {});
 

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "../backends/Backend.h"
 #include "../core/Capture.h"
+#include "../core/FileIO.h"
 #include "../core/Log.h"
 #include "../core/Resources.h"
 #include "../core/SceneRegistry.h"
@@ -47,28 +46,35 @@ void RunOnDesktop(Session& session, const AppOptions& options, const std::vector
     }
 }
 
+std::string ShownPath(const std::string& path) { return Log::Excerpt(path, Log::kPathExcerptLength); }
+
+// Each output is reported written only once it is whole on the disk.
 bool WriteOutputs(const Session& session, const AppOptions& options) {
     bool ok = true;
-    if (!options.screenshotFile.empty()) {
-        std::string error;
-        if (session.SaveScreenshot(options.screenshotFile, error)) {
-            Log::Info("screenshot written to " + options.screenshotFile);
+    const auto report = [&](bool written, const char* option, const char* what, const std::string& file,
+                            const std::string& error) {
+        if (written) {
+            Log::Info(std::string(what) + " written to " + ShownPath(file));
         } else {
-            Log::Error(error);
+            Log::Error(std::string(option) + ": " + error);
             ok = false;
         }
-    }
-    if (!options.captureFile.empty()) {
-        std::ofstream out(options.captureFile);
-        out << Capture::ToJson(Capture::LastFrame(), Capture::LastRegions()) << "\n";
-        if (out) {
-            Log::Info("frame capture written to " + options.captureFile);
-        } else {
-            Log::Error("cannot write the frame capture to '" + options.captureFile + "'");
-            ok = false;
-        }
-    }
+    };
+    std::string error;
+    if (!options.screenshotFile.empty())
+        report(session.SaveScreenshot(options.screenshotFile, error), "--screenshot", "screenshot",
+               options.screenshotFile, error);
+    if (!options.captureFile.empty())
+        report(FileIO::WriteFileAtomic(options.captureFile, Capture::ToJson(Capture::LastFrame(), Capture::LastRegions()) + "\n", error),
+               "--capture", "frame capture", options.captureFile, error);
     return ok;
+}
+
+// A number as a person would type it: 1, 0.25, 2.5.
+std::string ShortNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 // Scripted events after the run's last moment would be dropped without a word.
@@ -79,17 +85,17 @@ void WarnAboutLateEvents(const std::vector<ScriptedEvent>& script, const AppOpti
     const auto late = std::count_if(script.begin(), script.end(),
                                     [&](const ScriptedEvent& event) { return event.time > lastMoment; });
     if (late == 0) return;
-    std::ostringstream message;
-    message << "warning: --events: " << late << " of " << script.size() << " events in '" << options.eventsFile
-            << "' come after the run ends (--seconds " << runSeconds << ") and will not be sent";
-    Log::Info(message.str());
+    const std::string source = options.eventsFile == FileIO::kStandardInput ? "standard input"
+                                                                           : "'" + ShownPath(options.eventsFile) + "'";
+    Log::Warning("--events: " + std::to_string(late) + " of " + std::to_string(script.size()) + " events in " +
+                 source + " come after the run ends (--seconds " + ShortNumber(runSeconds) + ") and will not be sent");
 }
 
 std::string NoDisplayAdvice(const std::string& program) {
     return "To run without a window:  " + program +
            " --headless --seconds 3 --screenshot shot.png\n"
            "or on a virtual display:  xvfb-run -a " +
-           program + "\n";
+           program;
 }
 
 }  // namespace
@@ -99,18 +105,18 @@ int RunApp(int argc, const char* const* argv) {
     std::string error;
     const auto parsed = ParseOptions(argc, argv, error);
     if (!parsed) {
-        std::cerr << "error: " << error << "\n\n" << UsageText(program);
+        Log::Error(error + "\n\n" + UsageText(program));
         return kBadArgumentsExitCode;
     }
     const AppOptions& options = *parsed;
     if (options.showHelp) {
-        std::cout << UsageText(program);
+        std::fputs(UsageText(program).c_str(), stdout);
         return 0;
     }
     if (!options.assetsDirectory.empty()) {
         std::error_code ignored;
         if (!std::filesystem::is_directory(options.assetsDirectory, ignored)) {
-            std::cerr << "error: --assets: '" << options.assetsDirectory << "' is not a folder\n";
+            Log::Error("--assets: '" + ShownPath(options.assetsDirectory) + "' is not a folder");
             return kBadArgumentsExitCode;
         }
         Resources::SetRoot(options.assetsDirectory);
@@ -118,34 +124,24 @@ int RunApp(int argc, const char* const* argv) {
 
     std::vector<ScriptedEvent> script;
     if (!options.eventsFile.empty()) {
-        std::error_code ignored;
-        if (std::filesystem::is_directory(options.eventsFile, ignored)) {
-            std::cerr << "error: --events: '" << options.eventsFile << "' is a folder, not an events file\n";
-            return kBadArgumentsExitCode;
-        }
-        const auto text = Resources::ReadFile(options.eventsFile);
-        if (!text) {
-            std::cerr << "error: --events: cannot read '" << options.eventsFile << "'\n";
-            return kBadArgumentsExitCode;
-        }
-        const auto events = ParseEventScript(*text, options.eventsFile, error);
+        auto events = ReadEventScript(options.eventsFile, error);
         if (!events) {
-            std::cerr << "error: --events: " << error << "\n";
+            Log::Error("--events: " + error);
             return kBadArgumentsExitCode;
         }
-        script = *events;
+        script = std::move(*events);
         WarnAboutLateEvents(script, options);
     }
 
     const auto startScene = StartScene(options, error);
     if (!startScene && !options.scene.empty()) {
-        std::cerr << "error: " << error << "\n";
+        Log::Error(error);
         return kBadArgumentsExitCode;
     }
     if (!startScene) {
         // Headless runs check something: one without its scene has failed.
         if (options.headless) {
-            std::cerr << "error: " << error << "\n";
+            Log::Error(error);
             return kFailureExitCode;
         }
         Log::Error(error + "; running without a scene");
@@ -158,13 +154,13 @@ int RunApp(int argc, const char* const* argv) {
 #endif
     auto session = Session::Create(std::move(backend), options.width, options.height, error);
     if (!session) {
-        std::cerr << "error: " << error << "\n";
+        Log::Error(error);
         // The path as typed, so that the advice can be run as it stands.
-        if (!options.headless) std::cerr << "\n" << NoDisplayAdvice(argc > 0 ? argv[0] : program);
+        if (!options.headless) Log::Info("\n" + NoDisplayAdvice(argc > 0 ? argv[0] : program));
         return kFailureExitCode;
     }
     if (!options.captureFile.empty()) Capture::SetEnabled(true);
-    if (!options.headless && !session->OpenAudio(error)) Log::Info("no sound: " + error);
+    if (!options.headless && !session->OpenAudio(error)) Log::Warning("no sound: " + error);
     if (startScene && !session->LoadScene(*startScene) && options.headless) return kFailureExitCode;
 
 #ifdef __EMSCRIPTEN__

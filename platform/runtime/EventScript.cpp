@@ -1,9 +1,12 @@
+#include <cerrno>
 #include <cmath>
-#include <sstream>
+#include <cstdlib>
 
 #include "Session.h"
 
+#include "../core/FileIO.h"
 #include "../core/Log.h"
+#include "../core/TextSplit.h"
 
 namespace Platform {
 namespace {
@@ -15,18 +18,27 @@ std::optional<EventType> EventTypeNamed(const std::string& word) {
     return std::nullopt;
 }
 
+// A finite number that is the whole word.
+std::optional<double> Number(const std::string& word) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 // One "TIME down|move|up X Y" line without its comment; false when malformed.
 bool ParseLine(const std::string& line, ScriptedEvent& out) {
-    std::istringstream words(line);
-    std::string kind;
-    double time = 0;
-    float x = 0, y = 0;
-    if (!(words >> time >> kind >> x >> y)) return false;
-    std::string extra;
-    if (words >> extra) return false;
-    const auto type = EventTypeNamed(kind);
-    if (!type || !std::isfinite(time) || time < 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
-    out = {time, *type, {x, y}};
+    const std::vector<std::string> words = TextSplit::Words(line);
+    if (words.size() != 4) return false;
+    const auto time = Number(words[0]);
+    const auto type = EventTypeNamed(words[1]);
+    const auto x = Number(words[2]);
+    const auto y = Number(words[3]);
+    if (!time || !type || !x || !y || *time < 0 || !std::isfinite(static_cast<float>(*x)) ||
+        !std::isfinite(static_cast<float>(*y)))
+        return false;
+    out = {*time, *type, {static_cast<float>(*x), static_cast<float>(*y)}};
     return true;
 }
 
@@ -35,27 +47,36 @@ bool ParseLine(const std::string& line, ScriptedEvent& out) {
 std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& text, const std::string& fileName,
                                                             std::string& error) {
     std::vector<ScriptedEvent> events;
-    std::istringstream lines(text);
-    std::string line;
-    for (int lineNumber = 1; std::getline(lines, line); ++lineNumber) {
+    const std::string shownName = Log::Excerpt(fileName, Log::kPathExcerptLength);
+    int lineNumber = 0;
+    const bool parsed = TextSplit::ForEachLine(text, [&](std::string line) {
+        ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string content = line.substr(0, line.find('#'));
-        if (content.find_first_not_of(" \t") == std::string::npos) continue;
+        if (content.find_first_not_of(" \t") == std::string::npos) return true;
         ScriptedEvent event;
         if (!ParseLine(content, event)) {
-            error = fileName + ":" + std::to_string(lineNumber) +
+            error = shownName + ":" + std::to_string(lineNumber) +
                     ": expected 'TIME down|move|up X Y' (TIME in seconds, X Y in screen pixels), got '" +
                     Log::Excerpt(line) + "'";
-            return std::nullopt;
+            return false;
         }
         if (!events.empty() && event.time < events.back().time) {
-            error = fileName + ":" + std::to_string(lineNumber) + ": time " + std::to_string(event.time) +
+            error = shownName + ":" + std::to_string(lineNumber) + ": time " + std::to_string(event.time) +
                     " is earlier than the line before; events must be in time order";
-            return std::nullopt;
+            return false;
         }
         events.push_back(event);
-    }
+        return true;
+    });
+    if (!parsed) return std::nullopt;
     return events;
+}
+
+std::optional<std::vector<ScriptedEvent>> ReadEventScript(const std::string& path, std::string& error) {
+    const auto text = FileIO::ReadFile(path, kMaxEventScriptBytes, &error);
+    if (!text) return std::nullopt;
+    return ParseEventScript(*text, path == FileIO::kStandardInput ? "standard input" : path, error);
 }
 
 }  // namespace Platform

@@ -142,7 +142,8 @@ std::string UsageText(const std::string& program) {
            "  --fps N              headless frame rate (default " + std::to_string(defaults.fps) +
            "); the window runs at up to 60 fps\n"
            "  --events FILE        pointer events to play, one per line: 'TIME down|move|up X Y'\n"
-           "                       (seconds from the start, screen pixels, '#' comments)\n"
+           "                       (seconds from the start, screen pixels, '#' comments);\n"
+           "                       FILE may be a pipe or FIFO, and - reads standard input\n"
            "  --screenshot F.png   write the last frame as a PNG on exit\n"
            "  --capture F.json     write a record of every draw of the last frame on exit\n"
            "  --assets DIR         assets folder (default: $TOLVAN_ASSETS, else the installed\n"

@@ -1,7 +1,10 @@
 #include "SceneLoader.h"
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
+#include "../audio/Mixer.h"
 #include "../core/Log.h"
 #include "../core/Resources.h"
 #include "../core/SceneRegistry.h"
@@ -11,16 +14,39 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Reports problems prefixed with where they are: "FILE: object 0 'Name' (TYPE): ...".
+// A file's first problems tell what is wrong; thousands more (one per
+// element of a long array) would only cost memory and bury them.
+constexpr std::size_t kMaxReportedProblems = 20;
+// The shipped scenes have one object each; a scene builds a screen per object.
+constexpr std::size_t kMaxSceneObjects = 256;
+
+// Reports problems prefixed with where they are: "FILE: object 0 'Name' (TYPE): ...",
+// the first kMaxReportedProblems of them; Finish() then tells how many more.
 class ErrorList {
 public:
-    ErrorList(std::vector<std::string>& errors, std::string where) : errors_(errors), where_(std::move(where)) {}
-    ErrorList Within(const std::string& place) const { return ErrorList(errors_, where_ + ": " + place); }
-    void Add(const std::string& problem) const { errors_.push_back(where_ + ": " + problem); }
+    ErrorList(std::vector<std::string>& errors, std::string where)
+        : errors_(errors), where_(std::move(where)), unreported_(std::make_shared<std::size_t>(0)),
+          first_(errors.size()) {}
+    ErrorList Within(const std::string& place) const {
+        ErrorList within = *this;
+        within.where_ += ": " + place;
+        return within;
+    }
+    void Add(const std::string& problem) const {
+        if (errors_.size() - first_ < kMaxReportedProblems)
+            errors_.push_back(where_ + ": " + problem);
+        else
+            ++*unreported_;
+    }
+    void Finish() const {
+        if (*unreported_ > 0) errors_.push_back(where_ + ": " + std::to_string(*unreported_) + " more problems");
+    }
 
 private:
     std::vector<std::string>& errors_;
     std::string where_;
+    std::shared_ptr<std::size_t> unreported_;  // shared by every Within()
+    std::size_t first_;
 };
 
 // Keys outside `allowed` are reported: they are most likely misspelt.
@@ -52,15 +78,16 @@ std::unique_ptr<AudioSource> ReadAudioSource(const Json& block, const ErrorList&
         // A clip that fails to load is reported by the loader; the source then stays silent.
         source->clip = AudioClip::Load(block["clip"].get<std::string>());
     }
-    const auto read = [&](const char* key, auto& out) {
+    const auto read = [&](const char* key, auto& out, FieldRange range = {}) {
         if (!block.contains(key)) return;
-        const std::string problem = ScreenTypes::ReadField(block[key], out);
+        std::string problem = ScreenTypes::CheckRange(block[key], range);
+        if (problem.empty()) problem = ScreenTypes::ReadField(block[key], out);
         if (!problem.empty()) errors.Within(std::string("'") + key + "'").Add(problem);
     };
     // Volume and loop are shared with the mixer's thread, hence atomics.
     float volume = source->volume;
     bool loop = source->loop;
-    read("volume", volume);
+    read("volume", volume, {Mixer::kMinVolume, Mixer::kMaxVolume});
     read("playOnAwake", source->playOnAwake);
     read("loop", loop);
     source->volume = volume;
@@ -133,6 +160,11 @@ std::optional<LoadedScene> ReadScene(const Json& root, const ErrorList& errors) 
         return std::nullopt;
     }
     const Json& objects = root["objects"];
+    if (objects.size() > kMaxSceneObjects) {
+        errors.Add("'objects': " + std::to_string(objects.size()) + " objects, more than the " +
+                   std::to_string(kMaxSceneObjects) + " a scene may have");
+        return std::nullopt;
+    }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         std::string place = "object " + std::to_string(i);
         if (objects[i].is_object() && objects[i].contains("name") && objects[i]["name"].is_string())
@@ -166,8 +198,10 @@ std::optional<LoadedScene> LoadSceneText(const std::string& text, const std::str
         return std::nullopt;
     }
     std::optional<LoadedScene> scene;
+    const ErrorList problems(errors, Log::Excerpt(filePath, Log::kPathExcerptLength));
     try {
-        scene = ReadScene(*root, ErrorList(errors, filePath));
+        scene = ReadScene(*root, problems);
+        problems.Finish();
     } catch (const nlohmann::json::exception& failure) {
         // The reader checks every kind before reading; this is the net under it.
         errors.push_back(filePath + ": " + Log::Excerpt(failure.what(), 240));

@@ -9,6 +9,7 @@
 #include "../audio/Mixer.h"
 #include "../backends/Backend.h"
 #include "../core/Accessibility.h"
+#include "../core/FileIO.h"
 #include "../core/FrameState.h"
 #include "../core/Log.h"
 #include "../core/SceneRegistry.h"
@@ -64,11 +65,12 @@ struct Session::Impl {
             sceneLoadFailed = true;
             if (reportedFailures.insert(name).second) {
                 for (const std::string& error : errors) Log::Error(error);
-                Log::Error("scene '" + name + "' was not loaded" +
-                           (scene.name.empty() ? std::string() : "; staying in '" + scene.name + "'"));
+                Log::Error("scene '" + Log::Excerpt(name) + "' was not loaded" +
+                           (scene.name.empty() ? std::string() : "; staying in '" + Log::Excerpt(scene.name) + "'"));
             }
             if (showErrorScreen)
-                errorScreenText = "Scene '" + name + "' could not be loaded\nfrom " + file + "\n\nThe log says why.";
+                errorScreenText = "Scene '" + Log::Excerpt(name) + "' could not be loaded\nfrom " +
+                                  Log::Excerpt(file, Log::kPathExcerptLength) + "\n\nThe log says why.";
             return false;
         }
         errorScreenText.clear();
@@ -223,18 +225,22 @@ std::vector<uint8_t> Session::ReadPixels() const { return Render::ReadScreenPixe
 bool Session::SaveScreenshot(const std::string& pngFile, std::string& error) const {
     std::vector<uint8_t> pixels = ReadPixels();
     if (pixels.size() != static_cast<std::size_t>(impl_->width) * impl_->height * kBytesPerPixel) {
-        error = "cannot write screenshot '" + pngFile + "': the screen could not be read";
+        error = "cannot write '" + Log::Excerpt(pngFile, Log::kPathExcerptLength) + "': the screen could not be read";
         return false;
     }
     // Blending leaves partial alpha in the framebuffer, but a window shows the
     // screen opaque; so does the picture.
     for (std::size_t alpha = kBytesPerPixel - 1; alpha < pixels.size(); alpha += kBytesPerPixel) pixels[alpha] = 255;
-    if (!stbi_write_png(pngFile.c_str(), impl_->width, impl_->height, kBytesPerPixel, pixels.data(),
-                        impl_->width * kBytesPerPixel)) {
-        error = "cannot write screenshot '" + pngFile + "'";
+    std::string png;
+    const auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, impl_->width, impl_->height, kBytesPerPixel, pixels.data(),
+                                impl_->width * kBytesPerPixel)) {
+        error = "cannot encode the screenshot as PNG";
         return false;
     }
-    return true;
+    return FileIO::WriteFileAtomic(pngFile, png, error);
 }
 
 int Session::Width() const { return impl_->width; }

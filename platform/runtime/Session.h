@@ -1,6 +1,7 @@
 #pragma once
 // A running platform instance: GL context, screen framebuffer, scene, audio
 // mixer and frame loop. The app runs one; tests run a headless one in-process.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,12 @@ struct ScriptedEvent {
 // and sets `error` ("FILE:LINE: ...") on a malformed line.
 std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& text, const std::string& fileName,
                                                             std::string& error);
+// Far above what a scripted run uses (half an hour of 60 moves a second is
+// about 2.5 MB); a longer script is refused.
+constexpr std::size_t kMaxEventScriptBytes = 4u << 20;
+// Reads and parses the script in `path` (a file, FIFO or pipe; "-" is
+// standard input); a read failure's error names the path and the reason.
+std::optional<std::vector<ScriptedEvent>> ReadEventScript(const std::string& path, std::string& error);
 
 class Session {
 public:

@@ -1,6 +1,8 @@
 // Mixing sources, simulated time, and the spectrum of the mixed output.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <atomic>
 #include <memory>
 #include <numeric>
@@ -73,21 +75,26 @@ TEST_F(AudioMixer, PlaysFromPlayUntilTheClipEndsOrStops) {
     EXPECT_EQ(FramesPlayed(source), Mixer::kSampleRate / 2);
 }
 
+// A volume outside 0..1 plays as the nearest end (NaN as silence): a source
+// is never louder than its clip, nor turned upside down.
 TEST_F(AudioMixer, SumsSourcesTimesVolumeAndClampsTheOutput) {
     struct Case {
-        float firstVolume, secondVolume, expected;
+        float sign, firstVolume, secondVolume, expected;
     };
     const Case cases[] = {
-        {1.0f, 0.0f, 0.6f},
-        {0.5f, 0.5f, 0.65f},
-        {1.0f, 1.0f, 1.0f},     // 1.3, clamped
-        {-1.0f, -1.0f, -1.0f},  // -1.3, clamped
+        {1, 1.0f, 0.0f, 0.6f},
+        {1, 0.5f, 0.5f, 0.65f},
+        {1, 1.0f, 1.0f, 1.0f},    // 1.3, clamped
+        {-1, 1.0f, 1.0f, -1.0f},  // -1.3, clamped
+        {1, 1e30f, 0.0f, 0.6f},
+        {1, -5.0f, 1.0f, 0.7f},
+        {1, std::nanf(""), 0.5f, 0.35f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "volumes " << c.firstVolume << ", " << c.secondVolume);
         AudioSource first, second;
-        first.clip = ConstantClip(0.6f, 1000);
-        second.clip = ConstantClip(0.7f, 1000);
+        first.clip = ConstantClip(c.sign * 0.6f, 1000);
+        second.clip = ConstantClip(c.sign * 0.7f, 1000);
         first.volume = c.firstVolume;
         second.volume = c.secondVolume;
         first.Play();

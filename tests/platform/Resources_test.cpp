@@ -48,7 +48,7 @@ TEST(Resources, ResolvesAnExistingFileUnderTheRoot) {
     EXPECT_TRUE(std::filesystem::equivalent(*file, root.Folder() / "UI/Texture/KeyTexture.png"));
     EXPECT_EQ(Resources::ReadFile(*file), std::string("png"));
     EXPECT_FALSE(Resources::ReadFile(*file, &error, 2)) << "larger than its cap";
-    EXPECT_EQ(error, *file + ": the file has 3 bytes, more than the 2 a resource may have");
+    EXPECT_EQ(error, *file + ": the file has 3 bytes, more than the 2 allowed");
 }
 
 TEST(Resources, RefusesPathsThatCouldLeaveTheRootOrAreMalformed) {

@@ -112,6 +112,10 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectTheFieldAndWhatWasExpected) {
         {ProbeScene(R"("audio": {"volume": 1})"), probe + "'audio': missing key 'clip'"},
         {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "volume": "loud"})"),
          probe + "'audio': 'volume': expected a number"},
+        {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "volume": 1e30})"),
+         probe + "'audio': 'volume': expected a value from 0 to 1, got 1e+30"},
+        {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "volume": -5})"),
+         probe + "'audio': 'volume': expected a value from 0 to 1, got -5"},
         {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "looping": true})"), probe + "'audio': unknown key 'looping'"},
         {R"({"name": "Test Scene", "objects": [{"name": "P", "type": "PROBE"},
             {"name": "Q", "type": "PROBE", "fields": {"Speed": true}}]})",
@@ -154,12 +158,48 @@ TEST_F(SceneFiles, AnErrorQuotesOnlyTheStartOfAHugeValue) {
     EXPECT_LT(errors[0].size(), 300u) << errors[0];
 }
 
+// Long arrays cost time and memory only once: a 4 MB array of empty objects
+// (whose parsing once re-walked the array at every element) is refused by
+// its length, and a file with a problem in every object reports the first
+// few and how many more.
+TEST_F(SceneFiles, ALongArrayOfObjectsIsRefusedByItsLengthAndProblemsAreReportedFirstFew) {
+    std::string empties = R"({"name": "Test Scene", "objects": [{})";
+    while (empties.size() < kMaxSceneFileBytes - 16) empties += ",{}";
+    const std::size_t count = (empties.size() - std::string(R"({"name": "Test Scene", "objects": [)").size() + 1) / 3;
+    empties += "]}";
+    LogCapture log;
+    std::vector<std::string> errors;
+    const std::string file = Write(empties);
+    EXPECT_FALSE(LoadSceneFile(file, errors));
+    EXPECT_EQ(errors, std::vector<std::string>{file + ": 'objects': " + std::to_string(count) +
+                                                " objects, more than the 256 a scene may have"});
+
+    std::string misspelt = R"({"name": "Test Scene", "objects": [)";
+    for (int i = 0; i < 256; ++i)
+        misspelt += std::string(i ? "," : "") + R"({"name": "P", "type": "PROBE", "colour": 1, "size": 2})";
+    errors.clear();
+    const std::string misspeltFile = Write(misspelt + "]}");
+    EXPECT_FALSE(LoadSceneFile(misspeltFile, errors));
+    ASSERT_EQ(errors.size(), 21u);
+    EXPECT_EQ(errors[0], misspeltFile + ": object 0 'P' (PROBE): unknown key 'colour'");
+    EXPECT_EQ(errors[19], misspeltFile + ": object 9 'P' (PROBE): unknown key 'size'");
+    EXPECT_EQ(errors[20], misspeltFile + ": 492 more problems");
+}
+
 TEST(SceneListText, ANumberBeyondTheDoubleRangeOrDeepNestingIsAnErrorNotAnEnd) {
     for (const std::string& text : {std::string(R"({"scenes": [1e400]})"), std::string(100000, '[')}) {
         std::string error;
         EXPECT_FALSE(SceneList::Parse(text, "SceneList.json", error));
         EXPECT_EQ(error.rfind("SceneList.json: malformed JSON: ", 0), 0u) << error;
     }
+}
+
+TEST(SceneListText, ASceneNameListedTwiceIsAnErrorNamingTheEntry) {
+    std::string error;
+    EXPECT_FALSE(SceneList::Parse(R"({"scenes": [{"name": "Intro Scene", "file": "Intro.json"},
+        {"name": "Game Scene", "file": "Game.json"}, {"name": "Intro Scene", "file": "Other.json"}]})",
+                                  "SceneList.json", error));
+    EXPECT_EQ(error, "SceneList.json: scene 2: \"name\": 'Intro Scene' is listed twice; each scene name may appear once");
 }
 
 TEST_F(SceneFiles, EveryProblemOfAFileIsReported) {
@@ -172,5 +212,5 @@ TEST_F(SceneFiles, EveryProblemOfAFileIsReported) {
     errors.clear();
     EXPECT_FALSE(LoadSceneFile((folder_ / "absent.json").string(), errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], (folder_ / "absent.json").string() + ": cannot read the file");
+    EXPECT_EQ(errors[0], (folder_ / "absent.json").string() + ": cannot read the file: no such file or directory");
 }

@@ -117,6 +117,9 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#vertex\nvoid main() {}\n", "Bad.glsl: no #fragment section"},
         {"#fragment\nvoid main() {}\n", "Bad.glsl: no #vertex section"},
         {"#vertex\n#fragment\n#vertex\n", "Bad.glsl:3: #vertex appears twice"},
+        {"#circle_detail Size 0.3\n// finer\n#circle_detail Size 0.1\n#vertex\n#fragment\n",
+         "Bad.glsl:3: #circle_detail appears twice"},
+        {"#blend off\n#blend One One\n#vertex\n#fragment\n", "Bad.glsl:2: #blend appears twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -127,7 +130,8 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
 }
 
 TEST(ShaderFile, AnIncludeIsPlacedInItsStageAndTheFileNumberingResumesAfterIt) {
-    const ShaderIncludeReader reader = [](const std::string& path, std::string& error) -> std::optional<std::string> {
+    const ShaderIncludeReader reader = [](const std::string& path, std::size_t,
+                                          std::string& error) -> std::optional<std::string> {
         if (path == "Gfx/Shader/Shared") return std::string("float Shared() { return 1.0; }");
         error = "no such include";
         return std::nullopt;
@@ -156,9 +160,129 @@ TEST(ShaderFile, AnIncludeIsPlacedInItsStageAndTheFileNumberingResumesAfterIt) {
     EXPECT_FALSE(ParseShaderFile("#vertex\n#include Gfx/Shader/Shared\n#fragment\n", "A.glsl", error));
     EXPECT_EQ(error, "A.glsl:2: #include is not available here");
 
-    const ShaderIncludeReader nesting = [](const std::string&, std::string&) -> std::optional<std::string> {
+    const ShaderIncludeReader nesting = [](const std::string&, std::size_t, std::string&) -> std::optional<std::string> {
         return std::string("// ok\n#include Gfx/Shader/Other\n");
     };
     EXPECT_FALSE(ParseShaderFile("#vertex\n#include Gfx/Shader/Shared\n#fragment\n", "A.glsl", error, nesting));
     EXPECT_EQ(error, "A.glsl:2: #include Gfx/Shader/Shared: line 2: #include is not allowed in an include file");
+}
+
+// What a file expands to is bounded, not only its own size: each include once
+// per stage, a count of includes, and the source both stages reach. Each
+// bound is an error at the line that crossed it, and nothing is read past it.
+TEST(ShaderFile, WhatAFileExpandsToIsBoundedAtTheLineThatCrossesTheBound) {
+    std::vector<std::pair<std::string, std::size_t>> reads;  // path, the most it could grow by
+    const std::string big(kMaxShaderSourceBytes / 2, ' ');
+    const ShaderIncludeReader reader = [&](const std::string& path, std::size_t maxBytes,
+                                           std::string& error) -> std::optional<std::string> {
+        reads.emplace_back(path, maxBytes);
+        const std::string text = path.rfind("Big", 0) == 0 ? big : "float Shared() { return 1.0; }\n";
+        if (text.size() > maxBytes) {
+            error = "the file has " + std::to_string(text.size()) + " bytes";
+            return std::nullopt;
+        }
+        return text;
+    };
+    const auto lines = [](const std::string& line, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += line + "\n";
+        return text;
+    };
+    std::string distinct;
+    for (int i = 0; i <= kMaxShaderIncludes; ++i) distinct += "#include Part" + std::to_string(i) + "\n";
+    const std::string kilobyteLine(1023, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+        std::size_t reads;
+    };
+    const std::size_t linesToCrossTheCap = kMaxShaderSourceBytes / (kilobyteLine.size() + 1) + 1;
+    const Case cases[] = {
+        {"the same include 10,000 times", "#vertex\n" + lines("#include Gfx/Shader/Shared", 10000) + "#fragment\n",
+         "A.glsl:3: #include Gfx/Shader/Shared: already included in this stage", 1},
+        {"one include too many", "#vertex\n" + distinct + "#fragment\n",
+         "A.glsl:" + std::to_string(kMaxShaderIncludes + 2) + ": #include Part" + std::to_string(kMaxShaderIncludes) +
+             ": more than " + std::to_string(kMaxShaderIncludes) + " includes",
+         static_cast<std::size_t>(kMaxShaderIncludes)},
+        {"includes past the source cap", "#vertex\n#include Big1\n#fragment\n#include Big2\n",
+         "A.glsl:4: #include Big2: the file has", 2},
+        {"plain lines past the source cap", "#vertex\n" + lines(kilobyteLine, 300) + "#fragment\n",
+         "A.glsl:" + std::to_string(1 + linesToCrossTheCap) + ": the shader's source grows past " +
+             std::to_string(kMaxShaderSourceBytes) + " bytes",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reads.clear();
+        std::string error;
+        EXPECT_FALSE(ParseShaderFile(c.text, "A.glsl", error, reader));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(reads.size(), c.reads);
+    }
+    // The second big include may add only what the first left of the cap.
+    reads.clear();
+    std::string error;
+    ParseShaderFile("#vertex\n#include Big1\n#fragment\n#include Big2\n", "A.glsl", error, reader);
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0].second, kMaxShaderSourceBytes);
+    EXPECT_LT(reads[1].second, big.size());
+
+    // What the shipped shaders do stays allowed: the same include in both stages.
+    const std::string allowed =
+        "#vertex\n#include Gfx/Shader/Shared\n#include Part1\n#fragment\n#include Gfx/Shader/Shared\n";
+    const auto file = ParseShaderFile(allowed, "A.glsl", error, reader);
+    ASSERT_TRUE(file) << error;
+    EXPECT_NE(file->fragmentSource.find("float Shared()"), std::string::npos);
+}
+
+// What the GL's compiler would multiply is refused as well: macros (however
+// the preprocessor could be made to see one) and calls within calls, which
+// the compiler inlines.
+TEST(ShaderFile, MacrosAndCallsThatWouldMultiplyTheSourceAreRefused) {
+    const ShaderIncludeReader reader = [](const std::string& path, std::size_t,
+                                          std::string&) -> std::optional<std::string> {
+        return std::string(path == "Gfx/Shader/Macro" ? "// shared\n#define TWICE(x) (x + x)\n" : "float Shared;\n");
+    };
+    const std::string define = "#define is not allowed";
+    const std::string splice = "a line may not end in a backslash";
+    struct Case {
+        std::string stage;
+        std::string error;  // "" when allowed
+    };
+    const Case cases[] = {
+        {"#define A (B + B)\n", "A.glsl:2: " + define},
+        {"  #  define A 1\n", "A.glsl:2: " + define},
+        {"#/* hidden */define A 1\n", "A.glsl:2: " + define},
+        {"/* a comment\n   that ends */ #define A 1\n", "A.glsl:3: " + define},
+        {"float a; \\\n", "A.glsl:2: " + splice},
+        {"// a comment \\\n#define A\n", "A.glsl:2: " + splice},
+        {"#include Gfx/Shader/Macro\n", "A.glsl:2: #include Gfx/Shader/Macro: line 2: " + define},
+        {"// we define nothing here\n#if 1\nfloat defined_value;\n#endif\n", ""},
+        {"/* #define A 1\n#define B 2 */\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        std::string error;
+        const auto file = ParseShaderFile("#vertex\n" + c.stage + "#fragment\n", "A.glsl", error, reader);
+        EXPECT_EQ(file.has_value(), c.error.empty()) << error;
+        if (!c.error.empty()) {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
+    }
+
+    // Each level calls the one below twice: a few hundred bytes of source that
+    // inline to twice as much per level.
+    const auto doubling = [](int levels) {
+        std::string text = "#vertex\nfloat F0(float x) { return sin(x); }\n";
+        for (int i = 1; i <= levels; ++i)
+            text += "float F" + std::to_string(i) + "(float x) { return F" + std::to_string(i - 1) + "(x) + F" +
+                    std::to_string(i - 1) + "(x * 1.5); }\n";
+        return text + "void main() { gl_Position = vec4(F" + std::to_string(levels) + "(1.0)); }\n#fragment\n";
+    };
+    std::string error;
+    EXPECT_TRUE(ParseShaderFile(doubling(10), "A.glsl", error)) << "about 53 KB inlined: " << error;
+    EXPECT_FALSE(ParseShaderFile(doubling(40), "A.glsl", error));
+    EXPECT_EQ(error, "A.glsl:1: #vertex: function F11 would be more than 65536 bytes with its calls inlined (each call "
+                     "copies its callee, and calls within calls multiply)");
 }

@@ -3,6 +3,9 @@
 #ifdef DESKTOP_QUIET_ALSA
 #include <alsa/asoundlib.h>
 #endif
+#ifdef DESKTOP_X11_ERRORS
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +49,37 @@ void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 void SilenceSoundLibrary() {
 #ifdef DESKTOP_QUIET_ALSA
     snd_lib_error_set_handler(IgnoreAlsaMessage);
+#endif
+}
+
+// A window destroyed from outside, or a display that goes away, would end the
+// process with Xlib's own report of the failed request; the app ends with one
+// line of its own. Xlib offers no way back from a lost display, and a lost
+// window leaves nothing to draw on, so both end the run as failed.
+#ifdef DESKTOP_X11_ERRORS
+constexpr int kLostWindowExitCode = 1;
+
+[[noreturn]] void EndWithLostWindow(const std::string& what) {
+    Log::Error(what);
+    std::_Exit(kLostWindowExitCode);
+}
+
+int OnXError(Display*, XErrorEvent* event) {
+    if (event->error_code == BadDrawable || event->error_code == BadWindow)
+        EndWithLostWindow("the window was closed or destroyed from outside the app");
+    EndWithLostWindow("the display refused a request (X error " + std::to_string(event->error_code) + ", request " +
+                      std::to_string(event->request_code) + ")");
+}
+
+int OnXIOError(Display*) { EndWithLostWindow("the connection to the display was lost"); }
+#endif
+
+void WatchForLostWindow() {
+#ifdef DESKTOP_X11_ERRORS
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
 #endif
 }
 
@@ -96,6 +130,8 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
+        // After SDL's own set-up, whose probes expect errors and catch them.
+        WatchForLostWindow();
         if (SDL_GL_SetSwapInterval(1) != 0)
             Log::Info("this display does not set the frame rate; the app keeps to " +
                       std::to_string(kPacedFramesPerSecond) + " frames a second by itself");
