@@ -13,6 +13,7 @@
 #include "../core/SceneRegistry.h"
 #include "../render/Renderer.h"
 #include "FrameLoop.h"
+#include "IdleFrames.h"
 #include "SceneLoader.h"
 
 namespace Platform {
@@ -31,6 +32,9 @@ struct Session::Impl {
     int height = 0;
     bool audioOnDevice = false;
     bool sceneLoadFailed = false;
+    bool sleepWhenIdle = false;
+    bool sceneChanged = false;  // since the last frame: its picture is drawn in full
+    IdleFrames idleFrames;
     LoadedScene scene;
     std::vector<InputEvent> queuedEvents;
     // Scenes whose failure has been reported since a scene last loaded: a
@@ -77,6 +81,7 @@ struct Session::Impl {
     void Activate(LoadedScene next) {
         scene = LoadedScene{};  // the old objects go before the new ones start
         scene = std::move(next);
+        sceneChanged = true;
         SceneManager::SetActiveSceneName(scene.name);
         for (SceneObject& object : scene.objects)
             if (object.audioSource && object.audioSource->playOnAwake) object.audioSource->Play();
@@ -116,7 +121,9 @@ std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int w
     impl->backend = std::move(backend);
     impl->width = width;
     impl->height = height;
-    return std::unique_ptr<Session>(new Session(std::move(impl)));
+    auto session = std::unique_ptr<Session>(new Session(std::move(impl)));
+    session->SetSleepWhenIdle(session->impl_->backend->RealTime());
+    return session;
 }
 
 Session::Session(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -147,6 +154,12 @@ Behaviour* Session::FindObject(const std::string& typeName) const {
     return nullptr;
 }
 
+void Session::SetSleepWhenIdle(bool enabled) {
+    impl_->sleepWhenIdle = enabled;
+    impl_->idleFrames = IdleFrames{};
+    if (enabled) Capture::SetEnabled(true);
+}
+
 void Session::QueueEvent(EventType type, Vec2 position) { impl_->queuedEvents.push_back({type, position}); }
 
 void Session::Step(float dt) {
@@ -168,13 +181,24 @@ void Session::Step(float dt) {
     for (const InputEvent& input : events) impl_->SendToEveryObject({input.type, input.position});
 
     impl_->SendToEveryObject({EventType::Layout, {}});
+    // Without the capture there is nothing to compare, so every frame is drawn.
+    const bool wake = !events.empty() || impl_->sceneChanged || impl_->backend->TakePictureLost() ||
+                      !Capture::Enabled();
+    impl_->sceneChanged = false;
+    const bool submits = !impl_->sleepWhenIdle || impl_->idleFrames.Submits(wake);
+    const bool wasSubmitting = Render::SubmissionEnabled();
+    if (!submits) Render::SetSubmission(false);
     Render::BeginFrame(kFrameClearColor);
     if (impl_->errorScreenText.empty())
         impl_->SendToEveryObject({EventType::Repaint, {}});
     else
         impl_->PaintErrorScreen();
     Render::EndFrame();
-    impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
+    Render::SetSubmission(wasSubmitting);
+    if (!impl_->sleepWhenIdle || impl_->idleFrames.Finish(Capture::LastFrame()))
+        impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
+    else
+        impl_->backend->KeepPicture(Render::ScreenFramebuffer(), impl_->width, impl_->height);
 
     // A scene that asked to leave has nothing more to show if the next fails.
     if (auto requested = SceneManager::TakeRequestedScene()) impl_->Load(*requested, true);
