@@ -50,6 +50,9 @@ public:
     // suspended until the user touches the page, or for good): the mixer then
     // follows the frames' time.
     virtual bool AudioRunning() const { return true; }
+    // Told every frame whether anything plays: a device that can rest (the
+    // page's) suspends while nothing does and resumes when something starts.
+    virtual void SetAudioWanted(bool wanted) { (void)wanted; }
     virtual void CloseAudio() = 0;
 };
 

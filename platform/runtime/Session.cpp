@@ -166,6 +166,7 @@ void Session::Step(float dt) {
     // With the GL context gone the app waits, so that it goes on where it was.
     if (Render::ContextIsLost()) return;
     FrameState::BeginFrame(dt);
+    if (impl_->audioOnDevice) impl_->backend->SetAudioWanted(Mixer::AnythingPlaying());
     if (!impl_->audioOnDevice || !impl_->backend->AudioRunning()) Mixer::AdvanceSimulated(dt);
 
     std::vector<SceneObject>& objects = impl_->scene.objects;
