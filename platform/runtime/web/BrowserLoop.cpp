@@ -1,8 +1,10 @@
 #include "BrowserLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <string>
+#include <utility>
 
 #include "../../core/Capture.h"
 #include "../FrameLoop.h"
@@ -16,6 +18,7 @@ struct BrowserRun {
     long frames = 0;
     double workMilliseconds = 0;  // the app's own time in its frames
     std::string text;             // the last text handed to the page
+    bool backFromHidden = false;  // the next frame leaves the hidden time out
 };
 
 BrowserRun* run = nullptr;
@@ -28,9 +31,22 @@ EM_JS(void, MarkFirstFrame, (), {
 
 void OneFrame(void*) {
     const double start = emscripten_get_now();
+    if (std::exchange(run->backFromHidden, false)) run->loop->SkipPause(start / 1000);
     run->loop->Tick(start / 1000);
     run->workMilliseconds += emscripten_get_now() - start;
     if (++run->frames == 1) MarkFirstFrame();
+}
+
+// A hidden page draws nothing and its clock stops (the sound rests too, in
+// page_audio.js); shown again, it goes on where it was.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden) {
+        emscripten_pause_main_loop();
+    } else {
+        run->backFromHidden = true;
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
 }
 
 const char* HandToPage(std::string text) {
@@ -44,6 +60,7 @@ void RunInBrowser(std::unique_ptr<Session> session, std::vector<ScriptedEvent> s
     run = new BrowserRun;
     run->session = std::move(session);
     run->loop = std::make_unique<FrameLoop>(*run->session, std::move(script));
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     emscripten_set_main_loop_arg(OneFrame, nullptr, 0, 0);
 }
 
