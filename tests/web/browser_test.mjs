@@ -261,7 +261,10 @@ async function introEndsByItself(server, extraArguments, initScript, sound, what
             played: Module.audioFramesPlayed || 0 }));
         const expectedState = { plays: 'running', held: 'suspended', none: 'none' }[sound];
         assert.equal(audio.state, expectedState);
-        if (sound === 'plays') assert.ok(audio.played > 48000, `the music plays (${audio.played} frames pulled)`);
+        if (sound === 'plays') {
+            assert.ok(audio.played > 48000, `the music plays (${audio.played} frames played)`);
+            assert.ok(await page.evaluate(() => PageAudio.node instanceof AudioWorkletNode), 'played by the worklet');
+        }
         else assert.equal(audio.played, 0);
         const spread = Math.max(...radii) - Math.min(...radii);
         assert.ok(spread > 0.01, `the disc pulses (radius from ${Math.min(...radii)} to ${Math.max(...radii)})`);
@@ -370,9 +373,34 @@ async function failuresAreShownOnThePage(server) {
     }
 }
 
+// The page's server: each file with its type, and the build's brotli or gzip
+// copy with its Content-Encoding where the request accepts one; the body, decoded, is the file.
+async function serverSendsTypesAndCompressedCopies(server) {
+    const cases = [
+        { file: 'calculator.html', type: 'text/html', accept: 'gzip, deflate, br', encoding: 'br' },
+        { file: 'calculator.wasm', type: 'application/wasm', accept: 'gzip', encoding: 'gzip' },
+        { file: 'calculator.data', type: 'application/octet-stream', accept: 'br', encoding: 'br' },
+        { file: 'calculator.js', type: 'text/javascript', accept: 'identity', encoding: null },
+        { file: 'manifest.webmanifest', type: 'application/manifest+json', accept: 'br', encoding: 'br' },
+        { file: 'service-worker.js', type: 'text/javascript', accept: 'gzip', encoding: 'gzip' },
+        { file: 'icons/AppIcon-512.png', type: 'image/png', accept: 'br', encoding: null },
+    ];
+    for (const { file, type, accept, encoding } of cases) {
+        const response = await fetch(`${server.url}/${file}`, { headers: { 'Accept-Encoding': accept } });
+        assert.equal(response.status, 200, file);
+        assert.ok(response.headers.get('content-type').startsWith(type), `${file}: ${response.headers.get('content-type')}`);
+        assert.equal(response.headers.get('content-encoding'), encoding, `${file} for "${accept}"`);
+        assert.ok(Buffer.from(await response.arrayBuffer()).equals(fs.readFileSync(path.join(appDir, file))), `${file}: the body`);
+    }
+    for (const missing of ['nothing.js', '../CMakeCache.txt', 'icons'])
+        assert.equal((await fetch(`${server.url}/${missing}`)).status, 404, missing);
+    console.log('server: types, brotli and gzip copies, nothing outside the folder');
+}
+
 const sourceRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const server = await serveFolder(appDir);
 try {
+    await serverSendsTypesAndCompressedCopies(server);
     await tapToCalculator(server);
     await introEndsByItself(server, ['--autoplay-policy=no-user-gesture-required'], undefined, 'plays',
                             'run 2 (autoplay allowed)');
