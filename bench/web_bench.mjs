@@ -140,7 +140,7 @@ async function firstFrame(link) {
         if (!link) {
             await page.reload();
             await waitForFirstFrame(page);
-            return page.evaluate(() => Module.firstFrameTime);
+            return await page.evaluate(() => Module.firstFrameTime);
         }
         const fresh = await context.newPage();
         await page.close();
@@ -150,7 +150,7 @@ async function firstFrame(link) {
         await cdp.send('Network.emulateNetworkConditions', { offline: false, ...LINKS[link] });
         await fresh.goto(`${server.url}/calculator.html`);
         await waitForFirstFrame(fresh);
-        return fresh.evaluate(() => Module.firstFrameTime);
+        return await fresh.evaluate(() => Module.firstFrameTime);
     } finally {
         await close();
     }
@@ -171,7 +171,7 @@ try {
         const phone = PHONES[name];
         const runs = [];
         for (let i = 0; i < LAUNCHES; ++i)
-            runs.push(await screens(phone, 1, shotDir && i === 0 ? `web-${size(phone)}.png` : undefined));
+            runs.push(await screens(phone, 1, shotDir && i === 0 ? `web-${phone.viewport.width}x${phone.viewport.height}.png` : undefined));
         console.log(`${size(phone)} ×${phone.deviceScaleFactor}: intro ${spread(runs.map((r) => r.intro), 1)} fps, ` +
                     `calculator ${spread(runs.map((r) => r.calculator), 1)} fps`);
     }

@@ -33,6 +33,7 @@ struct Session::Impl {
     bool audioOnDevice = false;
     bool sceneLoadFailed = false;
     bool sleepWhenIdle = false;
+    bool atRest = false;  // the last frame drew nothing
     bool sceneChanged = false;  // since the last frame: its picture is drawn in full
     IdleFrames idleFrames;
     LoadedScene scene;
@@ -160,6 +161,8 @@ void Session::SetSleepWhenIdle(bool enabled) {
     if (enabled) Capture::SetEnabled(true);
 }
 
+bool Session::AtRest() const { return impl_->atRest; }
+
 void Session::QueueEvent(EventType type, Vec2 position) { impl_->queuedEvents.push_back({type, position}); }
 
 void Session::Step(float dt) {
@@ -196,10 +199,11 @@ void Session::Step(float dt) {
         impl_->PaintErrorScreen();
     Render::EndFrame();
     Render::SetSubmission(wasSubmitting);
-    if (!impl_->sleepWhenIdle || impl_->idleFrames.Finish(Capture::LastFrame()))
-        impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
-    else
+    impl_->atRest = impl_->sleepWhenIdle && !impl_->idleFrames.Finish(Capture::LastFrame());
+    if (impl_->atRest)
         impl_->backend->KeepPicture(Render::ScreenFramebuffer(), impl_->width, impl_->height);
+    else
+        impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
 
     // A scene that asked to leave has nothing more to show if the next fails.
     if (auto requested = SceneManager::TakeRequestedScene()) impl_->Load(*requested, true);

@@ -64,6 +64,8 @@ public:
     // that repeat the picture on screen are neither submitted nor presented
     // (IdleFrames.h); the frame capture stays on for the comparison.
     void SetSleepWhenIdle(bool enabled);
+    // True when the last frame repeated the picture on screen and drew nothing.
+    bool AtRest() const;
 
     // Queues a pointer event for the next frame.
     void QueueEvent(EventType type, Vec2 position);

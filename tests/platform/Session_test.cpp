@@ -230,10 +230,12 @@ TEST_F(SessionAtRest, UnchangedFramesDrawNothingAndInputDrawsAtOnce) {
     OverpaintGreen();
     for (int frame = 0; frame < 3; ++frame) session.Step(kFrameTime);
     EXPECT_EQ(Count(green), screenPixels) << "frames at rest submitted draws";
+    EXPECT_TRUE(session.AtRest());
 
     session.QueueEvent(EventType::MouseDown, {5, 5});
     session.Step(kFrameTime);
     EXPECT_EQ(Count(kRed), 300L * 400) << "the frame with input was not drawn";
+    EXPECT_FALSE(session.AtRest());
 }
 
 TEST_F(SessionAtRest, AChangeWithoutInputIsDrawnByTheNextFrame) {

@@ -10,6 +10,7 @@ var PageAudio = {
   context: null,
   node: null,
   ready: false,       // a node is connected and pulling
+  worklet: false,     // the node is the worklet, fed by the page (else it pulls itself)
   wanted: false,
   unlocked: false,    // the context was asked to start inside a user gesture
   framesSent: 0,      // mixed frames handed to the worklet
@@ -58,6 +59,7 @@ var PageAudio = {
       Module.audioFramesPlayed = event.data.played;
       PageAudio.feed();
     };
+    PageAudio.worklet = true;
     PageAudio.connect(node);
     PageAudio.feed();
   },
@@ -65,7 +67,7 @@ var PageAudio = {
   // Keeps the worklet's queue leadBlocks ahead of what it reports played.
   feed: function() {
     var lead = PageAudio.leadBlocks * PageAudio.blockFrames;
-    while (PageAudio.ready && PageAudio.framesSent - Module.audioFramesPlayed < lead) {
+    while (PageAudio.ready && PageAudio.worklet && PageAudio.framesSent - Module.audioFramesPlayed < lead) {
       var block = PageAudio.pull(PageAudio.blockFrames);
       PageAudio.node.port.postMessage(block, [block.buffer]);
       PageAudio.framesSent += PageAudio.blockFrames;
@@ -131,7 +133,7 @@ var PageAudio = {
     PageAudio.context.close();
     _free(PageAudio.samples);
     PageAudio.context = PageAudio.node = Module.webAudio = null;
-    PageAudio.ready = false;
+    PageAudio.ready = PageAudio.worklet = false;
   },
 };
 
