@@ -4,8 +4,8 @@
 //
 // The canvas's drawing buffer is the phone screen itself (its fixed pixel
 // size), so frames are drawn straight into it; CSS fits the element to the
-// viewport with object-fit: contain, which letterboxes it like the desktop
-// window, and input is mapped back through the same letterbox.
+// viewport's safe area with object-fit: contain, which centres the whole
+// screen like the desktop window, and input is mapped back the same way.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
