@@ -21,7 +21,8 @@
 // Run 5 (390 x 844 at 3 device pixels): the page is installable, its service
 // worker caches it, a second build is picked up with the old cache gone, and
 // the next start runs it and takes taps with the network off.
-// Run 6: without WebGL 2, and with the wasm missing, the page says so.
+// Run 6: without WebGL 2, and with the wasm missing, the page says so; over
+// a slow link a loading bar shows how far the downloads are.
 // No run prints a console warning or error.
 import { strict as assert } from 'node:assert';
 import fs from 'node:fs';
@@ -342,6 +343,43 @@ async function installsAndRunsOffline() {
     }
 }
 
+// Over a slow link the page shows how far its downloads are: a red bar
+// that grows, then gives way to the app's first frame.
+async function loadingBarShowsProgress(server) {
+    const { page, context, close } = await openPhonePage(server, { firstFrame: false, capture: false });
+    try {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+        await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 100, downloadThroughput: 200000,
+                                                             uploadThroughput: 100000 });
+        await page.goto(`${server.url}/calculator.html`);
+        await page.waitForFunction(() => parseFloat(document.getElementById('progress-bar').style.width) > 20, null,
+                                   { polling: 50, timeout: 10000 });
+        // The bar only grows: what was done when read is red in the later screenshot.
+        const bar = await page.evaluate(() => {
+            const r = document.getElementById('progress').getBoundingClientRect();
+            const done = parseFloat(document.getElementById('progress-bar').style.width) / 100;
+            return { left: r.left * devicePixelRatio, top: r.top * devicePixelRatio, width: r.width * devicePixelRatio,
+                     bottom: r.bottom * devicePixelRatio, done };
+        });
+        const shot = await screenshot(page, 'web-loading.png');
+        assert.ok(bar.done < 1, `caught while loading (${bar.done})`);
+        // Inside the filled part, clear of its anti-aliased rounded edges.
+        const edge = 3;
+        const filled = { left: Math.ceil(bar.left) + edge, top: Math.ceil(bar.top) + edge, bottom: Math.floor(bar.bottom) - edge,
+                         right: Math.floor(bar.left + bar.width * bar.done) - edge };
+        const red = inkIn(shot, filled, [217, 58, 58, 255], 30);
+        const area = (filled.right - filled.left) * (filled.bottom - filled.top);
+        assert.ok(area > 0 && red.count === 0, `the done part of the bar is red (${JSON.stringify(red)} unlike of ${area})`);
+        await waitForFirstFrame(page);
+        assert.equal(await page.evaluate(() => document.getElementById('status')), null, 'the bar is gone');
+        console.log(`loading bar: ${(100 * bar.done).toFixed(0)} % shown in red while loading, gone at the first frame`);
+    } finally {
+        await close();
+    }
+}
+
 // Where the app cannot run the page says why, in words for the user.
 async function failuresAreShownOnThePage(server) {
     const cases = [
@@ -421,6 +459,7 @@ try {
                             'fallback', 'run 4b (no AudioWorklet)');
     await installsAndRunsOffline();
     await failuresAreShownOnThePage(server);
+    await loadingBarShowsProgress(server);
     console.log(`screenshots in ${shotDir}`);
 } finally {
     server.close();
