@@ -3,7 +3,10 @@
 # BUILD_DIR (default build/web); the page is BUILD_DIR/app/calculator.html.
 #   scripts/web.sh build        installs what is missing, configures, builds
 #   scripts/web.sh serve [PORT] builds, then serves the page on HOST:PORT
-#                               (default 127.0.0.1:8000) until interrupted
+#                               (default 127.0.0.1:8000) until interrupted.
+#                               Sound plays through an AudioWorklet only in a
+#                               secure context (localhost or https); a LAN
+#                               address over http gets the older fallback.
 #   scripts/web.sh test         builds, then runs the web tests (the logic
 #                               tests under Node, the browser test in Chromium)
 # Extra arguments after `build` or `test` go to cmake's configure step.
@@ -26,8 +29,8 @@ case "$command" in
   serve)
     port=${1:-8000}
     configure_and_build -DBUILD_TESTS=OFF
-    echo "Serving http://${HOST:-127.0.0.1}:$port/calculator.html (Ctrl-C stops)"
-    exec python3 -m http.server "$port" --bind "${HOST:-127.0.0.1}" --directory "$build_dir/app"
+    # The page's own server: right types, and the build's brotli/gzip copies.
+    exec node "$root/platform/backends/web/serve.mjs" "$build_dir/app" "$port" "${HOST:-127.0.0.1}"
     ;;
   test)
     configure_and_build -DBUILD_TESTS=ON "$@"

@@ -103,6 +103,13 @@ void AdvanceSimulated(double seconds) {
     }
 }
 
+bool AnythingPlaying() {
+    MixerState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return std::any_of(state.voices.begin(), state.voices.end(),
+                       [](const AudioSource::Voice* voice) { return voice->playing; });
+}
+
 void CopyHistory(int channel, float* out, int frames) {
     MixerState& state = State();
     frames = std::clamp(frames, 0, kHistoryFrames);

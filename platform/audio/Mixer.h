@@ -24,6 +24,9 @@ void Render(float* out, int frames);
 // output only reaches the analysis history.
 void AdvanceSimulated(double seconds);
 
+// True while some source plays: the device may rest when none does.
+bool AnythingPlaying();
+
 // The most recent `frames` (at most kHistoryFrames) output samples of
 // `channel`, oldest first; silence before anything was rendered.
 void CopyHistory(int channel, float* out, int frames);

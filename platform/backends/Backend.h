@@ -33,6 +33,15 @@ public:
     virtual bool DrawsOnDefaultFramebuffer() const { return false; }
     // Shows the screen framebuffer (a GL framebuffer object, or 0) in the window.
     virtual void Present(unsigned screenFramebuffer, int screenWidth, int screenHeight) = 0;
+    // Instead of Present for a frame that repeats the picture shown (nothing
+    // was drawn): the window keeps showing it, repainting it where the system
+    // asks (an exposed window) from the screen framebuffer, which still holds it.
+    virtual void KeepPicture(unsigned screenFramebuffer, int screenWidth, int screenHeight) {
+        (void)screenFramebuffer, (void)screenWidth, (void)screenHeight;
+    }
+    // True once after the picture shown was lost (a resized canvas, a
+    // restored context): the next frame is then drawn in full.
+    virtual bool TakePictureLost() { return false; }
     // True when frames follow the wall clock and audio plays on a device.
     virtual bool RealTime() const = 0;
     // Starts a device that calls `pull` from its own thread (or, on the web,
@@ -42,6 +51,9 @@ public:
     // suspended until the user touches the page, or for good): the mixer then
     // follows the frames' time.
     virtual bool AudioRunning() const { return true; }
+    // Told every frame whether anything plays: a device that can rest (the
+    // page's) suspends while nothing does and resumes when something starts.
+    virtual void SetAudioWanted(bool wanted) { (void)wanted; }
     virtual void CloseAudio() = 0;
     // Puts text the user asked to copy on the system clipboard, where there is one.
     virtual void CopyToClipboard(const std::string& text) { (void)text; }

@@ -33,4 +33,11 @@ bool FrameLoop::Tick(double now) {
     return true;
 }
 
+void FrameLoop::SkipPause(double now) {
+    if (!started_) return;
+    const double pause = now - last_ - kFirstFrameTime;
+    start_ += pause;
+    last_ += pause;
+}
+
 }  // namespace Platform

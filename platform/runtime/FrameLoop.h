@@ -29,6 +29,11 @@ public:
     // once the user has quit or the loop's seconds are over.
     bool Tick(double now);
 
+    // Leaves the time from the last frame to `now` (a hidden page, a paused
+    // loop) out of the loop's time: the next frame at `now` lasts one 60th,
+    // and scripted times move on with it.
+    void SkipPause(double now);
+
 private:
     Session& session_;
     std::vector<ScriptedEvent> script_;

@@ -16,6 +16,7 @@
 #include "../core/Screen.h"
 #include "../render/Renderer.h"
 #include "FrameLoop.h"
+#include "IdleFrames.h"
 #include "SceneLoader.h"
 
 namespace Platform {
@@ -34,6 +35,10 @@ struct Session::Impl {
     int height = 0;
     bool audioOnDevice = false;
     bool sceneLoadFailed = false;
+    bool sleepWhenIdle = false;
+    bool atRest = false;  // the last frame drew nothing
+    bool sceneChanged = false;  // since the last frame: its picture is drawn in full
+    IdleFrames idleFrames;
     LoadedScene scene;
     std::vector<InputEvent> queuedEvents;
     // Scenes whose failure has been reported since a scene last loaded: a
@@ -82,6 +87,7 @@ struct Session::Impl {
     void Activate(LoadedScene next) {
         scene = LoadedScene{};  // the old objects go before the new ones start
         scene = std::move(next);
+        sceneChanged = true;
         SceneManager::SetActiveSceneName(scene.name);
         for (SceneObject& object : scene.objects)
             if (object.audioSource && object.audioSource->playOnAwake) object.audioSource->Play();
@@ -121,7 +127,9 @@ std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int w
     impl->backend = std::move(backend);
     impl->width = width;
     impl->height = height;
-    return std::unique_ptr<Session>(new Session(std::move(impl)));
+    auto session = std::unique_ptr<Session>(new Session(std::move(impl)));
+    session->SetSleepWhenIdle(session->impl_->backend->RealTime());
+    return session;
 }
 
 Session::Session(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -152,12 +160,21 @@ Behaviour* Session::FindObject(const std::string& typeName) const {
     return nullptr;
 }
 
+void Session::SetSleepWhenIdle(bool enabled) {
+    impl_->sleepWhenIdle = enabled;
+    impl_->idleFrames = IdleFrames{};
+    if (enabled) Capture::SetEnabled(true);
+}
+
+bool Session::AtRest() const { return impl_->atRest; }
+
 void Session::QueueEvent(EventType type, Vec2 position) { impl_->queuedEvents.push_back({type, position}); }
 
 void Session::Step(float dt) {
     // With the GL context gone the app waits, so that it goes on where it was.
     if (Render::ContextIsLost()) return;
     FrameState::BeginFrame(dt);
+    if (impl_->audioOnDevice) impl_->backend->SetAudioWanted(Mixer::AnythingPlaying());
     if (!impl_->audioOnDevice || !impl_->backend->AudioRunning()) Mixer::AdvanceSimulated(dt);
 
     std::vector<SceneObject>& objects = impl_->scene.objects;
@@ -180,6 +197,13 @@ void Session::Step(float dt) {
     if (auto copied = impl_->longPressCopy.TakeCopy(now)) impl_->backend->CopyToClipboard(*copied);
 
     impl_->SendToEveryObject({EventType::Layout, {}});
+    // Without the capture there is nothing to compare, so every frame is drawn.
+    const bool wake = !events.empty() || impl_->sceneChanged || impl_->backend->TakePictureLost() ||
+                      !Capture::Enabled();
+    impl_->sceneChanged = false;
+    const bool submits = !impl_->sleepWhenIdle || impl_->idleFrames.Submits(wake);
+    const bool wasSubmitting = Render::SubmissionEnabled();
+    if (!submits) Render::SetSubmission(false);
     Render::BeginFrame(kFrameClearColor);
     Accessibility::BeginFrame();
     if (impl_->errorScreenText.empty())
@@ -190,7 +214,12 @@ void Session::Step(float dt) {
     Accessibility::EndFrame();
     Render::EndFrame();
     impl_->backend->ShowAccessibleRegions(Accessibility::Regions());
-    impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
+    Render::SetSubmission(wasSubmitting);
+    impl_->atRest = impl_->sleepWhenIdle && !impl_->idleFrames.Finish(Capture::LastFrame());
+    if (impl_->atRest)
+        impl_->backend->KeepPicture(Render::ScreenFramebuffer(), impl_->width, impl_->height);
+    else
+        impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
 
     // A scene that asked to leave has nothing more to show if the next fails.
     if (auto requested = SceneManager::TakeRequestedScene()) impl_->Load(*requested, true);

@@ -67,6 +67,13 @@ public:
     // The first object of the active scene whose screen type is `typeName`.
     Behaviour* FindObject(const std::string& typeName) const;
 
+    // While on (from the start on backends that run in real time), frames
+    // that repeat the picture on screen are neither submitted nor presented
+    // (IdleFrames.h); the frame capture stays on for the comparison.
+    void SetSleepWhenIdle(bool enabled);
+    // True when the last frame repeated the picture on screen and drew nothing.
+    bool AtRest() const;
+
     // Queues a pointer event for the next frame.
     void QueueEvent(EventType type, Vec2 position);
     // One frame of `dt` seconds: Start of new objects, Update, the queued

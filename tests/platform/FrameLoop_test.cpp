@@ -1,5 +1,7 @@
 // The frame loop that the desktop and the web call once per frame on a wall
 // clock: frame times, the stall cap, the run's end and scripted events.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "RuntimeProbe.h"
@@ -69,6 +71,25 @@ TEST_F(WallClockLoop, ScriptedEventsReachTheFirstFrameAtOrAfterTheirTime) {
     EXPECT_EQ(eventsIn(5.0), std::vector<std::string>{"A:Down(1,2)"});
     EXPECT_EQ(eventsIn(5.02), std::vector<std::string>{});
     EXPECT_EQ(eventsIn(5.04), std::vector<std::string>{"A:Up(3,4)"});
+}
+
+// A hidden page: the pause is left out of the frames' time and of the
+// script's, so both go on where they were.
+TEST_F(WallClockLoop, APauseIsLeftOutOfFrameAndScriptTime) {
+    const std::vector<ScriptedEvent> script = {{0.05, EventType::MouseUp, {3, 4}}};
+    FrameLoop loop(session, script);
+    ASSERT_TRUE(loop.Tick(100.0));
+    ASSERT_TRUE(loop.Tick(100.02));
+    loop.SkipPause(130.0);
+    Probe::Calls().clear();
+    ASSERT_TRUE(loop.Tick(130.0));
+    EXPECT_NEAR(Time::DeltaTime(), 1.0f / 60, 1e-6);
+    EXPECT_EQ(std::count(Probe::Calls().begin(), Probe::Calls().end(), "A:Layout"), 1);
+    for (const std::string& call : Probe::Calls()) EXPECT_EQ(call.rfind("A:Up(", 0), std::string::npos) << call;
+    ASSERT_TRUE(loop.Tick(130.02));  // 0.02 + 1/60 + 0.02 s of loop time: the event is due
+    EXPECT_NE(std::find_if(Probe::Calls().begin(), Probe::Calls().end(),
+                           [](const std::string& call) { return call.rfind("A:Up(3,4)", 0) == 0; }),
+              Probe::Calls().end());
 }
 
 }  // namespace

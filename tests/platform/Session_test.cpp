@@ -201,3 +201,61 @@ TEST_F(SessionFrames, SceneAudioSourcesAreAttachedAndPlayOnAwakeStartsThem) {
     ASSERT_TRUE(session.LoadScene("First Scene")) << "leaving the scene frees its sources";
     session.Step(kFrameTime);
 }
+
+// Resting while the picture stands still: unchanged frames reach no pixel, so
+// a foreign colour cleared over the screen stays; a change made without input
+// is drawn one frame late, and input draws its own frame at once.
+class SessionAtRest : public SessionFrames {
+protected:
+    void SetUp() override {
+        SessionFrames::SetUp();
+        session.SetSleepWhenIdle(true);
+        session.Step(kFrameTime);  // a new scene: drawn
+        session.Step(kFrameTime);  // the same picture again: from now on at rest
+    }
+    void TearDown() override {
+        session.SetSleepWhenIdle(false);
+        Capture::SetEnabled(false);
+    }
+
+    // Paints the whole screen green outside the session: only a frame that
+    // draws can bring anything else back.
+    void OverpaintGreen() { session.RenderFrame([] {}, {0, 1, 0, 1}); }
+    long Count(Rgba colour) { return TestSupport::CountNear(session.ReadPixels(), colour, kColorTolerance); }
+};
+
+TEST_F(SessionAtRest, UnchangedFramesDrawNothingAndInputDrawsAtOnce) {
+    const Rgba green{0, 255, 0, 255};
+    const long screenPixels = static_cast<long>(session.Width()) * session.Height();
+    OverpaintGreen();
+    for (int frame = 0; frame < 3; ++frame) session.Step(kFrameTime);
+    EXPECT_EQ(Count(green), screenPixels) << "frames at rest submitted draws";
+    EXPECT_TRUE(session.AtRest());
+
+    session.QueueEvent(EventType::MouseDown, {5, 5});
+    session.Step(kFrameTime);
+    EXPECT_EQ(Count(kRed), 300L * 400) << "the frame with input was not drawn";
+    EXPECT_FALSE(session.AtRest());
+}
+
+TEST_F(SessionAtRest, AChangeWithoutInputIsDrawnByTheNextFrame) {
+    Object().Tint = {0, 0, 1, 1};
+    session.Step(kFrameTime);
+    EXPECT_EQ(Count(kRed), 300L * 400) << "the frame that saw the change was drawn with submission off";
+    session.Step(kFrameTime);
+    EXPECT_EQ(Count(kBlue), 300L * 400);
+    EXPECT_EQ(Count(kRed), 0);
+
+    // The blue picture repeated once: at rest again.
+    session.Step(kFrameTime);
+    OverpaintGreen();
+    session.Step(kFrameTime);
+    EXPECT_EQ(Count(kBlue), 0);
+}
+
+TEST_F(SessionAtRest, ANewSceneIsDrawnAtOnce) {
+    OverpaintGreen();
+    ASSERT_TRUE(session.LoadScene("First Scene"));
+    session.Step(kFrameTime);
+    EXPECT_EQ(Count(kRed), 300L * 400);
+}

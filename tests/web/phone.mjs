@@ -6,7 +6,14 @@ import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-export const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+// Phones as the browser is told to emulate them: CSS viewport, device pixels per CSS pixel, touch.
+export const PHONES = {
+    tall: { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+    narrow: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    sideways: { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+    small: { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+};
+export const PHONE = PHONES.tall;
 export const SCREEN = { width: 1080, height: 1920 };  // the page's default phone screen
 export const CANVAS = { width: 1000, height: 1500 };  // the screens' reference canvas units
 
@@ -19,25 +26,56 @@ function browserArguments(extra) {
 
 const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 
-// A fresh browser (its own profile) on the page, after its first frame. The
-// app's frame capture is on when `capture` is.
-export async function openPhonePage(server, { extraArguments = [], initScript, capture = true } = {}) {
-    const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-phone-profile-'));
+// With software compositing the browser reads every presented WebGL frame
+// back, and its GL layer reports that as a stall: a bare canvas cleared each
+// frame prints it too, so it says nothing about the page.
+const COMPOSITOR_READBACK = /GL Driver Message \(OpenGL, Performance, .*\): GPU stall due to ReadPixels/;
+
+export const waitForFirstFrame = (page) =>
+    page.waitForFunction(() => window.Module && Module.firstFrameTime > 0, null, { timeout: 30000 });
+
+// Counts the page's WebGL draws and clears in window.glDraws (an init script).
+export function countGlDraws() {
+    window.glDraws = 0;
+    for (const name of ['drawArrays', 'drawElements', 'clear', 'drawArraysInstanced', 'drawElementsInstanced']) {
+        const original = WebGL2RenderingContext.prototype[name];
+        WebGL2RenderingContext.prototype[name] = function (...args) {
+            ++window.glDraws;
+            return original.apply(this, args);
+        };
+    }
+}
+
+// A fresh browser (its own profile) on the page, after its first frame
+// unless `firstFrame` is false. The app's frame capture is on when `capture`
+// is. `problems` collects page errors and console errors and warnings.
+// `profile`: a browser profile folder to start with again (a phone's next
+// start of the app), kept at close; by default a fresh one, removed.
+export async function openPhonePage(server, { extraArguments = [], initScript, capture = true, phone = PHONE,
+                                              firstFrame = true, profile } = {}) {
+    const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'web-phone-profile-'));
     const context = await chromium.launchPersistentContext(userDataDir, {
-        executablePath: chromiumPath, headless: true, args: browserArguments(extraArguments), ...PHONE });
+        executablePath: chromiumPath, headless: true, args: browserArguments(extraArguments), ...phone });
     const page = context.pages()[0] || await context.newPage();
     const problems = [];
     page.on('pageerror', (error) => problems.push(String(error)));
-    page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
-    if (initScript) await page.addInitScript(initScript);
+    page.on('console', (message) => {
+        const kind = message.type();
+        if ((kind === 'error' || kind === 'warning') && !COMPOSITOR_READBACK.test(message.text()))
+            problems.push(`${kind}: ${message.text()}`);
+    });
+    for (const script of [initScript].flat().filter(Boolean)) await page.addInitScript(script);
+    const close = () => closeBrowser(context, userDataDir, Boolean(profile));
     await page.goto(`${server.url}/calculator.html`);
-    await page.waitForFunction(() => window.Module && Module.firstFrameTime > 0, null, { timeout: 30000 });
+    if (!firstFrame) return { page, context, problems, close };
+    await waitForFirstFrame(page);
     if (capture) await page.evaluate(() => Module._PlatformSetFrameCapture(1));
-    const close = async () => {
-        await context.close();
-        fs.rmSync(userDataDir, { recursive: true, force: true });
-    };
-    return { page, problems, close };
+    return { page, context, problems, close };
+}
+
+async function closeBrowser(context, userDataDir, keep) {
+    await context.close();
+    if (!keep) fs.rmSync(userDataDir, { recursive: true, force: true });
 }
 
 export const sceneName = (page) => page.evaluate(() => UTF8ToString(Module._PlatformSceneName()));

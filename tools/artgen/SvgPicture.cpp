@@ -43,6 +43,13 @@ SvgPicture::SvgPicture(const std::filesystem::path& file) : file_(file) {
     }
 }
 
+SvgPicture::SvgPicture(const std::filesystem::path& file, int side) : SvgPicture(file) {
+    if (width_ != height_) {
+        Fail(file, "an icon's source must be square");
+    }
+    width_ = height_ = side;
+}
+
 SvgPicture::~SvgPicture() { g_object_unref(handle_); }
 
 SvgPicture::Surface SvgPicture::Render() const {

@@ -18,6 +18,9 @@ class SvgPicture {
 public:
     // Exits with a message naming the file if it cannot be read as SVG.
     explicit SvgPicture(const std::filesystem::path& file);
+    // A square picture drawn scaled to `side` pixels (icons at each launcher
+    // size); exits with a message if the source is not square.
+    SvgPicture(const std::filesystem::path& file, int side);
     ~SvgPicture();
     SvgPicture(const SvgPicture&) = delete;
     SvgPicture& operator=(const SvgPicture&) = delete;

@@ -54,6 +54,11 @@ void Draw(const fs::path& art, const fs::path& assets) {
         fs::create_directories(output.parent_path());
         Artgen::SvgPicture(WithExtension(art, resource, ".svg")).WritePng(output);
     }
+    for (const Artgen::IconRendition& icon : Artgen::IconRenditions) {
+        const fs::path output = WithExtension(assets, icon.output, ".png");
+        fs::create_directories(output.parent_path());
+        Artgen::SvgPicture(WithExtension(art, icon.source, ".svg"), icon.side).WritePng(output);
+    }
     WriteText(scene, assets / Artgen::GameScenePath);
 }
 
@@ -64,15 +69,20 @@ bool Check(const fs::path& art, const fs::path& assets) {
         std::fprintf(stderr, "artgen: %s: %s; run `cmake --build build --target art`\n", output.c_str(), why.c_str());
         upToDate = false;
     };
-    for (const char* resource : Artgen::PicturePaths) {
-        const Artgen::SvgPicture picture(WithExtension(art, resource, ".svg"));
-        const fs::path output = WithExtension(assets, resource, ".png");
+    const auto check = [&](const Artgen::SvgPicture& picture, const fs::path& output) {
         const auto unlike = picture.PixelsUnlike(output, CheckChannelTolerance);
         if (!unlike) {
             stale(output, "missing, unreadable or not the source's size");
         } else if (*unlike > CheckMaxUnlikeShare * picture.Width() * picture.Height()) {
             stale(output, std::to_string(*unlike) + " pixels differ from its source");
         }
+    };
+    for (const char* resource : Artgen::PicturePaths) {
+        check(Artgen::SvgPicture(WithExtension(art, resource, ".svg")), WithExtension(assets, resource, ".png"));
+    }
+    for (const Artgen::IconRendition& icon : Artgen::IconRenditions) {
+        check(Artgen::SvgPicture(WithExtension(art, icon.source, ".svg"), icon.side),
+              WithExtension(assets, icon.output, ".png"));
     }
     const Artgen::SvgPicture keypad(WithExtension(art, Artgen::KeypadTexturePath, ".svg"));
     if (ReadText(assets / Artgen::GameScenePath) != Artgen::GameSceneJson(keypad)) {

@@ -149,6 +149,9 @@ public:
                     break;
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+                    if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        exposed_ = true;
                     break;
                 case SDL_KEYDOWN:
                     if (event.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
@@ -207,10 +210,19 @@ public:
         glBlitFramebuffer(0, 0, screenWidth, screenHeight, left, bottom, drawableWidth - left, drawableHeight - bottom,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         SDL_GL_SwapWindow(window_);
+        exposed_ = false;
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
         glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
         if (scissorWasOn) glEnable(GL_SCISSOR_TEST);
         PaceFrame();
+    }
+
+    // An unchanged frame swaps nothing, unless the window lost its picture.
+    void KeepPicture(unsigned screenFramebuffer, int screenWidth, int screenHeight) override {
+        if (exposed_)
+            Present(screenFramebuffer, screenWidth, screenHeight);
+        else
+            PaceFrame();
     }
 
     bool RealTime() const override { return true; }
@@ -329,6 +341,7 @@ private:
     bool mousePressed_ = false;
     SDL_FingerID activeFinger_ = kNoFinger;
     Uint64 lastPresent_ = 0;
+    bool exposed_ = false;  // the window asked to be painted again since the last swap
     AudioPull pull_;
     SDL_AudioDeviceID audioDevice_ = 0;
 };

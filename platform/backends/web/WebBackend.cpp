@@ -1,14 +1,16 @@
 // The page in a browser: a WebGL 2 context on the page's canvas, touch and
-// mouse input on it, and Web Audio pulling from the mixer.
+// mouse input on it, Web Audio playing the mixer (page_audio.js), and the
+// page around the canvas coloured like the screen's edge.
 //
 // The canvas's drawing buffer is the phone screen itself (its fixed pixel
 // size), so frames are drawn straight into it; CSS fits the element to the
-// viewport with object-fit: contain, which letterboxes it like the desktop
-// window, and input is mapped back through the same letterbox.
+// viewport's safe area with object-fit: contain, which centres the whole
+// screen like the desktop window, and input is mapped back the same way.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../core/Capture.h"
@@ -21,62 +23,60 @@ namespace Platform {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// 1024 frames at 48 kHz: about 21 ms a block, which the page's thread keeps
-// up with while it draws.
+// 1024 frames at 48 kHz: about 21 ms a block.
 constexpr int kAudioBlockFrames = 1024;
 constexpr long kNoTouch = -1;
 
 class WebBackend;
-WebBackend* audioOwner = nullptr;  // the backend whose mixer the audio node pulls
+WebBackend* audioOwner = nullptr;  // the backend whose mixer the page's audio pulls
 
-// Creates the page's AudioContext (Module.webAudio) at `sampleRate` with a
-// script node that fills each block through _WebAudioPull. Browsers start it
-// suspended until a user gesture; resuming is WebAudioResume's job.
-EM_JS(int, WebAudioOpen, (int sampleRate, int blockFrames), {
-    var AudioContextType = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextType) return 0;
-    var context;
-    try {
-        context = new AudioContextType({sampleRate: sampleRate});
-    } catch (error) {
-        return 0;
-    }
-    var node = context.createScriptProcessor(blockFrames, 0, 2);
-    var samples = _malloc(blockFrames * 2 * 4);
-    Module.audioFramesPlayed = 0;
-    node.onaudioprocess = function(event) {
-        var left = event.outputBuffer.getChannelData(0);
-        var right = event.outputBuffer.getChannelData(1);
-        var frames = Math.min(left.length, blockFrames);
-        _WebAudioPull(samples, frames);
-        var mixed = HEAPF32.subarray(samples >> 2, (samples >> 2) + 2 * frames);
-        for (var i = 0; i < frames; ++i) {
-            left[i] = mixed[2 * i];
-            right[i] = mixed[2 * i + 1];
-        }
-        Module.audioFramesPlayed += frames;
-    };
-    node.connect(context.destination);
-    Module.webAudio = context;
-    Module.webAudioNode = node;  // kept referenced, or it may be collected
-    return 1;
+// The page's sound is PageAudio (page_audio.js).
+EM_JS(int, WebAudioOpen, (int sampleRate, int blockFrames), { return PageAudio.open(sampleRate, blockFrames) ? 1 : 0; });
+EM_JS(void, WebAudioUnlock, (), { PageAudio.unlock(); });
+EM_JS(void, WebAudioSetWanted, (int wanted), { PageAudio.setWanted(wanted !== 0); });
+EM_JS(int, WebAudioIsRunning, (), { return PageAudio.running() ? 1 : 0; });
+EM_JS(void, WebAudioClose, (), { PageAudio.close(); });
+
+// The page around the canvas, and the browser's bars, take the colour of the
+// screen's edge: each presented frame copies its top-left pixel (GL's rows
+// run upwards) into a pixel buffer behind a fence, and a later frame, once
+// the fence has passed, reads it without waiting for the GPU.
+EM_JS(void, EdgeColourRead, (int topRow), {
+    var gl = GLctx;
+    var edge = Module.pageEdge || (Module.pageEdge = {buffer: gl.createBuffer(), sync: null, colour: null});
+    if (edge.sync) return;
+    gl.bindBuffer(gl.PIXEL_PACK_BUFFER, edge.buffer);
+    gl.bufferData(gl.PIXEL_PACK_BUFFER, 4, gl.STREAM_READ);
+    gl.readPixels(0, topRow, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, 0);
+    gl.bindBuffer(gl.PIXEL_PACK_BUFFER, null);
+    edge.sync = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
 });
 
-EM_JS(void, WebAudioResume, (), {
-    var context = Module.webAudio;
-    if (context && context.state === 'suspended') context.resume().catch(function() {});
+EM_JS(void, EdgeColourCollect, (), {
+    var gl = GLctx;
+    var edge = Module.pageEdge;
+    if (!edge || !edge.sync || gl.clientWaitSync(edge.sync, 0, 0) === gl.TIMEOUT_EXPIRED) return;
+    gl.deleteSync(edge.sync);
+    edge.sync = null;
+    var pixel = new Uint8Array(4);
+    gl.bindBuffer(gl.PIXEL_PACK_BUFFER, edge.buffer);
+    gl.getBufferSubData(gl.PIXEL_PACK_BUFFER, 0, pixel);
+    gl.bindBuffer(gl.PIXEL_PACK_BUFFER, null);
+    var colour = 'rgb(' + pixel[0] + ',' + pixel[1] + ',' + pixel[2] + ')';
+    if (colour === edge.colour) return;
+    edge.colour = colour;
+    document.documentElement.style.backgroundColor = colour;
+    var theme = document.querySelector('meta[name=theme-color]');
+    if (theme) theme.setAttribute('content', colour);
 });
 
-EM_JS(int, WebAudioIsRunning, (), {
-    return Module.webAudio && Module.webAudio.state === 'running' ? 1 : 0;
-});
+// A restored context has none of the old one's objects.
+EM_JS(void, EdgeColourForget, (), { Module.pageEdge = null; });
 
-EM_JS(void, WebAudioClose, (), {
-    if (!Module.webAudio) return;
-    Module.webAudioNode.disconnect();
-    Module.webAudio.close();
-    Module.webAudio = null;
-    Module.webAudioNode = null;
+// What the page shows instead of the app when it cannot run (the shell's
+// Module.onProblem); `what` names the reason: "webgl".
+EM_JS(void, ShowPageProblem, (const char* what), {
+    if (Module.onProblem) Module.onProblem(UTF8ToString(what));
 });
 
 // The page's accessible layer (accessibility.js) mirrors the regions and copies.
@@ -116,6 +116,7 @@ public:
         context_ = emscripten_webgl_create_context(kCanvas, &attributes);
         if (context_ <= 0) {
             error = "the browser gives no WebGL 2 context (error " + std::to_string(context_) + ")";
+            ShowPageProblem("webgl");
             return false;
         }
         emscripten_webgl_make_context_current(context_);
@@ -142,8 +143,14 @@ public:
     }
 
     bool DrawsOnDefaultFramebuffer() const override { return true; }
-    // The browser shows the canvas when the frame's callback returns.
-    void Present(unsigned, int, int) override {}
+    // The browser shows the canvas when the frame's callback returns; an
+    // unchanged frame draws nothing, and the canvas keeps its picture.
+    void Present(unsigned, int, int screenHeight) override {
+        EdgeColourCollect();
+        EdgeColourRead(screenHeight - 1);
+    }
+    void KeepPicture(unsigned, int, int) override { EdgeColourCollect(); }
+    bool TakePictureLost() override { return std::exchange(pictureLost_, false); }
     bool RealTime() const override { return true; }
 
     bool OpenAudio(int sampleRate, AudioPull pull, std::string& error) override {
@@ -163,6 +170,9 @@ public:
     }
 
     bool AudioRunning() const override { return audioOwner == this && WebAudioIsRunning(); }
+    void SetAudioWanted(bool wanted) override {
+        if (audioOwner == this) WebAudioSetWanted(wanted);
+    }
 
     void Pull(float* out, int frames) { pull_(out, frames); }
 
@@ -188,7 +198,9 @@ private:
 
     // A gesture lets a suspended AudioContext start; touchend and mousedown
     // count as one in every browser, touchstart in some.
-    static void AllowAudio() { WebAudioResume(); }
+    static void AllowAudio() {
+        if (audioOwner) WebAudioUnlock();
+    }
 
     // One finger at a time acts as the pointer; others are ignored.
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
@@ -239,7 +251,10 @@ private:
     }
 
     static EM_BOOL OnContextRestored(int, const void*, void* self) {
-        emscripten_webgl_make_context_current(static_cast<WebBackend*>(self)->context_);
+        auto& backend = *static_cast<WebBackend*>(self);
+        emscripten_webgl_make_context_current(backend.context_);
+        backend.pictureLost_ = true;  // a new context's canvas is blank
+        EdgeColourForget();
         std::string error;
         if (Render::ContextRestored(error))
             Log::Info("the WebGL context is back");
@@ -254,6 +269,7 @@ private:
     std::vector<InputEvent> pending_;
     long activeTouch_ = kNoTouch;
     bool mousePressed_ = false;
+    bool pictureLost_ = false;
     AudioPull pull_;
     std::vector<AccessibleRegion> shownRegions_;
 };

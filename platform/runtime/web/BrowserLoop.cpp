@@ -1,8 +1,10 @@
 #include "BrowserLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <string>
+#include <utility>
 
 #include "../../core/Capture.h"
 #include "../FrameLoop.h"
@@ -10,12 +12,24 @@
 namespace Platform {
 namespace {
 
+// A page at rest (its frames repeat the picture) runs its frames from a
+// timer, a few a second, instead of at every display refresh; a touch or a
+// changed picture brings back the refresh-paced loop at once.
+constexpr int kRestingFramesBeforeSlowing = 30;
+constexpr int kRestingFrameMilliseconds = 100;
+
+enum class Pace { Display, Resting, Hidden };
+
 struct BrowserRun {
     std::unique_ptr<Session> session;
     std::unique_ptr<FrameLoop> loop;
     long frames = 0;
     double workMilliseconds = 0;  // the app's own time in its frames
     std::string text;             // the last text handed to the page
+    bool backFromHidden = false;  // the next frame leaves the hidden time out
+    Pace pace = Pace::Display;
+    int restingFrames = 0;        // in a row
+    long restTimer = 0;           // the one resting timer that counts; older ones return
 };
 
 BrowserRun* run = nullptr;
@@ -26,12 +40,58 @@ EM_JS(void, MarkFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
-void OneFrame(void*) {
+void RunFrame() {
     const double start = emscripten_get_now();
+    if (std::exchange(run->backFromHidden, false)) run->loop->SkipPause(start / 1000);
     run->loop->Tick(start / 1000);
     run->workMilliseconds += emscripten_get_now() - start;
     if (++run->frames == 1) MarkFirstFrame();
+    run->restingFrames = run->session->AtRest() ? run->restingFrames + 1 : 0;
 }
+
+void BackToDisplayPace() {
+    run->pace = Pace::Display;
+    ++run->restTimer;
+    emscripten_resume_main_loop();
+}
+
+void RestingFrame(void* timer) {
+    if (run->pace != Pace::Resting || reinterpret_cast<long>(timer) != run->restTimer) return;
+    RunFrame();
+    if (run->session->AtRest())
+        emscripten_async_call(RestingFrame, reinterpret_cast<void*>(run->restTimer), kRestingFrameMilliseconds);
+    else
+        BackToDisplayPace();
+}
+
+void DisplayFrame(void*) {
+    RunFrame();
+    if (run->restingFrames < kRestingFramesBeforeSlowing) return;
+    emscripten_pause_main_loop();
+    run->pace = Pace::Resting;
+    emscripten_async_call(RestingFrame, reinterpret_cast<void*>(++run->restTimer), kRestingFrameMilliseconds);
+}
+
+// A hidden page draws nothing and its clock stops (the sound rests too, in
+// page_audio.js); shown again, it goes on where it was.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden) {
+        emscripten_pause_main_loop();
+        run->pace = Pace::Hidden;
+        ++run->restTimer;
+    } else if (run->pace == Pace::Hidden) {
+        run->backFromHidden = true;
+        BackToDisplayPace();
+    }
+    return EM_FALSE;
+}
+
+// A touch or a click wakes a resting page before its events are handled.
+EM_JS(void, WakeOnTouch, (), {
+    var wake = function() { _PlatformWake(); };
+    window.addEventListener('touchstart', wake, {capture: true, passive: true});
+    window.addEventListener('mousedown', wake, {capture: true, passive: true});
+});
 
 const char* HandToPage(std::string text) {
     run->text = std::move(text);
@@ -44,7 +104,9 @@ void RunInBrowser(std::unique_ptr<Session> session, std::vector<ScriptedEvent> s
     run = new BrowserRun;
     run->session = std::move(session);
     run->loop = std::make_unique<FrameLoop>(*run->session, std::move(script));
-    emscripten_set_main_loop_arg(OneFrame, nullptr, 0, 0);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
+    WakeOnTouch();
+    emscripten_set_main_loop_arg(DisplayFrame, nullptr, 0, 0);
 }
 
 }  // namespace Platform
@@ -63,6 +125,10 @@ EMSCRIPTEN_KEEPALIVE const char* PlatformLastFrame() {
 
 EMSCRIPTEN_KEEPALIVE const char* PlatformSceneName() {
     return Platform::HandToPage(Platform::run->session->SceneName());
+}
+
+EMSCRIPTEN_KEEPALIVE void PlatformWake() {
+    if (Platform::run->pace == Platform::Pace::Resting) Platform::BackToDisplayPace();
 }
 
 EMSCRIPTEN_KEEPALIVE double PlatformFrames() { return static_cast<double>(Platform::run->frames); }
