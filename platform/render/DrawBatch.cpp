@@ -1,0 +1,197 @@
+#include "platform/render/DrawBatch.h"
+
+#include <algorithm>
+
+#include "platform/render/GpuCommands.h"
+
+namespace Platform {
+namespace DrawBatch {
+namespace {
+
+constexpr std::size_t kBlockFloats = 4 * static_cast<std::size_t>(kBatchBlockSlots);
+// A WebGL draw fails when a block's buffer is smaller than the block, so
+// the whole block is sent every time.
+using Block = std::array<float, kBlockFloats>;
+
+// The waiting GL draw: its key, each joined draw's record, and for streamed
+// draws their vertices, each with the number of its draw's record.
+struct Waiting {
+    Key key;
+    int draws = 0;
+    int recordFloats = 0;
+    bool joinable = true;
+    Block records{};
+    std::size_t recordsUsed = 0;
+    std::vector<GpuVertex> vertices;
+    std::vector<float> recordNumbers;
+};
+
+// The buffers of streamed batches and the records' uniform block.
+struct BatchBuffers : GpuResident {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint recordNumberBuffer = 0;
+    GLuint recordBuffer = 0;
+    int generation = -1;
+
+    void ForgetGpuObjects() override { vertexArray = vertexBuffer = recordNumberBuffer = recordBuffer = 0; }
+    // Made again at the next batch.
+    bool RemakeGpuObjects(std::string&) override { return true; }
+};
+
+Waiting waiting;
+BatchBuffers buffers;
+
+void EnsureBuffers() {
+    if (buffers.vertexArray != 0 && IsCurrentGeneration(buffers.generation)) return;
+    buffers.generation = Render::Generation();
+    buffers.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    buffers.recordNumberBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    buffers.recordBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    buffers.vertexArray = MakeVertexArray(buffers.vertexBuffer, 0, buffers.recordNumberBuffer);
+}
+
+// Whether a draw of `key` with a record of `recordFloats` can join the waiting one.
+bool Joins(const Key& key, int recordFloats, bool joinable) {
+    if (waiting.draws == 0 || !waiting.joinable || !joinable || !(waiting.key == key)) return false;
+    return recordFloats == waiting.recordFloats &&
+           waiting.recordsUsed + static_cast<std::size_t>(recordFloats) <= kBlockFloats;
+}
+
+void Add(const Key& key, const std::vector<float>& record, bool joinable) {
+    const int recordFloats = static_cast<int>(record.size());
+    if (!Joins(key, recordFloats, joinable)) {
+        Flush();
+        waiting.key = key;
+        waiting.recordFloats = recordFloats;
+        waiting.joinable = joinable;
+    }
+    std::copy(record.begin(), record.end(), waiting.records.begin() + static_cast<std::ptrdiff_t>(waiting.recordsUsed));
+    waiting.recordsUsed += record.size();
+    ++waiting.draws;
+}
+
+void SendBlock(const Block& block) {
+    Gpu::UploadBuffer(GL_UNIFORM_BUFFER, buffers.recordBuffer, sizeof(Block), block.data(), GL_STREAM_DRAW);
+    Gpu::BindUniformBlockBuffer(kBatchBlockBinding, buffers.recordBuffer);
+}
+
+}  // namespace
+
+bool operator==(const Key& a, const Key& b) {
+    if (a.program != b.program || a.vertexArray != b.vertexArray || a.mode != b.mode || a.indexCount != b.indexCount ||
+        a.streamed != b.streamed || a.state != b.state || a.framebuffer != b.framebuffer || a.width != b.width ||
+        a.height != b.height || a.textureCount != b.textureCount)
+        return false;
+    for (int unit = 0; unit < a.textureCount; ++unit)
+        if (a.textures[unit] != b.textures[unit] || a.samplers[unit] != b.samplers[unit]) return false;
+    return true;
+}
+
+void AttachBatchRecords(Shader::Impl::Batched& batched) {
+    const GLuint block = glGetUniformBlockIndex(batched.program, kBatchBlockName);
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(batched.program, block, kBatchBlockBinding);
+    batched.record.assign(static_cast<std::size_t>(batched.source.RecordFloats()), 0.0f);
+    const auto offsetOf = [&](const char* name) {
+        const BatchedUniform* uniform = batched.source.Find(name);
+        return uniform ? uniform->offset : -1;
+    };
+    batched.modelMatrix = offsetOf("ModelMatrix");
+    batched.modelViewMatrix = offsetOf("ModelViewMatrix");
+    batched.projectionMatrix = offsetOf("ProjectionMatrix");
+    batched.screenSize = offsetOf("ScreenSize");
+    batched.detailStep = offsetOf("DetailStep");
+    batched.detailTurn = offsetOf("DetailTurn");
+}
+
+void AddMeshDraw(const Key& key, const std::vector<float>& record) { Add(key, record, true); }
+
+void AddStreamedDraw(const Key& key, const std::vector<float>& record, const GpuVertex* vertices, int count,
+                     bool joinable) {
+    Add(key, record, joinable);
+    const float number = static_cast<float>(waiting.draws - 1);
+    waiting.vertices.insert(waiting.vertices.end(), vertices, vertices + count);
+    waiting.recordNumbers.insert(waiting.recordNumbers.end(), static_cast<std::size_t>(count), number);
+}
+
+void Flush() {
+    if (waiting.draws == 0) return;
+    // Taken out first: the buffers made below may flush again.
+    const int draws = waiting.draws;
+    waiting.draws = 0;
+    const Key& key = waiting.key;
+    EnsureBuffers();
+    Gpu::BindFramebuffer(key.framebuffer, key.width, key.height);
+    Gpu::ApplyRenderState(key.state);
+    Gpu::DisableScissor();
+    Gpu::UseProgram(key.program);
+    for (int unit = 0; unit < key.textureCount; ++unit) {
+        Gpu::BindTexture(unit, key.textures[unit]);
+        if (key.samplers[unit] >= 0) Gpu::UniformInt(key.samplers[unit], unit);
+    }
+    SendBlock(waiting.records);
+    if (key.streamed) {
+        Gpu::BindVertexArray(buffers.vertexArray);
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, waiting.recordNumbers.size() * sizeof(float),
+                          waiting.recordNumbers.data(), GL_STREAM_DRAW);
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, waiting.vertices.size() * sizeof(GpuVertex),
+                          waiting.vertices.data(), GL_STREAM_DRAW);
+        Gpu::DrawArrays(key.mode, static_cast<int>(waiting.vertices.size()));
+    } else {
+        Gpu::BindVertexArray(key.vertexArray);
+        Gpu::DrawElementsInstanced(key.mode, key.indexCount, draws);
+    }
+    waiting.recordsUsed = 0;
+    waiting.vertices.clear();
+    waiting.recordNumbers.clear();
+}
+
+void Discard() {
+    waiting.draws = 0;
+    waiting.recordsUsed = 0;
+    waiting.vertices.clear();
+    waiting.recordNumbers.clear();
+}
+
+void Warm(GLuint program, const RenderState& state) {
+    static const Block kZeros{};
+    const std::array<GpuVertex, 3> nowhere{};
+    const std::array<float, 3> firstRecord{};
+    Flush();
+    EnsureBuffers();
+    Gpu::ApplyRenderState(state);
+    Gpu::UseProgram(program);
+    SendBlock(kZeros);
+    Gpu::BindVertexArray(buffers.vertexArray);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, sizeof(firstRecord), firstRecord.data(),
+                      GL_STREAM_DRAW);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, sizeof(nowhere), nowhere.data(), GL_STREAM_DRAW);
+    // An empty scissor box keeps every pixel.
+    Gpu::EnableScissor(0, 0, 0, 0);
+    Gpu::DrawArrays(GL_TRIANGLES, 3);
+    Gpu::DrawArrays(GL_LINES, 2);
+    Gpu::DisableScissor();
+}
+
+GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
+    const GLuint vertexArray = Gpu::Create(Gpu::ObjectKind::VertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    for (const VertexAttribute& attribute : kVertexAttributes) {
+        glEnableVertexAttribArray(attribute.location);
+        glVertexAttribPointer(attribute.location, attribute.components, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              reinterpret_cast<void*>(attribute.offset));
+    }
+    if (recordBuffer != 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, recordBuffer);
+        glEnableVertexAttribArray(kBatchRecordLocation);
+        glVertexAttribPointer(kBatchRecordLocation, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+    }
+    if (indexBuffer != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBindVertexArray(0);
+    Gpu::InvalidateStateCache();
+    return vertexArray;
+}
+
+}  // namespace DrawBatch
+}  // namespace Platform

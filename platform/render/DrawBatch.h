@@ -1,0 +1,60 @@
+#pragma once
+// Joins neighbouring draws into one GL draw. A draw whose shader has an
+// instanced form (BatchedShader.h) waits here with its uniform values as a
+// record; the next draw with the same program, geometry, textures, render
+// state and target adds its record to the same GL draw, any other sends the
+// waiting one first. Draw order is kept, so blending stays as it was: GL
+// draws instances, and a draw's vertices, in order.
+#include <array>
+
+#include "platform/render/GpuObjects.h"
+
+namespace Platform {
+namespace DrawBatch {
+
+constexpr int kMaxTextures = 8;
+
+// What must be the same for two draws to join.
+struct Key {
+    GLuint program = 0;
+    GLuint vertexArray = 0;  // mesh draws; 0 for streamed vertices
+    GLenum mode = GL_TRIANGLES;
+    int indexCount = 0;  // mesh draws
+    bool streamed = false;
+    RenderState state;
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+    int textureCount = 0;
+    std::array<GLuint, kMaxTextures> textures{};
+    std::array<GLint, kMaxTextures> samplers{};  // the instanced program's sampler of each unit
+};
+bool operator==(const Key& a, const Key& b);
+
+// One mesh draw: its index buffer drawn once more with `record`.
+void AddMeshDraw(const Key& key, const std::vector<float>& record);
+// One streamed draw: `vertices` (whole primitives) with `record`; `joinable`
+// false when the shader counts vertices from the start of its GL draw.
+void AddStreamedDraw(const Key& key, const std::vector<float>& record, const GpuVertex* vertices, int count,
+                     bool joinable);
+
+// Points a freshly linked instanced program at the records' block and finds
+// where its built-in uniforms lie in a record.
+void AttachBatchRecords(Shader::Impl::Batched& batched);
+
+// Sends the waiting draw, if any.
+void Flush();
+// Forgets the waiting draw without GL calls: its context is gone.
+void Discard();
+
+// Draws nothing with the instanced `program` in `state` (see Pipeline::Warm),
+// into the bound target, so that the driver builds its code now.
+void Warm(GLuint program, const RenderState& state);
+
+// Makes a vertex array reading `vertexBuffer` in the GpuVertex layout, with
+// `indexBuffer` (if any) as its element buffer and `recordBuffer` (if any)
+// as the per-vertex record numbers of streamed draws.
+GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer = 0);
+
+}  // namespace DrawBatch
+}  // namespace Platform
