@@ -80,7 +80,10 @@ void DrawInFrame(benchmark::State& state, const Shape& shape, bool submit, int c
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             for (int call = 0; call < calls; ++call) shape.draw();
-            if (submit) glFinish();
+            if (submit) {
+                Platform::Render::FlushDraws();
+                glFinish();
+            }
             if (submit) callMicroseconds.push_back(MicrosecondsSince(start) / calls);
         }
         const double callCount = static_cast<double>(state.iterations()) * calls;
@@ -96,6 +99,22 @@ void CpuCost(benchmark::State& state, const Shape& shape) { DrawInFrame(state, s
 void GlCostFinishingEachCall(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, true, 1); }
 void GlCostInBatches(benchmark::State& state, const Shape& shape) {
     DrawInFrame(state, shape, true, kCallsPerBatch);
+}
+
+// What an app pays for a frame of the shape: each iteration a fresh frame
+// (cleared, drawn, finished on the GPU), as the screens draw them.
+void GlCostPerFrame(benchmark::State& state, const Shape& shape) {
+    Platform::Capture::SetEnabled(false);
+    Platform::Session& session = BenchSupport::PhoneSession();
+    session.RenderFrame(shape.draw);
+    std::vector<double> frameMicroseconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        session.RenderFrame(shape.draw);
+        glFinish();
+        frameMicroseconds.push_back(MicrosecondsSince(start));
+    }
+    ReportSpread(state, frameMicroseconds);
 }
 
 // The sizes that the software-GL goals name, in pixels of the 1920-pixel-tall
@@ -134,7 +153,7 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
     for (const Shape& shape : kGoalShapes)
-        benchmark::RegisterBenchmark((std::string("Gl/") + shape.name).c_str(), GlCostFinishingEachCall, shape)
+        benchmark::RegisterBenchmark((std::string("GlFrame/") + shape.name).c_str(), GlCostPerFrame, shape)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     benchmark::Initialize(&argc, argv);

@@ -155,6 +155,8 @@ void SetBatching(bool enabled) { Pipeline::SetBatching(enabled); }
 
 bool BatchingEnabled() { return Pipeline::Batching(); }
 
+void FlushDraws() { DrawBatch::Flush(); }
+
 long GlDrawCalls() { return Gpu::DrawCalls(); }
 
 int Generation() { return generation; }

@@ -61,6 +61,9 @@ bool SubmissionEnabled();
 // pictures are the same. Init turns it off when TOLVAN_NO_BATCHING is set.
 void SetBatching(bool enabled);
 bool BatchingEnabled();
+// Sends the draws still waiting to be joined, as EndFrame does: for code
+// that waits on the GL (glFinish) in the middle of a frame.
+void FlushDraws();
 // GL draw calls made since the process started, for tests and benchmarks.
 long GlDrawCalls();
 
