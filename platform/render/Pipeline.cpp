@@ -437,6 +437,8 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
         }
         return;
     }
+    // Joined draws made before go first.
+    DrawBatch::Flush();
     BindPass(shader);
     SetBuiltins(shader, placement);
     if (vertices) {
