@@ -1,6 +1,7 @@
 #include "platform/core/Material.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Capture.h"
@@ -130,6 +131,15 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.detailRadius = detailed ? PropertyToId(file.circleDetail.radius) : -1;
     shader.detailMatrix = file.circleDetail.matrix.empty() ? -1 : PropertyToId(file.circleDetail.matrix);
     shader.detailSagittaPixels = file.circleDetail.sagittaPixels;
+    const std::pair<const char*, Shader::Impl::BoundsKind> kBoundsKinds[] = {
+        {"circle", Shader::Impl::BoundsKind::Circle},
+        {"box", Shader::Impl::BoundsKind::Box},
+        {"segment", Shader::Impl::BoundsKind::Segment}};
+    shader.boundsKind = Shader::Impl::BoundsKind::None;
+    for (const auto& [name, kind] : kBoundsKinds)
+        if (file.bounds.kind == name) shader.boundsKind = kind;
+    shader.boundsProperties.clear();
+    for (const std::string& property : file.bounds.properties) shader.boundsProperties.push_back(PropertyToId(property));
     shader.detailStep = glGetUniformLocation(program, "DetailStep");
     shader.detailTurn = glGetUniformLocation(program, "DetailTurn");
     shader.modelMatrix = glGetUniformLocation(program, "ModelMatrix");

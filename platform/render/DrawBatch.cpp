@@ -13,8 +13,8 @@ constexpr std::size_t kBlockFloats = 4 * static_cast<std::size_t>(kBatchBlockSlo
 // the whole block is sent every time.
 using Block = std::array<float, kBlockFloats>;
 
-// The waiting GL draw: its key, each joined draw's record, and for streamed
-// draws their vertices, each with the number of its draw's record.
+// A waiting GL draw: its key, each joined draw's record and where it draws,
+// and for streamed draws their vertices, each with the number of its draw's record.
 struct Waiting {
     Key key;
     int draws = 0;
@@ -24,6 +24,20 @@ struct Waiting {
     std::size_t recordsUsed = 0;
     std::vector<GpuVertex> vertices;
     std::vector<float> recordNumbers;
+    std::vector<PixelBox> boxes;
+    bool anywhere = false;  // holds a draw of unknown bounds
+
+    bool Overlaps(const PixelBox& box) const {
+        return anywhere || std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return b.Overlaps(box); });
+    }
+    void Clear() {
+        draws = 0;
+        recordsUsed = 0;
+        vertices.clear();
+        recordNumbers.clear();
+        boxes.clear();
+        anywhere = false;
+    }
 };
 
 // The buffers of streamed batches and the records' uniform block.
@@ -39,7 +53,12 @@ struct BatchBuffers : GpuResident {
     bool RemakeGpuObjects(std::string&) override { return true; }
 };
 
-Waiting waiting;
+// The GL draw before the last, which a draw apart from the last may still
+// join, and the last one.
+// Swapped by pointer: each holds a whole block.
+Waiting batches[2];
+Waiting* earlier = &batches[0];
+Waiting* last = &batches[1];
 BatchBuffers buffers;
 
 void EnsureBuffers() {
@@ -51,29 +70,78 @@ void EnsureBuffers() {
     buffers.vertexArray = MakeVertexArray(buffers.vertexBuffer, 0, buffers.recordNumberBuffer);
 }
 
-// Whether a draw of `key` with a record of `recordFloats` can join the waiting one.
-bool Joins(const Key& key, int recordFloats, bool joinable) {
-    if (waiting.draws == 0 || !waiting.joinable || !joinable || !(waiting.key == key)) return false;
-    return recordFloats == waiting.recordFloats &&
-           waiting.recordsUsed + static_cast<std::size_t>(recordFloats) <= kBlockFloats;
-}
-
-void Add(const Key& key, const std::vector<float>& record, bool joinable) {
-    const int recordFloats = static_cast<int>(record.size());
-    if (!Joins(key, recordFloats, joinable)) {
-        Flush();
-        waiting.key = key;
-        waiting.recordFloats = recordFloats;
-        waiting.joinable = joinable;
-    }
-    std::copy(record.begin(), record.end(), waiting.records.begin() + static_cast<std::ptrdiff_t>(waiting.recordsUsed));
-    waiting.recordsUsed += record.size();
-    ++waiting.draws;
-}
-
 void SendBlock(const Block& block) {
     Gpu::UploadBuffer(GL_UNIFORM_BUFFER, buffers.recordBuffer, sizeof(Block), block.data(), GL_STREAM_DRAW);
     Gpu::BindUniformBlockBuffer(kBatchBlockBinding, buffers.recordBuffer);
+}
+
+// While a batch is being sent: the buffers made for it flush the GL state
+// cache, which must not send the other batch ahead of this one.
+bool sending = false;
+
+void Send(Waiting& batch) {
+    if (batch.draws == 0 || sending) return;
+    sending = true;
+    const int draws = batch.draws;
+    const Key& key = batch.key;
+    EnsureBuffers();
+    Gpu::BindFramebuffer(key.framebuffer, key.width, key.height);
+    Gpu::ApplyRenderState(key.state);
+    Gpu::DisableScissor();
+    Gpu::UseProgram(key.program);
+    for (int unit = 0; unit < key.textureCount; ++unit) {
+        Gpu::BindTexture(unit, key.textures[unit]);
+        if (key.samplers[unit] >= 0) Gpu::UniformInt(key.samplers[unit], unit);
+    }
+    SendBlock(batch.records);
+    if (key.streamed) {
+        Gpu::BindVertexArray(buffers.vertexArray);
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, batch.recordNumbers.size() * sizeof(float),
+                          batch.recordNumbers.data(), GL_STREAM_DRAW);
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, batch.vertices.size() * sizeof(GpuVertex),
+                          batch.vertices.data(), GL_STREAM_DRAW);
+        Gpu::DrawArrays(key.mode, static_cast<int>(batch.vertices.size()));
+    } else {
+        Gpu::BindVertexArray(key.vertexArray);
+        Gpu::DrawElementsInstanced(key.mode, key.indexCount, draws);
+    }
+    batch.Clear();
+    sending = false;
+}
+
+// Whether a draw of `key` with a record of `recordFloats` can join `batch`.
+bool Joins(const Waiting& batch, const Key& key, int recordFloats, bool joinable) {
+    if (batch.draws == 0 || !batch.joinable || !joinable || !(batch.key == key)) return false;
+    return recordFloats == batch.recordFloats && batch.recordsUsed + static_cast<std::size_t>(recordFloats) <= kBlockFloats;
+}
+
+// The GL draw that takes a draw: the last one; the one before it when the
+// draw shares no pixel with the last one's (both into one target); else a new one.
+Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, const PixelBox* bounds) {
+    const int recordFloats = static_cast<int>(record.size());
+    Waiting* batch = last;
+    if (!Joins(*last, key, recordFloats, joinable)) {
+        const bool passesLast = bounds && last->key.framebuffer == key.framebuffer &&
+                                Joins(*earlier, key, recordFloats, joinable) && !last->Overlaps(*bounds);
+        if (passesLast) {
+            batch = earlier;
+        } else {
+            Send(*earlier);
+            std::swap(earlier, last);
+            batch = last;
+            last->key = key;
+            last->recordFloats = recordFloats;
+            last->joinable = joinable;
+        }
+    }
+    std::copy(record.begin(), record.end(), batch->records.begin() + static_cast<std::ptrdiff_t>(batch->recordsUsed));
+    batch->recordsUsed += record.size();
+    ++batch->draws;
+    if (bounds)
+        batch->boxes.push_back(*bounds);
+    else
+        batch->anywhere = true;
+    return *batch;
 }
 
 }  // namespace
@@ -104,53 +172,26 @@ void AttachBatchRecords(Shader::Impl::Batched& batched) {
     batched.detailTurn = offsetOf("DetailTurn");
 }
 
-void AddMeshDraw(const Key& key, const std::vector<float>& record) { Add(key, record, true); }
+void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds) {
+    Add(key, record, true, bounds);
+}
 
 void AddStreamedDraw(const Key& key, const std::vector<float>& record, const GpuVertex* vertices, int count,
                      bool joinable) {
-    Add(key, record, joinable);
-    const float number = static_cast<float>(waiting.draws - 1);
-    waiting.vertices.insert(waiting.vertices.end(), vertices, vertices + count);
-    waiting.recordNumbers.insert(waiting.recordNumbers.end(), static_cast<std::size_t>(count), number);
+    Waiting& batch = Add(key, record, joinable, nullptr);
+    const float number = static_cast<float>(batch.draws - 1);
+    batch.vertices.insert(batch.vertices.end(), vertices, vertices + count);
+    batch.recordNumbers.insert(batch.recordNumbers.end(), static_cast<std::size_t>(count), number);
 }
 
 void Flush() {
-    if (waiting.draws == 0) return;
-    // Taken out first: the buffers made below may flush again.
-    const int draws = waiting.draws;
-    waiting.draws = 0;
-    const Key& key = waiting.key;
-    EnsureBuffers();
-    Gpu::BindFramebuffer(key.framebuffer, key.width, key.height);
-    Gpu::ApplyRenderState(key.state);
-    Gpu::DisableScissor();
-    Gpu::UseProgram(key.program);
-    for (int unit = 0; unit < key.textureCount; ++unit) {
-        Gpu::BindTexture(unit, key.textures[unit]);
-        if (key.samplers[unit] >= 0) Gpu::UniformInt(key.samplers[unit], unit);
-    }
-    SendBlock(waiting.records);
-    if (key.streamed) {
-        Gpu::BindVertexArray(buffers.vertexArray);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, waiting.recordNumbers.size() * sizeof(float),
-                          waiting.recordNumbers.data(), GL_STREAM_DRAW);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, waiting.vertices.size() * sizeof(GpuVertex),
-                          waiting.vertices.data(), GL_STREAM_DRAW);
-        Gpu::DrawArrays(key.mode, static_cast<int>(waiting.vertices.size()));
-    } else {
-        Gpu::BindVertexArray(key.vertexArray);
-        Gpu::DrawElementsInstanced(key.mode, key.indexCount, draws);
-    }
-    waiting.recordsUsed = 0;
-    waiting.vertices.clear();
-    waiting.recordNumbers.clear();
+    Send(*earlier);
+    Send(*last);
 }
 
 void Discard() {
-    waiting.draws = 0;
-    waiting.recordsUsed = 0;
-    waiting.vertices.clear();
-    waiting.recordNumbers.clear();
+    earlier->Clear();
+    last->Clear();
 }
 
 void Warm(GLuint program, const RenderState& state) {

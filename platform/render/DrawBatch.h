@@ -4,7 +4,11 @@
 // record; the next draw with the same program, geometry, textures, render
 // state and target adds its record to the same GL draw, any other sends the
 // waiting one first. Draw order is kept, so blending stays as it was: GL
-// draws instances, and a draw's vertices, in order.
+// draws instances, and a draw's vertices, in order. One exception keeps the
+// pictures the same: a draw whose pixels lie apart from every draw of the
+// waiting GL draw may join the one before it (a disc's fill passing its
+// neighbour's outline), as draws that share no pixel blend the same in
+// either order.
 #include <array>
 
 #include "platform/render/GpuObjects.h"
@@ -31,8 +35,17 @@ struct Key {
 };
 bool operator==(const Key& a, const Key& b);
 
-// One mesh draw: its index buffer drawn once more with `record`.
-void AddMeshDraw(const Key& key, const std::vector<float>& record);
+// A box in pixels of the target that holds every pixel a draw can change.
+struct PixelBox {
+    float left, bottom, right, top;
+    bool Overlaps(const PixelBox& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
+};
+
+// One mesh draw: its index buffer drawn once more with `record`; `bounds`
+// null when where it draws is not known.
+void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds);
 // One streamed draw: `vertices` (whole primitives) with `record`; `joinable`
 // false when the shader counts vertices from the start of its GL draw.
 void AddStreamedDraw(const Key& key, const std::vector<float>& record, const GpuVertex* vertices, int count,

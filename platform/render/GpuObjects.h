@@ -102,6 +102,11 @@ struct Shader::Impl : GpuResident {
     float detailSagittaPixels = 0;
     GLint detailStep = -1;
     GLint detailTurn = -1;
+    // #bounds: the kind and its properties; the draws' x scale and band
+    // width come from Aspect and AliasDistance where the material has them.
+    enum class BoundsKind { None, Circle, Box, Segment };
+    BoundsKind boundsKind = BoundsKind::None;
+    std::vector<PropertyId> boundsProperties;
     GLint modelMatrix = -1;
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;

@@ -15,6 +15,7 @@
 // and take a third fewer lines than chords within 0.35 pixel and 2 layers.
 #spread_within -0.1875 0.1875
 #circle_detail Size Matrix 0.9
+#bounds circle Position Size Matrix
 #vertex
 uniform float Size;
 uniform vec4 Position;

@@ -15,6 +15,7 @@
 #alpha_from Color
 // A straight side needs layers -1 to 1, carried by depth layers 0 to 2.
 #spread_within position.z -0.125 0.125
+#bounds box X Y Width Height
 #vertex
 uniform float X;
 uniform float Y;
