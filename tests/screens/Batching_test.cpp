@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/core/Capture.h"
 #include "platform/core/FrameState.h"
 #include "platform/core/Graphics.h"
+#include "drawing/GFX.h"
 #include "platform/render/Renderer.h"
 #include "screens/Registration.h"
 #include "support/TestSupport.h"
@@ -114,6 +116,56 @@ TEST(Batching, EverySceneLooksAndRecordsTheSameAsDrawingEachShapeAlone) {
             EXPECT_LT(joinedDraws, aloneDraws) << "draws were joined";
         }
     }
+}
+
+struct Painted {
+    std::vector<uint8_t> pixels;
+    long glDraws = 0;
+};
+
+Painted PaintShapes(const std::function<void()>& draw, bool batching) {
+    Platform::Session& session = TestSupport::HeadlessSession(kWidth, kHeight);
+    Platform::Render::SetBatching(batching);
+    session.RenderFrame(draw);  // shaders and meshes made before counting
+    const long before = Platform::Render::GlDrawCalls();
+    session.RenderFrame(draw);
+    Painted painted{session.ReadPixels(), Platform::Render::GlDrawCalls() - before};
+    Platform::Render::SetBatching(true);
+    return painted;
+}
+
+TEST(Batching, ShapesApartJoinPastTheirNeighboursAndOverlappingOnesKeepTheirOrder) {
+    using Velko::GFX;
+    const Platform::ColorF red{1, 0, 0, 0.6f}, blue{0, 0, 1, 0.6f};
+    // A disc is a fill and an outline over it: apart, every fill joins the
+    // first and every outline the second.
+    const auto apart = [&] {
+        for (int i = 0; i < 20; ++i)
+            GFX::DrawCircleFill({-0.45f + 0.1f * static_cast<float>(i % 10), i < 10 ? 0.3f : -0.3f, 0}, red, 0.03f);
+    };
+    // Overlapping, blue over red where they meet.
+    const auto overlapping = [&] {
+        GFX::DrawCircleFill({-0.05f, 0, 0}, red, 0.2f);
+        GFX::DrawCircleFill({0.05f, 0, 0}, blue, 0.2f);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+        long aloneDraws;
+        long mostJoinedDraws;
+    } cases[] = {{"discs apart", apart, 40, 2}, {"discs overlapping", overlapping, 4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Painted alone = PaintShapes(c.draw, false), joined = PaintShapes(c.draw, true);
+        const Difference difference = LargestDifference(alone.pixels, joined.pixels);
+        EXPECT_LE(difference.most, 1) << "at " << difference.x << ", " << difference.y;
+        EXPECT_LE(joined.glDraws, c.mostJoinedDraws);
+        EXPECT_EQ(alone.glDraws, c.aloneDraws);
+    }
+    const Painted joined = PaintShapes(overlapping, true);
+    const TestSupport::Rgba middle = TestSupport::PixelAt(joined.pixels, kWidth, kWidth / 2, kHeight / 2);
+    EXPECT_GT(middle.b, middle.r) << "the later disc stays on top";
+    EXPECT_GT(middle.r, 40) << "the earlier one shows through";
 }
 
 }  // namespace
