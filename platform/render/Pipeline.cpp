@@ -124,7 +124,8 @@ void RecordBuiltins(Shader::Impl::Batched& batched, const Placement& placement) 
     if (placement.sampleStep == 0) return;
     const float step = static_cast<float>(placement.sampleStep);
     RecordValue(batched, batched.detailStep, &step, 1);
-    RecordValue(batched, batched.detailTurn, CircleDetail::TurnOfStep(placement.sampleStep).data(), 2);
+    if (batched.detailTurn >= 0)
+        RecordValue(batched, batched.detailTurn, CircleDetail::TurnOfStep(placement.sampleStep).data(), 2);
 }
 
 // Where property `id` goes in the record, found once per shader.
@@ -184,7 +185,8 @@ bool DrawBounds(const Shader::Impl& shader, const Material::Impl& material, cons
             const auto& m = matrix ? matrix->value : kIdentity.m;
             const float x = m[0] * centre[0] + m[4] * centre[1] + m[8] * centre[2] + m[12];
             const float y = m[1] * centre[0] + m[5] * centre[1] + m[9] * centre[2] + m[13];
-            const float reachX = radius * std::hypot(m[0], m[4]), reachY = radius * std::hypot(m[1], m[5]);
+            const float reachX = radius * std::sqrt(m[0] * m[0] + m[4] * m[4]);
+            const float reachY = radius * std::sqrt(m[1] * m[1] + m[5] * m[5]);
             left = x - reachX, right = x + reachX, bottom = y - reachY, top = y + reachY;
             break;
         }
