@@ -52,7 +52,7 @@ std::optional<Declaration> ReadDeclaration(const std::string& line, std::string&
     for (const ValueType& type : kValueTypes)
         if (declaration.type == type.name) declaration.components = type.components;
     if (declaration.components == 0) {
-        reason = "uniform \"" + declaration.name + "\" is a " + declaration.type + ", which a record does not carry";
+        reason = "uniform \"" + declaration.name + "\" is of type " + declaration.type + ", which a record does not carry";
         return std::nullopt;
     }
     return declaration;
