@@ -132,7 +132,9 @@ const std::vector<Scene>& Scenes() {
          })},
         {"200 lines of 500 px", true,
          [] {
-             ForEachLine([](float x0, float y0, float x1, float y1) { GFX::DrawLine(At(x0, y0), At(x1, y1), kWhite, 1); });
+             ForEachLine([](float x0, float y0, float x1, float y1) {
+                 GFX::DrawLine(At(x0, y0), At(x1, y1), kWhite, 1);
+             });
          } PEER_IMGUI([](ImDrawList& list) {
              ForEachLine([&](float x0, float y0, float x1, float y1) {
                  list.AddLine({x0, y0}, {x1, y1}, Packed(kWhite), 1);
@@ -271,7 +273,7 @@ int main(int argc, char** argv) {
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("1080x1920, %d rounds of %d frames, medians; batching %s; LP_NUM_THREADS=%s\n", rounds, frames,
                 Platform::Render::BatchingEnabled() ? "on" : "off", threads ? threads : "(unset)");
-    std::printf("%-40s %10s %10s %8s %10s %9s %s\n", "scene", "ours ms", "ImGui ms", "ratio", "floor ms", "GL draws", "");
+    std::printf("%-40s %10s %10s %8s %10s %9s\n", "scene", "ours ms", "ImGui ms", "ratio", "floor ms", "GL draws");
     int behind = 0;
     for (std::size_t s = 0; s < scenes.size(); ++s) {
         const double ours = Median(roundMedians[s].ours), floor = Median(roundMedians[s].floor);

@@ -40,8 +40,9 @@ std::optional<Declaration> ReadDeclaration(const std::string& line, std::string&
     if (!(words >> word) || word != "uniform") return std::nullopt;
     std::vector<std::string> rest;
     while (words >> word) rest.push_back(word);
-    if (!rest.empty() && std::find(std::begin(kPrecisions), std::end(kPrecisions), rest.front()) != std::end(kPrecisions))
-        rest.erase(rest.begin());
+    const bool precision = !rest.empty() && std::find(std::begin(kPrecisions), std::end(kPrecisions),
+                                                      rest.front()) != std::end(kPrecisions);
+    if (precision) rest.erase(rest.begin());
     if (rest.size() != 2 || line.find(';') == std::string::npos ||
         rest[1].find_first_of("[,") != std::string::npos) {
         reason = "the uniform declaration \"" + line + "\" is not one plain name";
@@ -52,7 +53,8 @@ std::optional<Declaration> ReadDeclaration(const std::string& line, std::string&
     for (const ValueType& type : kValueTypes)
         if (declaration.type == type.name) declaration.components = type.components;
     if (declaration.components == 0) {
-        reason = "uniform \"" + declaration.name + "\" is of type " + declaration.type + ", which a record does not carry";
+        reason = "uniform \"" + declaration.name + "\" is of type " + declaration.type +
+                 ", which a record does not carry";
         return std::nullopt;
     }
     return declaration;
@@ -95,13 +97,13 @@ int PlaceUniforms(const std::vector<Uniform>& uniforms, std::vector<BatchedUnifo
     for (const Uniform& uniform : uniforms) {
         const int components = uniform.declaration.components;
         const int wanted = std::min(components, kSlotFloats);
-        auto slot = components >= kSlotFloats
-                        ? used.end()
-                        : std::find_if(used.begin(), used.end(), [&](int taken) { return taken + wanted <= kSlotFloats; });
+        const auto fits = [&](int taken) { return taken + wanted <= kSlotFloats; };
+        auto slot = components >= kSlotFloats ? used.end() : std::find_if(used.begin(), used.end(), fits);
         int offset = 0;
         if (slot == used.end()) {
             offset = static_cast<int>(used.size()) * kSlotFloats;
-            used.insert(used.end(), static_cast<std::size_t>((components + kSlotFloats - 1) / kSlotFloats), kSlotFloats);
+            const auto slots = static_cast<std::size_t>((components + kSlotFloats - 1) / kSlotFloats);
+            used.insert(used.end(), slots, kSlotFloats);
             used.back() = components % kSlotFloats == 0 ? kSlotFloats : components % kSlotFloats;
         } else {
             offset = static_cast<int>(slot - used.begin()) * kSlotFloats + *slot;

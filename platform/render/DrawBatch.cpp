@@ -112,7 +112,8 @@ void Send(Waiting& batch) {
 // Whether a draw of `key` with a record of `recordFloats` can join `batch`.
 bool Joins(const Waiting& batch, const Key& key, int recordFloats, bool joinable) {
     if (batch.draws == 0 || !batch.joinable || !joinable || !(batch.key == key)) return false;
-    return recordFloats == batch.recordFloats && batch.recordsUsed + static_cast<std::size_t>(recordFloats) <= kBlockFloats;
+    return recordFloats == batch.recordFloats &&
+           batch.recordsUsed + static_cast<std::size_t>(recordFloats) <= kBlockFloats;
 }
 
 // The GL draw that takes a draw: the last one; the one before it when the

@@ -501,7 +501,8 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
         key.mode = mode;
         if (vertices) {
             key.streamed = true;
-            DrawBatch::AddStreamedDraw(key, shader.batched.record, vertices, count, !shader.batched.source.readsVertexId);
+            const bool joinable = !shader.batched.source.readsVertexId;
+            DrawBatch::AddStreamedDraw(key, shader.batched.record, vertices, count, joinable);
         } else {
             key.vertexArray = vertexArray;
             key.indexCount = count;

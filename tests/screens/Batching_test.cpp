@@ -54,7 +54,8 @@ std::vector<Shot> Play(const std::string& scene, const std::vector<int>& frames,
         Platform::Capture::SetEnabled(false);
         // Textures made at run time are numbered anew at each load.
         static const std::regex kRuntimeNumber("runtime:[0-9]+|render-texture:[0-9]+");
-        shot.capture = std::regex_replace(Platform::Capture::ToJson(Platform::Capture::LastFrame()), kRuntimeNumber, "#");
+        const std::string capture = Platform::Capture::ToJson(Platform::Capture::LastFrame());
+        shot.capture = std::regex_replace(capture, kRuntimeNumber, "#");
         shot.pixels = session.ReadPixels();
         shots.push_back(std::move(shot));
     }
