@@ -7,6 +7,7 @@
 // ImGui's and the fill floor of the same run.
 //
 //   LP_NUM_THREADS=8 build/test/bench/peer_bench [rounds] [frames per round]
+//   PEER_BENCH_SHOTS=DIR ...   also writes each scene's frame, ours and ImGui's, as PNGs into DIR
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -243,11 +244,22 @@ int main(int argc, char** argv) {
     const bool withImGui = false;
 #endif
     const std::vector<Scene>& scenes = Scenes();
-    // Shaders, meshes and ImGui's font texture made before anything is timed.
+    // Shaders, meshes and ImGui's font texture made before anything is timed,
+    // and the pictures to compare the two by eye.
+    const char* shots = std::getenv("PEER_BENCH_SHOTS");
+    const auto shoot = [&](const Scene& scene, const char* drawer) {
+        if (!shots) return;
+        std::string name = std::string(shots) + "/" + drawer + "-" + scene.name + ".png";
+        std::replace(name.begin() + static_cast<std::ptrdiff_t>(std::string(shots).size()) + 1, name.end(), ' ', '-');
+        std::string error;
+        if (!session.SaveScreenshot(name, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    };
     for (const Scene& scene : scenes) {
         OursFrameMs(scene);
+        shoot(scene, "ours");
 #ifdef PEER_BENCH_IMGUI
         ImGuiFrameMs(scene);
+        shoot(scene, "imgui");
 #endif
     }
     BenchSupport::FillFloorFrameMs(session);
