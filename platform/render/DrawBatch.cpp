@@ -1,6 +1,7 @@
 #include "platform/render/DrawBatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/GpuCommands.h"
 
@@ -145,7 +146,77 @@ Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, co
     return *batch;
 }
 
+// Beyond what the bounds' properties place: the soft band's reach, the
+// layered lines' overrun past a segment's ends and the fill's lifted rim.
+constexpr float kBoundsMarginPixels = 4;
+
+// The drawing space's affine part of a matrix property: false for a
+// projective one, whose bounds are not worked out.
+bool AffineColumns(const MaterialProperty& matrix) {
+    const auto& m = matrix.value;
+    return m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1;
+}
+
 }  // namespace
+
+bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int targetWidth, int targetHeight,
+              PixelBox& box) {
+    using Kind = Shader::Impl::BoundsKind;
+    if (shader.boundsKind == Kind::None || shader.boundsProperties.empty()) return false;
+    static const PropertyId kAspect = PropertyToId("Aspect");
+    static const PropertyId kAliasDistance = PropertyToId("AliasDistance");
+    const auto value = [&](std::size_t i) { return material.Find(shader.boundsProperties[i]); };
+    for (std::size_t i = 0; i < shader.boundsProperties.size(); ++i)
+        if (!value(i)) return false;
+    float left = 0, right = 0, bottom = 0, top = 0;
+    switch (shader.boundsKind) {
+        case Kind::Circle: {
+            const auto& centre = value(0)->value;
+            float radius = 0;
+            const MaterialProperty* matrix = nullptr;
+            for (std::size_t i = 1; i < shader.boundsProperties.size(); ++i) {
+                if (value(i)->kind == PropertyKind::Matrix) matrix = value(i);
+                else radius = std::max(radius, std::abs(value(i)->value[0]));
+            }
+            if (matrix && !AffineColumns(*matrix)) return false;
+            static const Mat4 kIdentity;
+            const auto& m = matrix ? matrix->value : kIdentity.m;
+            const float x = m[0] * centre[0] + m[4] * centre[1] + m[8] * centre[2] + m[12];
+            const float y = m[1] * centre[0] + m[5] * centre[1] + m[9] * centre[2] + m[13];
+            const float reachX = radius * std::sqrt(m[0] * m[0] + m[4] * m[4]);
+            const float reachY = radius * std::sqrt(m[1] * m[1] + m[5] * m[5]);
+            left = x - reachX, right = x + reachX, bottom = y - reachY, top = y + reachY;
+            break;
+        }
+        case Kind::Box: {
+            if (shader.boundsProperties.size() != 4) return false;
+            const float x = value(0)->value[0], y = value(1)->value[0];
+            const float width = value(2)->value[0], height = value(3)->value[0];
+            left = std::min(x, x + width), right = std::max(x, x + width);
+            bottom = std::min(y, y + height), top = std::max(y, y + height);
+            break;
+        }
+        case Kind::Segment: {
+            if (shader.boundsProperties.size() != 2) return false;
+            const auto& a = value(0)->value;
+            const auto& b = value(1)->value;
+            left = std::min(a[0], b[0]), right = std::max(a[0], b[0]);
+            bottom = std::min(a[1], b[1]), top = std::max(a[1], b[1]);
+            break;
+        }
+        case Kind::None: return false;
+    }
+    const MaterialProperty* aspect = material.Find(kAspect);
+    const MaterialProperty* aliasDistance = material.Find(kAliasDistance);
+    const float scaleX = aspect ? aspect->value[0] : 1;
+    const float width = static_cast<float>(targetWidth), height = static_cast<float>(targetHeight);
+    const float margin =
+        kBoundsMarginPixels + (aliasDistance ? std::abs(aliasDistance->value[0]) * height * 0.5f : 0);
+    const float x0 = (left * scaleX + 1) * 0.5f * width, x1 = (right * scaleX + 1) * 0.5f * width;
+    box = {std::min(x0, x1) - margin, (bottom + 1) * 0.5f * height - margin, std::max(x0, x1) + margin,
+           (top + 1) * 0.5f * height + margin};
+    return std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.bottom) && std::isfinite(box.top);
+}
 
 bool operator==(const Key& a, const Key& b) {
     if (a.program != b.program || a.vertexArray != b.vertexArray || a.mode != b.mode || a.indexCount != b.indexCount ||

@@ -43,6 +43,12 @@ struct PixelBox {
     }
 };
 
+// Where a draw with `material` can change pixels of a target of that size,
+// from its shader's #bounds and the material's values (x scaled by its
+// Aspect, widened by its AliasDistance band); false when that is not known.
+bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int targetWidth, int targetHeight,
+              PixelBox& box);
+
 // One mesh draw: its index buffer drawn once more with `record`; `bounds`
 // null when where it draws is not known.
 void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds);
