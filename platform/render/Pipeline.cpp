@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/Capture.h"
@@ -436,8 +437,10 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
             key.vertexArray = vertexArray;
             key.indexCount = count;
             DrawBatch::PixelBox box;
-            const bool bounded = placement.model == kIdentity &&
-                                 DrawBatch::BoundsOf(shader, *pass.material, TargetWidth(), TargetHeight(), box);
+            // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
+            const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
+            const bool bounded =
+                unmoved && DrawBatch::BoundsOf(shader, *pass.material, TargetWidth(), TargetHeight(), box);
             DrawBatch::AddMeshDraw(key, shader.batched.record, bounded ? &box : nullptr);
         }
         return;
