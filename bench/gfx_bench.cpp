@@ -111,6 +111,7 @@ void GlCostPerFrame(benchmark::State& state, const Shape& shape) {
     Platform::Session& session = BenchSupport::PhoneSession();
     session.RenderFrame(shape.draw);
     std::vector<double> frameMicroseconds;
+    const long drawsBefore = Platform::Render::GlDrawCalls();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         session.RenderFrame(shape.draw);
@@ -118,6 +119,8 @@ void GlCostPerFrame(benchmark::State& state, const Shape& shape) {
         frameMicroseconds.push_back(MicrosecondsSince(start));
     }
     ReportSpread(state, frameMicroseconds);
+    state.counters["gl_draws"] =
+        static_cast<double>(Platform::Render::GlDrawCalls() - drawsBefore) / static_cast<double>(state.iterations());
 }
 
 // The sizes that the software-GL goals name, in pixels of the 1920-pixel-tall

@@ -115,7 +115,7 @@ void BuildBatchedProgram(const ShaderFile& file, Shader::Impl& shader) {
         return;
     }
     batched.source = std::move(*source);
-    DrawBatch::AttachBatchRecords(batched);
+    DrawBatch::AttachBatchRecords(shader);
 }
 
 bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& error) {

@@ -80,6 +80,19 @@ void SendBlock(const Block& block) {
 // cache, which must not send the other batch ahead of this one.
 bool sending = false;
 
+void SendUniforms(const std::vector<Shader::Impl::Batched::PlainUniform>& uniforms, const float* record) {
+    for (const Shader::Impl::Batched::PlainUniform& uniform : uniforms) {
+        const float* value = record + uniform.offset;
+        switch (uniform.components) {
+            case 1: Gpu::UniformFloat(uniform.location, value[0]); break;
+            case 2: Gpu::UniformVec2(uniform.location, value[0], value[1]); break;
+            case 3: Gpu::UniformVector(uniform.location, GL_FLOAT_VEC3, value); break;
+            case 4: Gpu::UniformVector(uniform.location, GL_FLOAT_VEC4, value); break;
+            default: Gpu::UniformMat4(uniform.location, value); break;
+        }
+    }
+}
+
 void Send(Waiting& batch) {
     if (batch.draws == 0 || sending) return;
     sending = true;
@@ -89,12 +102,18 @@ void Send(Waiting& batch) {
     Gpu::BindFramebuffer(key.framebuffer, key.width, key.height);
     Gpu::ApplyRenderState(key.state);
     Gpu::DisableScissor();
-    Gpu::UseProgram(key.program);
+    // One draw alone costs its vertices no record reads: the plain program.
+    const bool alone = draws == 1 && key.plainUniforms;
+    Gpu::UseProgram(alone ? key.plainProgram : key.program);
     for (int unit = 0; unit < key.textureCount; ++unit) {
         Gpu::BindTexture(unit, key.textures[unit]);
-        if (key.samplers[unit] >= 0) Gpu::UniformInt(key.samplers[unit], unit);
+        const GLint sampler = alone ? key.plainSamplers[unit] : key.samplers[unit];
+        if (sampler >= 0) Gpu::UniformInt(sampler, unit);
     }
-    SendBlock(batch.records);
+    if (alone)
+        SendUniforms(*key.plainUniforms, batch.records.data());
+    else
+        SendBlock(batch.records);
     if (key.streamed) {
         Gpu::BindVertexArray(buffers.vertexArray);
         Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, batch.recordNumbers.size() * sizeof(float),
@@ -104,7 +123,10 @@ void Send(Waiting& batch) {
         Gpu::DrawArrays(key.mode, static_cast<int>(batch.vertices.size()));
     } else {
         Gpu::BindVertexArray(key.vertexArray);
-        Gpu::DrawElementsInstanced(key.mode, key.indexCount, draws);
+        if (alone)
+            Gpu::DrawElements(key.mode, key.indexCount);
+        else
+            Gpu::DrawElementsInstanced(key.mode, key.indexCount, draws);
     }
     batch.Clear();
     sending = false;
@@ -228,7 +250,13 @@ bool operator==(const Key& a, const Key& b) {
     return true;
 }
 
-void AttachBatchRecords(Shader::Impl::Batched& batched) {
+void AttachBatchRecords(Shader::Impl& shader) {
+    Shader::Impl::Batched& batched = shader.batched;
+    batched.plainUniforms.clear();
+    for (const BatchedUniform& uniform : batched.source.uniforms) {
+        const GLint location = glGetUniformLocation(shader.program, uniform.name.c_str());
+        if (location >= 0) batched.plainUniforms.push_back({location, uniform.offset, uniform.components});
+    }
     const GLuint block = glGetUniformBlockIndex(batched.program, kBatchBlockName);
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(batched.program, block, kBatchBlockBinding);
     batched.record.assign(static_cast<std::size_t>(batched.source.RecordFloats()), 0.0f);

@@ -32,6 +32,11 @@ struct Key {
     int textureCount = 0;
     std::array<GLuint, kMaxTextures> textures{};
     std::array<GLint, kMaxTextures> samplers{};  // the instanced program's sampler of each unit
+    // The same shader's plain program, for a GL draw of one draw alone; set
+    // with the instanced program, so not compared.
+    GLuint plainProgram = 0;
+    const std::vector<Shader::Impl::Batched::PlainUniform>* plainUniforms = nullptr;
+    std::array<GLint, kMaxTextures> plainSamplers{};
 };
 bool operator==(const Key& a, const Key& b);
 
@@ -57,9 +62,10 @@ void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBo
 void AddStreamedDraw(const Key& key, const std::vector<float>& record, const GpuVertex* vertices, int count,
                      bool joinable);
 
-// Points a freshly linked instanced program at the records' block and finds
-// where its built-in uniforms lie in a record.
-void AttachBatchRecords(Shader::Impl::Batched& batched);
+// Points a freshly linked instanced program at the records' block, finds
+// where its built-in uniforms lie in a record and the plain program's
+// uniform for each record value.
+void AttachBatchRecords(Shader::Impl& shader);
 
 // Sends the waiting draw, if any.
 void Flush();

@@ -145,6 +145,15 @@ struct Shader::Impl : GpuResident {
         int detailTurn = -1;
         // Sampler uniforms of the instanced program, by PropertyId (-1: none).
         std::vector<GLint> samplerByProperty;
+        // The plain program's uniform of each record value: a GL draw that
+        // carries one draw alone goes through the plain program, whose vertex
+        // stage reads no record.
+        struct PlainUniform {
+            GLint location;
+            int offset;
+            int components;
+        };
+        std::vector<PlainUniform> plainUniforms;
     };
     Batched batched;
 

@@ -30,6 +30,7 @@ struct Pass {
     bool batched = false;       // its draws join their neighbours through DrawBatch
     std::array<GLuint, kMaxPassTextures> textures{};
     std::array<GLint, kMaxPassTextures> batchedSamplers{};
+    std::array<GLint, kMaxPassTextures> plainSamplers{};
     int textureCount = 0;
     std::vector<CapturedProperty> captured;  // filled only while capturing
 };
@@ -166,6 +167,9 @@ DrawBatch::Key BatchKey(const Shader::Impl& shader) {
     key.textureCount = pass.textureCount;
     key.textures = pass.textures;
     key.samplers = pass.batchedSamplers;
+    key.plainProgram = shader.program;
+    key.plainUniforms = &shader.batched.plainUniforms;
+    key.plainSamplers = pass.plainSamplers;
     return key;
 }
 
@@ -211,10 +215,12 @@ void UploadProperties(Shader::Impl& shader, const Material::Impl& material) {
         if (property.kind == PropertyKind::Texture) {
             if (pass.textureCount == kMaxPassTextures) continue;
             pass.textures[pass.textureCount] = TextureOrWhite(property.texture);
-            if (pass.batched)
+            if (pass.batched) {
                 pass.batchedSamplers[pass.textureCount] = BatchedSampler(shader.batched, property.id);
-            else
+                pass.plainSamplers[pass.textureCount] = uniform.location;
+            } else {
                 Gpu::UniformInt(uniform.location, pass.textureCount);
+            }
             ++pass.textureCount;
         } else if (pass.batched) {
             const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, property.id);
