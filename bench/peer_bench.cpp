@@ -1,13 +1,14 @@
 // The same scenes drawn through GFX and, where Debian's libimgui-dev was
 // found at configure time, through Dear ImGui's draw list and its OpenGL 3
 // backend, on one 1080 x 1920 headless screen: each frame a fresh frame
-// (cleared, drawn, finished with glFinish), the two interleaved frame by
-// frame with a fill-floor frame (a clear and one blended full-screen quad),
-// for a few rounds; printed are each scene's median frame time, its ratio to
-// ImGui's and the fill floor of the same run.
+// (cleared, drawn, finished with glFinish), interleaved frame by frame with
+// ours drawn with each draw alone (batching off) and a fill-floor frame (a
+// clear and one blended full-screen quad), for a few rounds; printed are each
+// scene's median frame times, ours against ImGui's, the fill floor of the same
+// run and the GL draws of a frame, batched and alone.
 //
 //   LP_NUM_THREADS=8 build/test/bench/peer_bench [rounds] [frames per round]
-//   PEER_BENCH_SHOTS=DIR ...   also writes each scene's frame, ours and ImGui's, as PNGs into DIR
+//   PEER_BENCH_SHOTS=DIR ...   also writes each scene's frame, ours and ImGui's, as PNGs in DIR
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -217,14 +218,25 @@ bool StartImGui() {
 }
 #endif
 
+// Ours with each draw sent alone: the renderer as it was before it joined draws.
+double OursAloneFrameMs(const Scene& scene) {
+    Platform::Render::SetBatching(false);
+    const double ms = OursFrameMs(scene);
+    Platform::Render::SetBatching(true);
+    return ms;
+}
+
 struct Times {
-    std::vector<double> ours, imgui, floor;
+    std::vector<double> ours, alone, imgui, floor;
 };
 
-long GlDrawsOfOneFrame(const Scene& scene) {
+long GlDrawsOfOneFrame(const Scene& scene, bool batching) {
+    Platform::Render::SetBatching(batching);
     const long before = Platform::Render::GlDrawCalls();
     OursFrameMs(scene);
-    return Platform::Render::GlDrawCalls() - before;
+    const long draws = Platform::Render::GlDrawCalls() - before;
+    Platform::Render::SetBatching(true);
+    return draws;
 }
 
 }  // namespace
@@ -255,6 +267,7 @@ int main(int argc, char** argv) {
         if (!session.SaveScreenshot(name, error)) std::fprintf(stderr, "%s\n", error.c_str());
     };
     for (const Scene& scene : scenes) {
+        OursAloneFrameMs(scene);
         OursFrameMs(scene);
         shoot(scene, "ours");
 #ifdef PEER_BENCH_IMGUI
@@ -271,34 +284,40 @@ int main(int argc, char** argv) {
             Times times;
             for (int frame = 0; frame < frames; ++frame) {
                 times.ours.push_back(OursFrameMs(scenes[s]));
+                times.alone.push_back(OursAloneFrameMs(scenes[s]));
 #ifdef PEER_BENCH_IMGUI
                 times.imgui.push_back(ImGuiFrameMs(scenes[s]));
 #endif
                 times.floor.push_back(BenchSupport::FillFloorFrameMs(session));
             }
             roundMedians[s].ours.push_back(Median(times.ours));
+            roundMedians[s].alone.push_back(Median(times.alone));
             if (withImGui) roundMedians[s].imgui.push_back(Median(times.imgui));
             roundMedians[s].floor.push_back(Median(times.floor));
         }
     }
 
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("1080x1920, %d rounds of %d frames, medians; batching %s; LP_NUM_THREADS=%s\n", rounds, frames,
-                Platform::Render::BatchingEnabled() ? "on" : "off", threads ? threads : "(unset)");
-    std::printf("%-40s %10s %10s %8s %10s %9s\n", "scene", "ours ms", "ImGui ms", "ratio", "floor ms", "GL draws");
+    std::printf("1080x1920, %d rounds of %d frames, medians; LP_NUM_THREADS=%s\n", rounds, frames,
+                threads ? threads : "(unset)");
+    std::printf("%-40s %9s %9s %9s %7s %9s %11s\n", "scene", "ours ms", "alone ms", "ImGui ms", "ratio", "floor ms",
+                "GL draws");
     int behind = 0;
     for (std::size_t s = 0; s < scenes.size(); ++s) {
-        const double ours = Median(roundMedians[s].ours), floor = Median(roundMedians[s].floor);
+        const double ours = Median(roundMedians[s].ours), alone = Median(roundMedians[s].alone);
+        const double floor = Median(roundMedians[s].floor);
+        const std::string draws = std::to_string(GlDrawsOfOneFrame(scenes[s], true)) + "/" +
+                                  std::to_string(GlDrawsOfOneFrame(scenes[s], false));
         if (!withImGui) {
-            std::printf("%-40s %10.2f %10s %8s %10.2f %9ld\n", scenes[s].name, ours, "-", "-", floor,
-                        GlDrawsOfOneFrame(scenes[s]));
+            std::printf("%-40s %9.2f %9.2f %9s %7s %9.2f %11s\n", scenes[s].name, ours, alone, "-", "-", floor,
+                        draws.c_str());
             continue;
         }
         const double imgui = Median(roundMedians[s].imgui), ratio = ours / imgui;
         const bool missed = scenes[s].manyShapes ? ratio >= 1 : ratio > 1;
         behind += missed ? 1 : 0;
-        std::printf("%-40s %10.2f %10.2f %8.2f %10.2f %9ld %s\n", scenes[s].name, ours, imgui, ratio, floor,
-                    GlDrawsOfOneFrame(scenes[s]), missed ? "(goal missed)" : "");
+        std::printf("%-40s %9.2f %9.2f %9.2f %7.2f %9.2f %11s %s\n", scenes[s].name, ours, alone, imgui, ratio, floor,
+                    draws.c_str(), missed ? "(goal missed)" : "");
     }
     if (withImGui) std::printf("%d of %zu scenes miss the goal\n", behind, scenes.size());
 #ifdef PEER_BENCH_IMGUI
