@@ -10,8 +10,6 @@ namespace DrawBatch {
 namespace {
 
 constexpr std::size_t kBlockFloats = 4 * static_cast<std::size_t>(kBatchBlockSlots);
-// A WebGL draw fails when a block's buffer is smaller than the block, so
-// the whole block is sent every time.
 using Block = std::array<float, kBlockFloats>;
 
 // A waiting GL draw: its key, each joined draw's record and where it draws,
@@ -71,8 +69,12 @@ void EnsureBuffers() {
     buffers.vertexArray = MakeVertexArray(buffers.vertexBuffer, 0, buffers.recordNumberBuffer);
 }
 
-void SendBlock(const Block& block) {
-    Gpu::UploadBuffer(GL_UNIFORM_BUFFER, buffers.recordBuffer, sizeof(Block), block.data(), GL_STREAM_DRAW);
+// A WebGL draw fails when a block's buffer is smaller than the block: the
+// buffer gets fresh storage of the whole block (no copy, and no wait for the
+// draws still reading the old), then the records in use.
+void SendBlock(const float* records, std::size_t floats) {
+    Gpu::UploadBuffer(GL_UNIFORM_BUFFER, buffers.recordBuffer, sizeof(Block), nullptr, GL_STREAM_DRAW);
+    Gpu::UpdateBufferStart(GL_UNIFORM_BUFFER, floats * sizeof(float), records);
     Gpu::BindUniformBlockBuffer(kBatchBlockBinding, buffers.recordBuffer);
 }
 
@@ -113,7 +115,7 @@ void Send(Waiting& batch) {
     if (alone)
         SendUniforms(*key.plainUniforms, batch.records.data());
     else
-        SendBlock(batch.records);
+        SendBlock(batch.records.data(), batch.recordsUsed);
     if (key.streamed) {
         Gpu::BindVertexArray(buffers.vertexArray);
         Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, batch.recordNumbers.size() * sizeof(float),
@@ -302,7 +304,7 @@ void Warm(GLuint program, const RenderState& state) {
     EnsureBuffers();
     Gpu::ApplyRenderState(state);
     Gpu::UseProgram(program);
-    SendBlock(kZeros);
+    SendBlock(kZeros.data(), kZeros.size());
     Gpu::BindVertexArray(buffers.vertexArray);
     Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, sizeof(firstRecord), firstRecord.data(),
                       GL_STREAM_DRAW);

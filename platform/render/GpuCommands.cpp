@@ -202,6 +202,10 @@ bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* d
     return true;
 }
 
+void UpdateBufferStart(GLenum target, std::size_t bytes, const void* data) {
+    if (submitting) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void Clear(float r, float g, float b, float a) {
     FlushPendingDraws();
     if (!submitting) return;

@@ -49,6 +49,8 @@ void UniformMat4(GLint location, const float* columnMajor);
 // Binds `buffer` to `target` and replaces its storage (orphaning the old one).
 // Gives whether the data reached GL (false while submission is off).
 bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* data, GLenum usage);
+// Replaces the first `bytes` of the buffer bound to `target`.
+void UpdateBufferStart(GLenum target, std::size_t bytes, const void* data);
 // Clears colour and depth of the bound framebuffer.
 void Clear(float r, float g, float b, float a);
 void DrawArrays(GLenum mode, int vertexCount);
