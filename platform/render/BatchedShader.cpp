@@ -1,7 +1,7 @@
 #include "platform/render/BatchedShader.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 namespace Platform {
@@ -126,6 +126,42 @@ std::string RecordRead(const BatchedUniform& uniform) {
                                                              static_cast<std::size_t>(uniform.components));
 }
 
+struct Span {
+    std::size_t first;
+    std::size_t length;
+};
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::size_t SkipSpaces(const std::string& text, std::size_t at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    return at;
+}
+
+// Whether `word` stands at `at` as a whole word.
+bool WordAt(const std::string& text, std::size_t at, const char* word) {
+    const std::size_t length = std::char_traits<char>::length(word);
+    return text.compare(at, length, word) == 0 && (at == 0 || !IsWordCharacter(text[at - 1])) &&
+           (at + length >= text.size() || !IsWordCharacter(text[at + length]));
+}
+
+// Each "void main()" (or "void main(void)") in the text, spaces allowed between the words.
+std::vector<Span> MainDefinitions(const std::string& text) {
+    std::vector<Span> found;
+    for (std::size_t at = text.find("void"); at != std::string::npos; at = text.find("void", at + 1)) {
+        if (!WordAt(text, at, "void")) continue;
+        std::size_t next = SkipSpaces(text, at + 4);
+        if (next == at + 4 || !WordAt(text, next, "main")) continue;
+        next = SkipSpaces(text, next + 4);
+        if (next >= text.size() || text[next] != '(') continue;
+        next = SkipSpaces(text, next + 1);
+        if (WordAt(text, next, "void")) next = SkipSpaces(text, next + 4);
+        if (next >= text.size() || text[next] != ')') continue;
+        found.push_back({at, next + 1 - at});
+    }
+    return found;
+}
+
 }  // namespace
 
 const BatchedUniform* BatchedSource::Find(const std::string& name) const {
@@ -144,13 +180,12 @@ std::optional<BatchedSource> BatchShaderSource(const std::string& vertexSource, 
         !RewriteStage(fragment, Stage::Fragment, uniforms, reason))
         return std::nullopt;
 
-    static const std::regex kMain(R"(\bvoid\s+main\s*\(\s*(void\s*)?\))");
-    const auto mains = std::distance(std::sregex_iterator(vertex.begin(), vertex.end(), kMain), std::sregex_iterator());
-    if (mains != 1) {
-        reason = "the #vertex section has " + std::to_string(mains) + " main functions, not one";
+    const std::vector<Span> mains = MainDefinitions(vertex);
+    if (mains.size() != 1) {
+        reason = "the #vertex section has " + std::to_string(mains.size()) + " main functions, not one";
         return std::nullopt;
     }
-    vertex = std::regex_replace(vertex, kMain, std::string("void ") + kMainName + "()");
+    vertex.replace(mains[0].first, mains[0].length, std::string("void ") + kMainName + "()");
 
     batched.recordSlots = PlaceUniforms(uniforms, batched.uniforms);
     if (batched.recordSlots > kBatchBlockSlots) {

@@ -65,6 +65,8 @@ TEST(BatchedShader, WhatARecordCannotCarryIsRefusedWithWhy) {
         {"uniform float A, B;\nvoid main() {}\n", "is not one plain name"},
         {"uniform vec2 Color;\nvoid main() {}\n", "uniform \"Color\" is declared with two types"},
         {"void helper() {}\n", "has 0 main functions"},
+        {"void mainly() {}\nvoid domain() {}\n", "has 0 main functions"},
+        {"void main() {}\nvoid main(void) {}\n", "has 2 main functions"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vertex);
@@ -73,6 +75,10 @@ TEST(BatchedShader, WhatARecordCannotCarryIsRefusedWithWhy) {
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     }
     std::string reason;
+    const auto spaced = Batch("void helper() {}\nvoid  main ( void ) { helper(); }\n", kFragment, reason);
+    ASSERT_TRUE(spaced) << reason;
+    EXPECT_NE(spaced->vertexSource.find("void batchShaderMain() { helper(); }"), std::string::npos)
+        << "the file's main is renamed where it stands";
     const auto counting = Batch("void main() { gl_Position = vec4(float(gl_VertexID)); }\n", kFragment, reason);
     ASSERT_TRUE(counting) << reason;
     EXPECT_TRUE(counting->readsVertexId) << "its streamed draws go one by one";
