@@ -78,10 +78,16 @@ void DrawInFrame(benchmark::State& state, const Shape& shape, bool submit, int c
         shape.draw();
         const long allocationsBefore = BenchSupport::allocationCount;
         for (auto _ : state) {
+            if (!submit) {
+                // No clock read of its own: it would cost a third of a line call.
+                shape.draw();
+                continue;
+            }
             const auto start = std::chrono::steady_clock::now();
             for (int call = 0; call < calls; ++call) shape.draw();
-            if (submit) glFinish();
-            if (submit) callMicroseconds.push_back(MicrosecondsSince(start) / calls);
+            Platform::Render::FlushDraws();
+            glFinish();
+            callMicroseconds.push_back(MicrosecondsSince(start) / calls);
         }
         const double callCount = static_cast<double>(state.iterations()) * calls;
         state.counters["allocs_per_call"] = BenchSupport::AllocationsPerCall(allocationsBefore, callCount);
@@ -96,6 +102,25 @@ void CpuCost(benchmark::State& state, const Shape& shape) { DrawInFrame(state, s
 void GlCostFinishingEachCall(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, true, 1); }
 void GlCostInBatches(benchmark::State& state, const Shape& shape) {
     DrawInFrame(state, shape, true, kCallsPerBatch);
+}
+
+// What an app pays for a frame of the shape: each iteration a fresh frame
+// (cleared, drawn, finished on the GPU), as the screens draw them.
+void GlCostPerFrame(benchmark::State& state, const Shape& shape) {
+    Platform::Capture::SetEnabled(false);
+    Platform::Session& session = BenchSupport::PhoneSession();
+    session.RenderFrame(shape.draw);
+    std::vector<double> frameMicroseconds;
+    const long drawsBefore = Platform::Render::GlDrawCalls();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        session.RenderFrame(shape.draw);
+        glFinish();
+        frameMicroseconds.push_back(MicrosecondsSince(start));
+    }
+    ReportSpread(state, frameMicroseconds);
+    state.counters["gl_draws"] =
+        static_cast<double>(Platform::Render::GlDrawCalls() - drawsBefore) / static_cast<double>(state.iterations());
 }
 
 // The sizes that the software-GL goals name, in pixels of the 1920-pixel-tall
@@ -134,7 +159,7 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
     for (const Shape& shape : kGoalShapes)
-        benchmark::RegisterBenchmark((std::string("Gl/") + shape.name).c_str(), GlCostFinishingEachCall, shape)
+        benchmark::RegisterBenchmark((std::string("GlFrame/") + shape.name).c_str(), GlCostPerFrame, shape)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     benchmark::Initialize(&argc, argv);

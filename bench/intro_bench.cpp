@@ -75,31 +75,6 @@ void IntroFrame(benchmark::State& state) {
 }
 BENCHMARK(IntroFrame)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// This machine's fill floor: a clear and one blended full-screen quad in a
-// vertex colour, the least that a frame of the intro can cost.
-double FillFloorFrameMs(Platform::Session& session) {
-    static Platform::Material fill(Platform::Shader::Find("Gfx/Shader/GfxShader"));
-    const auto start = std::chrono::steady_clock::now();
-    session.RenderFrame(
-        [] {
-            namespace Immediate = Platform::Immediate;
-            fill.SetFloat("Aspect", static_cast<float>(BenchSupport::kScreenHeight) / BenchSupport::kScreenWidth);
-            fill.SetPass(0);
-            Immediate::PushMatrix();
-            Immediate::LoadOrtho();
-            Immediate::Begin(Immediate::Primitive::Quads);
-            Immediate::Color({1, 0.9f, 0.9f, 0.5f});
-            // Corners past the screen's edges in the drawing space.
-            for (const auto& [x, y] : {std::pair{-2.0f, 1.0f}, {2.0f, 1.0f}, {2.0f, -1.0f}, {-2.0f, -1.0f}})
-                Immediate::Vertex(x, y, 0);
-            Immediate::End();
-            Immediate::PopMatrix();
-        },
-        {1, 1, 1, 1});
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -129,7 +104,7 @@ void ShippedIntro(benchmark::State& state) {
             // The frame that ends with loading the calculator is not an intro frame.
             if (session.SceneName() != "Intro Scene") break;
             frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            floorMs.push_back(FillFloorFrameMs(session));
+            floorMs.push_back(BenchSupport::FillFloorFrameMs(session));
         }
         if (std::getenv("INTRO_FRAME_TIMES") != nullptr)
             for (size_t i = 0; i < frameMs.size(); ++i) std::fprintf(stderr, "%zu %.2f\n", i, frameMs[i]);

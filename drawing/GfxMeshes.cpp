@@ -87,7 +87,7 @@ Mesh CreateLayeredCircleMesh(const char* name, DescribeOutlineVertex describe) {
     mesh.SetVertices(std::move(positions));
     mesh.SetNormals(std::move(normals));
     mesh.SetUVs(std::move(uvs));
-    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines);
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines, Platform::MeshLayout::CircleLoops);
     return mesh;
 }
 
@@ -112,7 +112,7 @@ Mesh GFX::CreateLineMesh() {
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
     Mesh mesh = Mesh::Create("LineMesh");
     mesh.SetVertices(std::move(positions));
-    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines);
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Lines, Platform::MeshLayout::Plain);
     return mesh;
 }
 
@@ -150,7 +150,7 @@ Mesh GFX::CreateRotatorMesh() {
     Mesh mesh = Mesh::Create("RotatorMesh");
     mesh.SetVertices(std::move(positions));
     mesh.SetUVs(std::move(uvs));
-    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Quads);
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Quads, Platform::MeshLayout::Plain);
     return mesh;
 }
 
@@ -163,7 +163,7 @@ Mesh GFX::CreateCircleFillMesh() {
     for (int t = 1; t <= kCircleSteps; ++t) indices.insert(indices.end(), {0, t, t + 1});
     Mesh mesh = Mesh::Create("CircleFillMesh");
     mesh.SetVertices(std::move(positions));
-    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Triangles);
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Triangles, Platform::MeshLayout::CircleFan);
     return mesh;
 }
 
@@ -187,7 +187,7 @@ Mesh GFX::CreateCircleBarMesh() {
     Mesh mesh = Mesh::Create("CircleBarMesh");
     mesh.SetVertices(std::move(positions));
     mesh.SetUVs(std::move(uvs));
-    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Quads);
+    mesh.SetIndices(std::move(indices), Platform::MeshTopology::Quads, Platform::MeshLayout::Plain);
     return mesh;
 }
 

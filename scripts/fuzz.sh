@@ -12,7 +12,7 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 build=$root/build/fuzz
 jobs=${JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
-all_targets=(scene_file shader_file events_file options number_text png audio_clip)
+all_targets=(scene_file shader_file batched_shader events_file options number_text png audio_clip)
 targets=("${@:-${all_targets[@]}}")
 
 CC=clang CXX=clang++ BUILD_DIR=$build "$root/scripts/setup.sh" -DBUILD_FUZZERS=ON -DBUILD_TESTS=OFF \
@@ -33,6 +33,7 @@ seed_text() {
 }
 seed scene_file "$root"/assets/Scenes/*.json "$fixtures"/scenes/Scenes/*.json
 seed shader_file $(find "$root/assets" "$fixtures/render" -name '*.glsl')
+seed batched_shader $(find "$root/assets" "$fixtures/render" -name '*.glsl')
 seed events_file "$root"/docs/*.events
 seed_text events_file comments '# a comment\n0.5 down 10 20 # and one after\n\n1 up 10.5 -2\n'
 seed_text options run '--headless\n--size\n540x960\n--seconds=2.5\n--fps\n30\n--scene\nGame Scene'

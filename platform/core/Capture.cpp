@@ -107,6 +107,7 @@ nlohmann::ordered_json Json(const DrawRecord& record) {
             if (record.kind == DrawKind::Mesh) {
                 out["mesh"] = record.meshName;
                 out["topology"] = TopologyName(record.topology);
+                out["indicesDrawn"] = record.indicesDrawn;
             } else {
                 out["primitive"] = PrimitiveName(record.primitive);
                 nlohmann::ordered_json vertices = nlohmann::ordered_json::array();

@@ -54,6 +54,9 @@ struct DrawRecord {
     Mat4 model;  // mesh draws: the model matrix; immediate draws: the model-view matrix
     Immediate::Primitive primitive = Immediate::Primitive::Quads;
     std::vector<CapturedVertex> vertices;  // immediate draws
+    // Mesh draws: the indices that reached the GL, after the shader's spread
+    // range and the circle's level of detail left out what cannot show.
+    int indicesDrawn = 0;
 
     // Not sent to the GPU: the shader is unusable, or it declared its output
     // scaled by a colour property whose alpha is 0.

@@ -10,11 +10,13 @@
 #include "platform/core/Material.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Capture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/DrawBatch.h"
 #include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
 #include "platform/render/PlatformAssets.h"
@@ -73,19 +75,22 @@ GLuint CompileStage(GLenum stage, const std::string& body, int firstLine, std::s
     return 0;
 }
 
-bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& error) {
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, file.vertexSource, file.vertexFirstLine, error);
-    if (vertex == 0) return false;
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, file.fragmentSource, file.fragmentFirstLine, error);
+// Gives the linked program of the two stages, or 0 with why in `error`.
+GLuint LinkProgram(const std::string& vertexSource, int vertexFirstLine, const std::string& fragmentSource,
+                   int fragmentFirstLine, std::string& error) {
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, vertexFirstLine, error);
+    if (vertex == 0) return 0;
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentFirstLine, error);
     if (fragment == 0) {
         glDeleteShader(vertex);
-        return false;
+        return 0;
     }
     GLuint program = Gpu::Create(Gpu::ObjectKind::Program);
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     for (const VertexAttribute& attribute : kVertexAttributes)
         glBindAttribLocation(program, attribute.location, attribute.name);
+    glBindAttribLocation(program, kBatchRecordLocation, kBatchRecordAttribute);
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -94,8 +99,38 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     if (linked != GL_TRUE) {
         error = "the program does not link:\n" + InfoLog(program, true);
         Gpu::Delete(Gpu::ObjectKind::Program, program);
-        return false;
+        return 0;
     }
+    return program;
+}
+
+// The instanced form of the shader, when it has one; without, its draws go
+// one by one (a shader of the app's own that should have one is reported).
+void BuildBatchedProgram(const ShaderFile& file, Shader::Impl& shader) {
+    Shader::Impl::Batched& batched = shader.batched;
+    batched = Shader::Impl::Batched();
+    std::string reason;
+    auto source = BatchShaderSource(file.vertexSource, file.fragmentSource, file.vertexFirstLine,
+                                    file.fragmentFirstLine, reason);
+    if (!source) {
+        Log::Info("Shader \"" + Log::Excerpt(shader.path) + "\": draws one by one: " + reason);
+        return;
+    }
+    batched.program = LinkProgram(source->vertexSource, file.vertexFirstLine, source->fragmentSource,
+                                  file.fragmentFirstLine, reason);
+    if (batched.program == 0) {
+        Log::Error("Shader \"" + Log::Excerpt(shader.path) + "\": its batched form, drawn one by one instead: " +
+                   reason);
+        return;
+    }
+    batched.source = std::move(*source);
+    DrawBatch::AttachBatchRecords(shader);
+}
+
+bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& error) {
+    const GLuint program =
+        LinkProgram(file.vertexSource, file.vertexFirstLine, file.fragmentSource, file.fragmentFirstLine, error);
+    if (program == 0) return false;
     shader.program = program;
     shader.generation = Render::Generation();
     shader.state = file.state;
@@ -105,12 +140,22 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.detailRadius = detailed ? PropertyToId(file.circleDetail.radius) : -1;
     shader.detailMatrix = file.circleDetail.matrix.empty() ? -1 : PropertyToId(file.circleDetail.matrix);
     shader.detailSagittaPixels = file.circleDetail.sagittaPixels;
+    const std::pair<const char*, Shader::Impl::BoundsKind> kBoundsKinds[] = {
+        {"circle", Shader::Impl::BoundsKind::Circle},
+        {"box", Shader::Impl::BoundsKind::Box},
+        {"segment", Shader::Impl::BoundsKind::Segment}};
+    shader.boundsKind = Shader::Impl::BoundsKind::None;
+    for (const auto& [name, kind] : kBoundsKinds)
+        if (file.bounds.kind == name) shader.boundsKind = kind;
+    shader.boundsProperties.clear();
+    for (const std::string& property : file.bounds.properties) shader.boundsProperties.push_back(PropertyToId(property));
     shader.detailStep = glGetUniformLocation(program, "DetailStep");
     shader.detailTurn = glGetUniformLocation(program, "DetailTurn");
     shader.modelMatrix = glGetUniformLocation(program, "ModelMatrix");
     shader.modelViewMatrix = glGetUniformLocation(program, "ModelViewMatrix");
     shader.projectionMatrix = glGetUniformLocation(program, "ProjectionMatrix");
     shader.screenSize = glGetUniformLocation(program, "ScreenSize");
+    BuildBatchedProgram(file, shader);
     return true;
 }
 
@@ -181,7 +226,9 @@ const std::string& PropertyName(PropertyId id) {
 // Shader ------------------------------------------------------------------
 
 Shader::Impl::~Impl() {
-    if (Alive()) Gpu::Delete(Gpu::ObjectKind::Program, program);
+    if (!Alive()) return;
+    Gpu::Delete(Gpu::ObjectKind::Program, program);
+    Gpu::Delete(Gpu::ObjectKind::Program, batched.program);
 }
 
 bool Shader::Impl::RemakeGpuObjects(std::string& error) {

@@ -86,7 +86,13 @@ void Mesh::SetIndices(std::vector<int> indices, MeshTopology topology, int subMe
     }
     impl_->indices = std::move(indices);
     impl_->topology = topology;
+    impl_->declaredLayout = MeshLayout::Plain;
     impl_->packDirty = true;
+}
+
+void Mesh::SetIndices(std::vector<int> indices, MeshTopology topology, MeshLayout layout) {
+    SetIndices(std::move(indices), topology);
+    if (impl_) impl_->declaredLayout = layout;
 }
 
 const std::vector<Vec3>& Mesh::Vertices() const { return impl_ ? impl_->positions : kNoVec3; }
@@ -100,6 +106,8 @@ const std::vector<ColorF>& Mesh::Colors() const { return impl_ ? impl_->colors :
 const std::vector<int>& Mesh::Indices() const { return impl_ ? impl_->indices : kNoIndices; }
 
 MeshTopology Mesh::Topology() const { return impl_ ? impl_->topology : MeshTopology::Triangles; }
+
+MeshLayout Mesh::Layout() const { return impl_ ? impl_->declaredLayout : MeshLayout::Plain; }
 
 int Mesh::VertexCount() const { return impl_ ? static_cast<int>(impl_->positions.size()) : 0; }
 

@@ -11,6 +11,18 @@ namespace Platform {
 
 enum class MeshTopology { Lines, Quads, Triangles };
 
+// What a mesh's indices are, as its builder declares them, so that a shader
+// with a circle's level of detail (#circle_detail) can draw fewer of them:
+//  - CircleLoops: a line list of loops of the unit circle's 255 samples,
+//    segment k of each loop from sample k to k + 1, its start vertex first,
+//    the indices counting up from 0;
+//  - CircleFan: 255 triangles (0, 1 + k, 2 + k) around vertex 0, vertex 1 + k
+//    on sample k;
+//  - Plain: anything else, always drawn whole.
+// The renderer checks a circle layout against the indices when it packs them
+// and draws a mesh whose indices do not match whole, reporting it once.
+enum class MeshLayout { Plain, CircleLoops, CircleFan };
+
 class Mesh {
 public:
     struct Impl;
@@ -31,6 +43,8 @@ public:
     // One index list (sub-mesh 0). Quads are four indices each and become two
     // triangles at upload.
     void SetIndices(std::vector<int> indices, MeshTopology topology, int subMesh = 0);
+    // The same, with the layout the indices have.
+    void SetIndices(std::vector<int> indices, MeshTopology topology, MeshLayout layout);
 
     const std::vector<Vec3>& Vertices() const;
     const std::vector<Vec3>& Normals() const;
@@ -38,6 +52,7 @@ public:
     const std::vector<ColorF>& Colors() const;
     const std::vector<int>& Indices() const;
     MeshTopology Topology() const;
+    MeshLayout Layout() const;
     int VertexCount() const;
     // Segments, quads or triangles in the index list.
     int PrimitiveCount() const;

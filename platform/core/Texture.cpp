@@ -130,6 +130,8 @@ Texture::Impl::~Impl() { Release(); }
 
 void Texture::Impl::Upload() {
     if (!Render::Initialized()) return;
+    // Draws still waiting read the texels they were made with.
+    Gpu::FlushPendingDraws();
     if (!Alive()) {
         id = Gpu::Create(Gpu::ObjectKind::Texture);
         generation = Render::Generation();

@@ -44,17 +44,21 @@ int SampleStep(float radiusPixels, float sagittaPixels) {
 
 std::array<float, 2> TurnOfStep(int step) { return Steps().turn[static_cast<std::size_t>(std::clamp(step, 0, kWidestStep))]; }
 
-Layout LayoutOf(const std::vector<uint32_t>& indices, bool lines) {
-    if (lines) {
-        if (indices.empty() || indices.size() % kIndicesPerLoop != 0) return Layout::Other;
-        for (std::size_t i = 0; i < indices.size(); ++i)
-            if (indices[i] != i) return Layout::Other;
-        return Layout::LineLoops;
+bool Fits(MeshLayout layout, const std::vector<uint32_t>& indices, bool lines) {
+    switch (layout) {
+        case MeshLayout::Plain: return true;
+        case MeshLayout::CircleLoops:
+            if (!lines || indices.empty() || indices.size() % kIndicesPerLoop != 0) return false;
+            for (std::size_t i = 0; i < indices.size(); ++i)
+                if (indices[i] != i) return false;
+            return true;
+        case MeshLayout::CircleFan:
+            if (lines || indices.size() != kFanIndices) return false;
+            for (uint32_t t = 0; t < kSegments; ++t)
+                if (indices[3 * t] != 0 || indices[3 * t + 1] != t + 1 || indices[3 * t + 2] != t + 2) return false;
+            return true;
     }
-    if (indices.size() != kFanIndices) return Layout::Other;
-    for (uint32_t t = 0; t < kSegments; ++t)
-        if (indices[3 * t] != 0 || indices[3 * t + 1] != t + 1 || indices[3 * t + 2] != t + 2) return Layout::Other;
-    return Layout::Fan;
+    return false;
 }
 
 bool KeepsSegment(uint32_t startVertex, int step) {

@@ -1,19 +1,20 @@
 #pragma once
 // Level of detail for meshes of the unit circle (#circle_detail): how many of
 // a circle's 255 samples a draw keeps, and which of the mesh's primitives
-// reach the GL then. Two layouts are known:
-//  - a line list of loops, each of 255 segments from sample k to k + 1
-//    (start vertex 2k of its loop first): every step-th segment is kept, and
-//    the shader stretches it to the step-th next sample (the loop's last one
-//    stops at sample 255, on sample 0);
-//  - a fan of 255 triangles (0, 1 + k, 2 + k) around vertex 0, vertex 1 + k on
-//    sample k: the polygon of the kept samples is drawn instead, cut into a few
-//    large triangles, which a software rasteriser fills far faster than thin
-//    spokes meeting at the centre.
-// Any other mesh is drawn whole.
+// reach the GL then, for the two layouts a mesh builder may declare
+// (MeshLayout, platform/core/Mesh.h):
+//  - circle loops: every step-th segment is kept, and the shader stretches it
+//    to the step-th next sample (the loop's last one stops at sample 255, on
+//    sample 0);
+//  - a circle fan: the polygon of the kept samples is drawn instead, cut into
+//    a few large triangles, which a software rasteriser fills far faster than
+//    thin spokes meeting at the centre.
+// A plain mesh is drawn whole.
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Mesh.h"
 
 namespace Platform {
 namespace CircleDetail {
@@ -29,9 +30,9 @@ int SampleStep(float radiusPixels, float sagittaPixels);
 // The turn over `step` samples as (sin, cos), for the shader's DetailTurn.
 std::array<float, 2> TurnOfStep(int step);
 
-enum class Layout { Other, LineLoops, Fan };
-// What the packed indices of a line list (`lines`) or triangle list are.
-Layout LayoutOf(const std::vector<uint32_t>& indices, bool lines);
+// Whether the packed indices of a line list (`lines`) or triangle list are of
+// the circle `layout`; a plain layout fits any.
+bool Fits(MeshLayout layout, const std::vector<uint32_t>& indices, bool lines);
 
 // Whether segment `startVertex` / 2 of a line-loop mesh is kept at `step`.
 bool KeepsSegment(uint32_t startVertex, int step);

@@ -30,6 +30,8 @@ struct StateCache {
 
 bool submitting = true;
 StateCache cache;
+void (*pendingDrawFlush)() = nullptr;
+long drawCalls = 0;
 
 // Static caches elsewhere may free GL objects while the process exits, after
 // this file's statics are gone, so the registry is never destroyed.
@@ -90,7 +92,17 @@ void SetSubmission(bool enabled) {
 
 bool Submitting() { return submitting; }
 
-void InvalidateStateCache() { cache = StateCache(); }
+void SetPendingDrawFlush(void (*flush)()) { pendingDrawFlush = flush; }
+
+void FlushPendingDraws() {
+    if (pendingDrawFlush) pendingDrawFlush();
+}
+
+void InvalidateStateCache() {
+    // Forgotten first: the waiting draws then bind all they use themselves.
+    cache = StateCache();
+    FlushPendingDraws();
+}
 
 void UseProgram(GLuint program) {
     if (cache.program == program) return;
@@ -117,6 +129,7 @@ void BindTexture(int unit, GLuint texture) {
 
 void BindFramebuffer(GLuint framebuffer, int width, int height) {
     if (cache.framebuffer == framebuffer && cache.viewportWidth == width && cache.viewportHeight == height) return;
+    FlushPendingDraws();
     cache.framebuffer = framebuffer;
     cache.viewportWidth = width;
     cache.viewportHeight = height;
@@ -189,7 +202,12 @@ bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* d
     return true;
 }
 
+void UpdateBufferStart(GLenum target, std::size_t bytes, const void* data) {
+    if (submitting) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void Clear(float r, float g, float b, float a) {
+    FlushPendingDraws();
     if (!submitting) return;
     DisableScissor();
     glClearColor(r, g, b, a);
@@ -200,11 +218,24 @@ void Clear(float r, float g, float b, float a) {
 }
 
 void DrawArrays(GLenum mode, int vertexCount) {
+    ++drawCalls;
     if (submitting) glDrawArrays(mode, 0, vertexCount);
 }
 
 void DrawElements(GLenum mode, int indexCount) {
+    ++drawCalls;
     if (submitting) glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void DrawElementsInstanced(GLenum mode, int indexCount, int instanceCount) {
+    ++drawCalls;
+    if (submitting) glDrawElementsInstanced(mode, indexCount, GL_UNSIGNED_INT, nullptr, instanceCount);
+}
+
+long DrawCalls() { return drawCalls; }
+
+void BindUniformBlockBuffer(unsigned index, GLuint buffer) {
+    if (submitting) glBindBufferBase(GL_UNIFORM_BUFFER, index, buffer);
 }
 
 GLuint Create(ObjectKind kind) {
@@ -223,6 +254,7 @@ GLuint Create(ObjectKind kind) {
 
 void Delete(ObjectKind kind, GLuint& name) {
     if (name == 0) return;
+    FlushPendingDraws();
     auto& names = Registry(kind);
     auto found = std::find(names.begin(), names.end(), name);
     if (found != names.end()) {
@@ -235,6 +267,7 @@ void Delete(ObjectKind kind, GLuint& name) {
 }
 
 void DeleteAll() {
+    FlushPendingDraws();
     for (ObjectKind kind : {ObjectKind::Program, ObjectKind::VertexArray, ObjectKind::Buffer, ObjectKind::Framebuffer,
                             ObjectKind::Renderbuffer, ObjectKind::Texture}) {
         for (GLuint name : Registry(kind)) DeleteName(kind, name);

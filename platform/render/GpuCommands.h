@@ -17,7 +17,17 @@ bool Submitting();
 
 // Forgets the cached GL state; the next call of each kind reaches GL. Code
 // that binds objects directly (resource uploads, read-back) calls this after.
+// Draws still waiting to be joined with their neighbours reach GL first.
 void InvalidateStateCache();
+
+// The renderer's joined draws wait until a draw that cannot join them; what
+// changes GL objects or reads pixels sends them first, so that they draw with
+// what was there when they were made. Delete, Clear and a change of the bound
+// framebuffer send them first, InvalidateStateCache after forgetting (code
+// that changes an object's contents directly sends them before); `flush` is
+// the renderer's.
+void SetPendingDrawFlush(void (*flush)());
+void FlushPendingDraws();
 
 void UseProgram(GLuint program);
 void BindVertexArray(GLuint vertexArray);
@@ -39,10 +49,17 @@ void UniformMat4(GLint location, const float* columnMajor);
 // Binds `buffer` to `target` and replaces its storage (orphaning the old one).
 // Gives whether the data reached GL (false while submission is off).
 bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* data, GLenum usage);
+// Replaces the first `bytes` of the buffer bound to `target`.
+void UpdateBufferStart(GLenum target, std::size_t bytes, const void* data);
 // Clears colour and depth of the bound framebuffer.
 void Clear(float r, float g, float b, float a);
 void DrawArrays(GLenum mode, int vertexCount);
 void DrawElements(GLenum mode, int indexCount);
+void DrawElementsInstanced(GLenum mode, int indexCount, int instanceCount);
+// GL draws made so far (with submission off, those that would have been).
+long DrawCalls();
+// Binds `buffer` as the uniform block binding point `index` reads.
+void BindUniformBlockBuffer(unsigned index, GLuint buffer);
 
 enum class ObjectKind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer, Program };
 GLuint Create(ObjectKind kind);

@@ -14,6 +14,7 @@
 #include "platform/core/Material.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/Texture.h"
+#include "platform/render/BatchedShader.h"
 #include "platform/render/CircleDetail.h"
 #include "platform/render/GL.h"
 #include "platform/render/GpuResident.h"
@@ -102,6 +103,11 @@ struct Shader::Impl : GpuResident {
     float detailSagittaPixels = 0;
     GLint detailStep = -1;
     GLint detailTurn = -1;
+    // #bounds: the kind and its properties; the draws' x scale and band
+    // width come from Aspect and AliasDistance where the material has them.
+    enum class BoundsKind { None, Circle, Box, Segment };
+    BoundsKind boundsKind = BoundsKind::None;
+    std::vector<PropertyId> boundsProperties;
     GLint modelMatrix = -1;
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;
@@ -115,11 +121,50 @@ struct Shader::Impl : GpuResident {
     static constexpr GLint kUnqueried = -2;
     std::vector<Uniform> uniforms;  // by PropertyId, looked up on first use
 
+    // The instanced program that joins neighbouring draws (BatchedShader.h);
+    // program 0 when the shader cannot be batched, and its draws go one by one.
+    struct Batched {
+        GLuint program = 0;
+        BatchedSource source;
+        // The value each uniform has now, as a program keeps its uniforms from
+        // draw to draw; each draw's record is a copy.
+        std::vector<float> record;
+        // Where a property's value goes in the record, by PropertyId: offset
+        // kUnplaced until first asked, -1 when the record has no such uniform.
+        static constexpr int kUnplaced = -2;
+        struct Place {
+            int offset = kUnplaced;
+            int components = 0;
+        };
+        std::vector<Place> placeByProperty;
+        // The built-in uniforms' offsets, -1 when the shader has none.
+        int modelMatrix = -1;
+        int modelViewMatrix = -1;
+        int projectionMatrix = -1;
+        int screenSize = -1;
+        int detailStep = -1;
+        int detailTurn = -1;
+        // Sampler uniforms of the instanced program, by PropertyId (-1: none).
+        std::vector<GLint> samplerByProperty;
+        // The plain program's uniform of each record value: a GL draw that
+        // carries one draw alone goes through the plain program, whose vertex
+        // stage reads no record.
+        struct PlainUniform {
+            GLint location;
+            int offset;
+            int components;
+        };
+        std::vector<PlainUniform> plainUniforms;
+    };
+    Batched batched;
+
     ~Impl() override;
     bool Alive() const { return program != 0 && IsCurrentGeneration(generation); }
     void ForgetGpuObjects() override {
         program = 0;
         uniforms.clear();  // locations belong to the program
+        batched.program = 0;
+        batched.samplerByProperty.clear();
     }
     bool RemakeGpuObjects(std::string& error) override;
     // The uniform for a property of `kind`; location -1 when the program has
@@ -180,8 +225,10 @@ struct Mesh::Impl : GpuResident {
     bool packValid = false;  // false when the indices point outside the vertices
     std::vector<GpuVertex> packedVertices;
     std::vector<uint32_t> packedIndices;
-    // Which unit-circle layout the packed indices are, for #circle_detail.
-    CircleDetail::Layout circleLayout = CircleDetail::Layout::Other;
+    // The layout its builder declared, and the one its draws act on: the
+    // same once the packed indices are found to match, else Plain.
+    MeshLayout declaredLayout = MeshLayout::Plain;
+    MeshLayout circleLayout = MeshLayout::Plain;
     // The packed indices of the primitives that have a vertex within a
     // shader's spread range, in an index buffer of their own: made at the
     // first draw with that range, so the driver never sees the others.

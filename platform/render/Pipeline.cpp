@@ -4,19 +4,21 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/Capture.h"
 #include "platform/core/Gui.h"
 #include "platform/core/Log.h"
 #include "platform/render/CircleDetail.h"
+#include "platform/render/DrawBatch.h"
 #include "platform/render/GpuCommands.h"
 
 namespace Platform {
 namespace Pipeline {
 namespace {
 
-constexpr int kMaxPassTextures = 8;
+constexpr int kMaxPassTextures = DrawBatch::kMaxTextures;
 constexpr std::size_t kMatrixStackDepth = 32;
 const std::string kScreenTargetName = "screen";
 const Mat4 kIdentity;
@@ -25,7 +27,10 @@ struct Pass {
     std::shared_ptr<Material::Impl> material;
     bool usable = false;        // a live shader whose program is bound at the draws
     bool alphaSkipped = false;  // the shader's declared alpha source is 0
+    bool batched = false;       // its draws join their neighbours through DrawBatch
     std::array<GLuint, kMaxPassTextures> textures{};
+    std::array<GLint, kMaxPassTextures> batchedSamplers{};
+    std::array<GLint, kMaxPassTextures> plainSamplers{};
     int textureCount = 0;
     std::vector<CapturedProperty> captured;  // filled only while capturing
 };
@@ -45,6 +50,16 @@ struct MatrixPair {
     Mat4 projection;
 };
 
+// Where a draw lands and what places it: the built-in uniforms. A sample
+// step of 0 leaves DetailStep and DetailTurn as they are.
+struct Placement {
+    const Mat4& model;
+    const Mat4& modelView;
+    const Mat4& projection;
+    int sampleStep;
+};
+
+bool batching = true;
 std::shared_ptr<RenderTexture::Impl> target;
 Pass pass;
 StreamBuffer stream;
@@ -52,26 +67,7 @@ MatrixPair matrices;
 std::vector<MatrixPair> matrixStack;
 std::vector<GpuVertex> expanded;  // immediate quads turned into triangles
 
-void DescribeVertexLayout() {
-    for (const VertexAttribute& attribute : kVertexAttributes) {
-        glEnableVertexAttribArray(attribute.location);
-        glVertexAttribPointer(attribute.location, attribute.components, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                              reinterpret_cast<void*>(attribute.offset));
-    }
-}
-
-// Makes a vertex array reading `vertexBuffer` in the GpuVertex layout, with
-// `indexBuffer` (if any) as its element buffer.
-GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer) {
-    const GLuint vertexArray = Gpu::Create(Gpu::ObjectKind::VertexArray);
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    DescribeVertexLayout();
-    if (indexBuffer != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBindVertexArray(0);
-    Gpu::InvalidateStateCache();
-    return vertexArray;
-}
+using DrawBatch::MakeVertexArray;
 
 void EnsureStreamBuffer() {
     if (stream.vertexArray != 0 && IsCurrentGeneration(stream.generation)) return;
@@ -105,6 +101,78 @@ void SetBuiltinMatrices(Shader::Impl& shader, const Mat4& model, const Mat4& mod
         Gpu::UniformVec2(shader.screenSize, static_cast<float>(TargetWidth()), static_cast<float>(TargetHeight()));
 }
 
+void SetBuiltins(Shader::Impl& shader, const Placement& placement) {
+    SetBuiltinMatrices(shader, placement.model, placement.modelView, placement.projection);
+    if (placement.sampleStep == 0) return;
+    if (shader.detailStep >= 0) Gpu::UniformFloat(shader.detailStep, static_cast<float>(placement.sampleStep));
+    if (shader.detailTurn >= 0) {
+        const std::array<float, 2> turn = CircleDetail::TurnOfStep(placement.sampleStep);
+        Gpu::UniformVec2(shader.detailTurn, turn[0], turn[1]);
+    }
+}
+
+// The batched counterparts: values go into the shader's record instead.
+void RecordValue(Shader::Impl::Batched& batched, int offset, const float* values, int count) {
+    if (offset >= 0) std::copy(values, values + count, batched.record.begin() + offset);
+}
+
+void RecordBuiltins(Shader::Impl::Batched& batched, const Placement& placement) {
+    constexpr int kMat4Floats = 16;
+    RecordValue(batched, batched.modelMatrix, placement.model.m.data(), kMat4Floats);
+    RecordValue(batched, batched.modelViewMatrix, placement.modelView.m.data(), kMat4Floats);
+    RecordValue(batched, batched.projectionMatrix, placement.projection.m.data(), kMat4Floats);
+    const std::array<float, 2> screen{static_cast<float>(TargetWidth()), static_cast<float>(TargetHeight())};
+    RecordValue(batched, batched.screenSize, screen.data(), 2);
+    if (placement.sampleStep == 0) return;
+    const float step = static_cast<float>(placement.sampleStep);
+    RecordValue(batched, batched.detailStep, &step, 1);
+    if (batched.detailTurn >= 0)
+        RecordValue(batched, batched.detailTurn, CircleDetail::TurnOfStep(placement.sampleStep).data(), 2);
+}
+
+// Where property `id` goes in the record, found once per shader.
+const Shader::Impl::Batched::Place& RecordPlace(Shader::Impl::Batched& batched, PropertyId id) {
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= batched.placeByProperty.size()) batched.placeByProperty.resize(index + 1);
+    Shader::Impl::Batched::Place& place = batched.placeByProperty[index];
+    if (place.offset == Shader::Impl::Batched::kUnplaced) {
+        const BatchedUniform* uniform = batched.source.Find(PropertyName(id));
+        place.offset = uniform ? uniform->offset : -1;
+        place.components = uniform ? uniform->components : 0;
+    }
+    return place;
+}
+
+GLint BatchedSampler(Shader::Impl::Batched& batched, PropertyId id) {
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= batched.samplerByProperty.size()) batched.samplerByProperty.resize(index + 1, -2);
+    GLint& location = batched.samplerByProperty[index];
+    if (location == -2) location = glGetUniformLocation(batched.program, PropertyName(id).c_str());
+    return location;
+}
+
+DrawBatch::Key BatchKey(const Shader::Impl& shader) {
+    DrawBatch::Key key;
+    key.program = shader.batched.program;
+    key.state = shader.state;
+    if (target && target->Alive()) {
+        key.framebuffer = target->framebuffer;
+        key.width = target->width;
+        key.height = target->height;
+    } else {
+        key.framebuffer = Render::ScreenFramebuffer();
+        key.width = Render::ScreenWidth();
+        key.height = Render::ScreenHeight();
+    }
+    key.textureCount = pass.textureCount;
+    key.textures = pass.textures;
+    key.samplers = pass.batchedSamplers;
+    key.plainProgram = shader.program;
+    key.plainUniforms = &shader.batched.plainUniforms;
+    key.plainSamplers = pass.plainSamplers;
+    return key;
+}
+
 bool PassDrawable() { return pass.material && pass.usable && !pass.alphaSkipped; }
 
 DrawRecord PassRecord(DrawKind kind) {
@@ -136,22 +204,37 @@ GLuint TextureOrWhite(const Texture& texture) {
     return white.impl() ? white.impl()->id : 0;
 }
 
+// Sends the material's values to the shader's uniforms, or with the pass
+// batched, into its record.
 void UploadProperties(Shader::Impl& shader, const Material::Impl& material) {
     pass.textureCount = 0;
     for (const MaterialProperty& property : material.properties) {
+        // The plain program's uniform, also when batched: its lookup reports a property of the wrong type.
         const Shader::Impl::Uniform& uniform = shader.UniformFor(property.id, property.kind);
         if (uniform.location < 0) continue;
-        switch (property.kind) {
-            case PropertyKind::Float: Gpu::UniformFloat(uniform.location, property.value[0]); break;
-            case PropertyKind::Color:
-            case PropertyKind::Vector: Gpu::UniformVector(uniform.location, uniform.type, property.value.data()); break;
-            case PropertyKind::Matrix: Gpu::UniformMat4(uniform.location, property.value.data()); break;
-            case PropertyKind::Texture:
-                if (pass.textureCount == kMaxPassTextures) break;
-                pass.textures[pass.textureCount] = TextureOrWhite(property.texture);
+        if (property.kind == PropertyKind::Texture) {
+            if (pass.textureCount == kMaxPassTextures) continue;
+            pass.textures[pass.textureCount] = TextureOrWhite(property.texture);
+            if (pass.batched) {
+                pass.batchedSamplers[pass.textureCount] = BatchedSampler(shader.batched, property.id);
+                pass.plainSamplers[pass.textureCount] = uniform.location;
+            } else {
                 Gpu::UniformInt(uniform.location, pass.textureCount);
-                ++pass.textureCount;
-                break;
+            }
+            ++pass.textureCount;
+        } else if (pass.batched) {
+            const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, property.id);
+            RecordValue(shader.batched, place.offset, property.value.data(), place.components);
+        } else {
+            switch (property.kind) {
+                case PropertyKind::Float: Gpu::UniformFloat(uniform.location, property.value[0]); break;
+                case PropertyKind::Color:
+                case PropertyKind::Vector:
+                    Gpu::UniformVector(uniform.location, uniform.type, property.value.data());
+                    break;
+                case PropertyKind::Matrix: Gpu::UniformMat4(uniform.location, property.value.data()); break;
+                case PropertyKind::Texture: break;
+            }
         }
     }
 }
@@ -167,8 +250,18 @@ const char* TopologyName(MeshTopology topology) {
     return "";
 }
 
+const char* LayoutName(MeshLayout layout) {
+    switch (layout) {
+        case MeshLayout::Plain: return "plain layout";
+        case MeshLayout::CircleLoops: return "circle loops";
+        case MeshLayout::CircleFan: return "circle fan";
+    }
+    return "";
+}
+
 // Interleaves the channels (missing ones get defaults) and turns quads into
-// triangles. Bad indices are reported once per change and the mesh is not drawn.
+// triangles. Bad indices are reported once per change and the mesh is not
+// drawn; a circle layout its indices do not have, once, and it is drawn whole.
 void PackMesh(Mesh::Impl& mesh) {
     mesh.packDirty = false;
     mesh.uploadDirty = true;
@@ -192,7 +285,7 @@ void PackMesh(Mesh::Impl& mesh) {
                        " is outside its " + std::to_string(count) + " vertices; the mesh is not drawn");
             mesh.packValid = false;
             mesh.packedIndices.clear();
-            mesh.circleLayout = CircleDetail::Layout::Other;
+            mesh.circleLayout = MeshLayout::Plain;
             return;
         }
     }
@@ -212,7 +305,12 @@ void PackMesh(Mesh::Impl& mesh) {
     } else {
         mesh.packedIndices.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(usable));
     }
-    mesh.circleLayout = CircleDetail::LayoutOf(mesh.packedIndices, mesh.topology == MeshTopology::Lines);
+    mesh.circleLayout = mesh.declaredLayout;
+    if (!CircleDetail::Fits(mesh.declaredLayout, mesh.packedIndices, mesh.topology == MeshTopology::Lines)) {
+        Log::Error(label + "its indices are not the " + LayoutName(mesh.declaredLayout) +
+                   " it declares; it is drawn whole");
+        mesh.circleLayout = MeshLayout::Plain;
+    }
 }
 
 void EnsureMeshBuffers(Mesh::Impl& mesh) {
@@ -268,7 +366,7 @@ Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& r
         subset.known = true;
         subset.uploadDirty = true;
         subset.indices.clear();
-        if (mesh.circleLayout == CircleDetail::Layout::Fan) {
+        if (mesh.circleLayout == MeshLayout::CircleFan) {
             subset.indices = CircleDetail::FanPolygon(sampleStep);
         } else {
             const bool lines = mesh.topology == MeshTopology::Lines;
@@ -329,7 +427,72 @@ void RecordImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, 
     Capture::Record(std::move(record));
 }
 
+// Draws `count` indices of `vertexArray` (or, with none, the streamed
+// `vertices`) with the current pass, at once or joined with its neighbours.
+void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int count, const GpuVertex* vertices) {
+    Shader::Impl& shader = *pass.material->shader;
+    if (pass.batched) {
+        RecordBuiltins(shader.batched, placement);
+        DrawBatch::Key key = BatchKey(shader);
+        key.mode = mode;
+        if (vertices) {
+            key.streamed = true;
+            const bool joinable = !shader.batched.source.readsVertexId;
+            DrawBatch::AddStreamedDraw(key, shader.batched.record, vertices, count, joinable);
+        } else {
+            key.vertexArray = vertexArray;
+            key.indexCount = count;
+            DrawBatch::PixelBox box;
+            // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
+            const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
+            const bool bounded =
+                unmoved && DrawBatch::BoundsOf(shader, *pass.material, TargetWidth(), TargetHeight(), box);
+            DrawBatch::AddMeshDraw(key, shader.batched.record, bounded ? &box : nullptr);
+        }
+        return;
+    }
+    // Joined draws made before go first.
+    DrawBatch::Flush();
+    BindPass(shader);
+    SetBuiltins(shader, placement);
+    if (vertices) {
+        StreamVertices(vertices, count);
+        Gpu::DrawArrays(mode, count);
+    } else {
+        Gpu::BindVertexArray(vertexArray);
+        Gpu::DrawElements(mode, count);
+    }
+}
+
+// Gives the GL what of the mesh the current pass can show; the number of indices.
+int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
+    Shader::Impl& shader = *pass.material->shader;
+    EnsureMeshBuffers(mesh);
+    UploadMesh(mesh);
+    // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
+    const bool detailed = shader.detailRadius >= 0 && mesh.circleLayout != MeshLayout::Plain;
+    const int sampleStep = detailed ? CircleSampleStep(shader, *pass.material) : 1;
+    const Placement placement{model, kIdentity, kIdentity, sampleStep};
+    const GLenum mode = MeshMode(mesh.topology);
+    if (!shader.spreadWithin.limited && !detailed) {
+        const int count = static_cast<int>(mesh.packedIndices.size());
+        DrawPass(placement, mode, mesh.vertexArray, count, nullptr);
+        return count;
+    }
+    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(mesh, shader.spreadWithin, sampleStep);
+    const int count = static_cast<int>(subset.indices.size());
+    if (count > 0) DrawPass(placement, mode, subset.vertexArray, count, nullptr);
+    return count;
+}
+
 }  // namespace
+
+void SetBatching(bool enabled) {
+    DrawBatch::Flush();
+    batching = enabled;
+}
+
+bool Batching() { return batching; }
 
 void BeginFrame() {
     target.reset();
@@ -360,6 +523,7 @@ bool SetPass(const std::shared_ptr<Material::Impl>& material) {
     Shader::Impl* shader = material->shader.get();
     pass.usable = material->Alive() && shader && shader->Alive();
     pass.alphaSkipped = false;
+    pass.batched = false;
     if (Capture::Enabled()) CaptureProperties(*material);
     if (!pass.usable) return false;
 
@@ -368,47 +532,32 @@ bool SetPass(const std::shared_ptr<Material::Impl>& material) {
         pass.alphaSkipped = !alphaSource || !(alphaSource->value[3] > 0.0f);
         if (pass.alphaSkipped) return true;
     }
-    Gpu::UseProgram(shader->program);
+    pass.batched = batching && shader->batched.program != 0;
+    if (!pass.batched) Gpu::UseProgram(shader->program);
     UploadProperties(*shader, *material);
     return true;
 }
 
 void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
     const bool meshAlive = mesh && mesh->Alive();
-    if (meshAlive && mesh->packDirty) PackMesh(*mesh);
+    if (meshAlive && mesh->packDirty) {
+        // Joined draws of the mesh read its buffers as they were.
+        DrawBatch::Flush();
+        PackMesh(*mesh);
+    }
     const bool drawable = PassDrawable() && meshAlive && mesh->packValid && !mesh->packedIndices.empty();
-    if (Capture::Enabled()) {
-        DrawRecord record = PassRecord(DrawKind::Mesh);
-        if (mesh) {
-            record.meshName = mesh->name;
-            record.topology = mesh->topology;
-            record.vertexCount = static_cast<int>(mesh->positions.size());
-        }
-        record.model = model;
-        record.skipped = !drawable;
-        Capture::Record(std::move(record));
+    const int indicesDrawn = drawable ? SubmitMesh(*mesh, model) : 0;
+    if (!Capture::Enabled()) return;
+    DrawRecord record = PassRecord(DrawKind::Mesh);
+    if (mesh) {
+        record.meshName = mesh->name;
+        record.topology = mesh->topology;
+        record.vertexCount = static_cast<int>(mesh->positions.size());
     }
-    if (!drawable) return;
-
-    Shader::Impl& shader = *pass.material->shader;
-    BindPass(shader);
-    SetBuiltinMatrices(shader, model, kIdentity, kIdentity);
-    EnsureMeshBuffers(*mesh);
-    UploadMesh(*mesh);
-    // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
-    const bool detailed = shader.detailRadius >= 0 && mesh->circleLayout != CircleDetail::Layout::Other;
-    const int sampleStep = detailed ? CircleSampleStep(shader, *pass.material) : 1;
-    if (shader.detailStep >= 0) Gpu::UniformFloat(shader.detailStep, static_cast<float>(sampleStep));
-    if (shader.detailTurn >= 0) {
-        const std::array<float, 2> turn = CircleDetail::TurnOfStep(sampleStep);
-        Gpu::UniformVec2(shader.detailTurn, turn[0], turn[1]);
-    }
-    if (!shader.spreadWithin.limited && !detailed) {
-        Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(mesh->packedIndices.size()));
-        return;
-    }
-    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(*mesh, shader.spreadWithin, sampleStep);
-    if (!subset.indices.empty()) Gpu::DrawElements(MeshMode(mesh->topology), static_cast<int>(subset.indices.size()));
+    record.model = model;
+    record.skipped = !drawable;
+    record.indicesDrawn = indicesDrawn;
+    Capture::Record(std::move(record));
 }
 
 void Warm(Shader::Impl& shader) {
@@ -416,6 +565,8 @@ void Warm(Shader::Impl& shader) {
     // An empty scissor box keeps every pixel, whatever the vertex stage makes
     // of the corners (it may place them by gl_VertexID).
     const std::array<GpuVertex, 3> nowhere{};
+    BindTarget();
+    if (shader.batched.program != 0) DrawBatch::Warm(shader.batched.program, shader.state);
     BindPass(shader);
     Gpu::EnableScissor(0, 0, 0, 0);
     StreamVertices(nowhere.data(), static_cast<int>(nowhere.size()));
@@ -469,16 +620,13 @@ void DrawImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, in
     }
     if (submittedCount == 0) return;
 
-    Shader::Impl& shader = *pass.material->shader;
-    BindPass(shader);
-    SetBuiltinMatrices(shader, kIdentity, matrices.modelView, matrices.projection);
-    StreamVertices(submitted, submittedCount);
-    Gpu::DrawArrays(mode, submittedCount);
+    DrawPass({kIdentity, matrices.modelView, matrices.projection, 0}, mode, 0, submittedCount, submitted);
 }
 
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
                       const ClipRect* clip, bool opaque) {
     if (count == 0) return;
+    DrawBatch::Flush();
     const int width = TargetWidth();
     const int height = TargetHeight();
     BindTarget();

@@ -14,6 +14,10 @@ namespace Pipeline {
 // A new frame: the screen is the target, no pass is current, matrices are identity.
 void BeginFrame();
 
+// Whether draws join their neighbours (Render::SetBatching).
+void SetBatching(bool enabled);
+bool Batching();
+
 // Null is the screen framebuffer.
 void SetTarget(std::shared_ptr<RenderTexture::Impl> target);
 const std::shared_ptr<RenderTexture::Impl>& Target();

@@ -1,10 +1,12 @@
 #include "platform/render/Renderer.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/Capture.h"
 #include "platform/core/Gui.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawBatch.h"
 #include "platform/render/GpuCommands.h"
 #include "platform/render/GpuResident.h"
 #include "platform/render/Pipeline.h"
@@ -22,6 +24,8 @@ bool screenIsDefault = false;
 int screenWidth = 0;
 int screenHeight = 0;
 int maxTextureSize = 0;
+// Set in the environment, each draw goes alone (Render::SetBatching).
+constexpr const char* kNoBatchingVariable = "TOLVAN_NO_BATCHING";
 
 }  // namespace
 
@@ -39,6 +43,9 @@ bool Init(int width, int height, std::string& error, bool onDefaultFramebuffer) 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     screenIsDefault = onDefaultFramebuffer;
     screen = FramebufferObjects();
+    DrawBatch::Discard();
+    Gpu::SetPendingDrawFlush(&DrawBatch::Flush);
+    Pipeline::SetBatching(std::getenv(kNoBatchingVariable) == nullptr);
     Gpu::InvalidateStateCache();
     if (!screenIsDefault && !CreateFramebuffer(width, height, screen, error)) {
         initialized = false;
@@ -50,6 +57,7 @@ bool Init(int width, int height, std::string& error, bool onDefaultFramebuffer) 
 
 void Shutdown() {
     if (!initialized) return;
+    DrawBatch::Discard();
     if (!lost) Gpu::DeleteAll();
     Gpu::ForgetAll();
     screen = FramebufferObjects();
@@ -78,6 +86,7 @@ void BeginFrame(const ColorF& clear) {
 }
 
 void EndFrame() {
+    DrawBatch::Flush();
     Pipeline::SetTarget(nullptr);
     Capture::EndFrame();
 }
@@ -87,6 +96,7 @@ std::vector<uint8_t> ReadScreenPixels() {
     if (!initialized) return pixels;
     const std::size_t rowBytes = static_cast<std::size_t>(screenWidth) * 4;
     pixels.resize(rowBytes * static_cast<std::size_t>(screenHeight));
+    DrawBatch::Flush();
     glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, screenWidth, screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -106,6 +116,7 @@ std::vector<uint8_t> ReadScreenPixels() {
 void ContextLost() {
     if (!initialized || lost) return;
     lost = true;
+    DrawBatch::Discard();
     Gpu::ForgetAll();
     GpuResidents::ForgetAll();
     screen = FramebufferObjects();
@@ -139,6 +150,14 @@ void LoseContext() {
 void SetSubmission(bool enabled) { Gpu::SetSubmission(enabled); }
 
 bool SubmissionEnabled() { return Gpu::Submitting(); }
+
+void SetBatching(bool enabled) { Pipeline::SetBatching(enabled); }
+
+bool BatchingEnabled() { return Pipeline::Batching(); }
+
+void FlushDraws() { DrawBatch::Flush(); }
+
+long GlDrawCalls() { return Gpu::DrawCalls(); }
 
 int Generation() { return generation; }
 

@@ -55,6 +55,17 @@ void LoseContext();
 // from the driver this way.
 void SetSubmission(bool enabled);
 bool SubmissionEnabled();
+// With batching on (the default), neighbouring draws of one shader, state,
+// geometry and textures go to the GL as one instanced draw; off, each draw is
+// its own GL draw with the shader's plain program, as a reference that the
+// pictures are the same. Init turns it off when TOLVAN_NO_BATCHING is set.
+void SetBatching(bool enabled);
+bool BatchingEnabled();
+// Sends the draws still waiting to be joined, as EndFrame does: for code
+// that waits on the GL (glFinish) in the middle of a frame.
+void FlushDraws();
+// GL draw calls made since the process started, for tests and benchmarks.
+long GlDrawCalls();
 
 // One per renderer start: bumped by Init. GPU objects made under an older
 // one are gone; a lost and restored context keeps the generation, and every

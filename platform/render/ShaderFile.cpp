@@ -121,8 +121,17 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         file.circleDetail = {words[1], arguments == 3 ? words[2] : "", *sagitta};
         return "";
     }
+    if (directive == "#bounds") {
+        const std::string kind = arguments > 0 ? words[1] : "";
+        const bool fits = (kind == "circle" && arguments >= 3) || (kind == "box" && arguments == 5) ||
+                          (kind == "segment" && arguments == 3);
+        if (!fits) return "#bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT or segment START END";
+        file.bounds = {kind, std::vector<std::string>(words.begin() + 2, words.end())};
+        return "";
+    }
     return "unknown directive \"" + Log::Excerpt(directive) +
-           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #circle_detail, #vertex or #fragment)";
+           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #circle_detail, #bounds, #vertex or "
+           "#fragment)";
 }
 
 // An include file is plain GLSL: it may not start stages, include others or

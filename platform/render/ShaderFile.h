@@ -19,6 +19,10 @@
 //                                      needs only every step-th segment
 //                                      for chords within 0.35 pixel of it; the renderer
 //                                      submits those and sets uniform DetailStep
+//   #bounds circle Position Size Matrix optional: where its draws can put pixels, so
+//                                      that draws of other shaders elsewhere may go
+//                                      first: circle CENTRE RADIUS... [MATRIX], box X Y
+//                                      WIDTH HEIGHT or segment START END
 //   #vertex
 //   ...GLSL without #version...
 //   #fragment
@@ -40,6 +44,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/RenderState.h"
 
@@ -53,11 +58,20 @@ struct CircleDetailNames {
     float sagittaPixels = 0;
 };
 
+// Where a draw of the shader can put pixels (#bounds), from its material's
+// properties: `kind` "circle" (a centre, then radii and a matrix), "box" (x,
+// y, width, height) or "segment" (two ends); empty when not declared.
+struct BoundsNames {
+    std::string kind;
+    std::vector<std::string> properties;
+};
+
 struct ShaderFile {
     RenderState state;
     std::string alphaFrom;  // "" when not declared
     SpreadRange spreadWithin;
     CircleDetailNames circleDetail;
+    BoundsNames bounds;
     std::string vertexSource;
     std::string fragmentSource;
     int vertexFirstLine = 0;  // file line number of the stage's first line

@@ -78,23 +78,37 @@ TEST(CircleDetail, AFansKeptPolygonIsCutIntoTrianglesThatCoverItOnce) {
     }
 }
 
-TEST(CircleDetail, OnlyLineLoopsAndTheFanAreRecognised) {
+TEST(CircleDetail, ACircleLayoutFitsOnlyItsOwnIndices) {
     std::vector<uint32_t> loops(2 * 2 * CircleDetail::kSegments);
     for (uint32_t i = 0; i < loops.size(); ++i) loops[i] = i;
-    EXPECT_EQ(CircleDetail::LayoutOf(loops, true), CircleDetail::Layout::LineLoops);
-    EXPECT_EQ(CircleDetail::LayoutOf(loops, false), CircleDetail::Layout::Other);
     std::vector<uint32_t> shuffled = loops;
     std::swap(shuffled[4], shuffled[5]);
-    EXPECT_EQ(CircleDetail::LayoutOf(shuffled, true), CircleDetail::Layout::Other);
-    loops.resize(loops.size() - 2);
-    EXPECT_EQ(CircleDetail::LayoutOf(loops, true), CircleDetail::Layout::Other);
-
+    std::vector<uint32_t> shortLoops(loops.begin(), loops.end() - 2);
     std::vector<uint32_t> fan;
     for (uint32_t t = 1; t <= CircleDetail::kSegments; ++t) fan.insert(fan.end(), {0, t, t + 1});
-    EXPECT_EQ(CircleDetail::LayoutOf(fan, false), CircleDetail::Layout::Fan);
-    fan[3 * 7] = 2;
-    EXPECT_EQ(CircleDetail::LayoutOf(fan, false), CircleDetail::Layout::Other);
-    EXPECT_EQ(CircleDetail::LayoutOf({0, 1, 2}, false), CircleDetail::Layout::Other);
+    std::vector<uint32_t> brokenFan = fan;
+    brokenFan[3 * 7] = 2;
+    const std::vector<uint32_t> oneTriangle{0, 1, 2};
+    struct Case {
+        const char* what;
+        MeshLayout layout;
+        const std::vector<uint32_t>& indices;
+        bool lines;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"loops", MeshLayout::CircleLoops, loops, true, true},
+        {"loops as triangles", MeshLayout::CircleLoops, loops, false, false},
+        {"two indices swapped", MeshLayout::CircleLoops, shuffled, true, false},
+        {"a loop cut short", MeshLayout::CircleLoops, shortLoops, true, false},
+        {"the fan", MeshLayout::CircleFan, fan, false, true},
+        {"the fan as lines", MeshLayout::CircleFan, fan, true, false},
+        {"a fan with a wrong corner", MeshLayout::CircleFan, brokenFan, false, false},
+        {"one triangle as a fan", MeshLayout::CircleFan, oneTriangle, false, false},
+        {"loops declared as a fan", MeshLayout::CircleFan, loops, false, false},
+        {"anything plain", MeshLayout::Plain, brokenFan, false, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CircleDetail::Fits(c.layout, c.indices, c.lines), c.fits) << c.what;
 
     // Segment k of every loop starts at vertex 2k of it.
     EXPECT_TRUE(CircleDetail::KeepsSegment(0, 4));

@@ -300,7 +300,7 @@ TEST_F(RenderDraw, AShaderDeclaringASpreadRangeGetsOnlyThePrimitivesWithAVertexI
     }
 }
 
-TEST_F(RenderDraw, ACircleDetailShaderGetsAFansKeptPolygonAndAnyOtherMeshWhole) {
+TEST_F(RenderDraw, ACircleDetailShaderGetsADeclaredFansKeptPolygonAndAnyOtherMeshWhole) {
     Material material(Shader::Find("Test/Shader/DetailShader"));
     // A size of a pixel keeps every 85th sample: the fan becomes the triangle
     // of samples 0, 85 and 170, whatever size the model matrix draws it at.
@@ -314,7 +314,7 @@ TEST_F(RenderDraw, ACircleDetailShaderGetsAFansKeptPolygonAndAnyOtherMeshWhole) 
         if (k < 255) indices.insert(indices.end(), {0, k + 1, k + 2});
     }
     fan.SetVertices(positions);
-    fan.SetIndices(indices, MeshTopology::Triangles);
+    fan.SetIndices(indices, MeshTopology::Triangles, MeshLayout::CircleFan);
     const Mat4 large = Mat4::Scale(0.5f, 0.5f, 1);
     const auto triangle = Paint([&] { DrawSolid(material, fan, large); });
     const auto pixelAt = [](double x, double y) {
@@ -334,9 +334,29 @@ TEST_F(RenderDraw, ACircleDetailShaderGetsAFansKeptPolygonAndAnyOtherMeshWhole) 
     EXPECT_NEAR(TestSupport::CountNear(triangle.pixels, kGreen, kTolerance),
                 1.2990381 * radiusPixels * radiusPixels * aspect, 0.01 * radiusPixels * radiusPixels * aspect);
 
-    // The square is no fan: drawn whole.
-    const auto square = Paint([&] { DrawSolid(material, Square(MeshTopology::Triangles), kRightQuarter); });
-    EXPECT_EQ(TestSupport::CountNear(square.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
+    // The same fan undeclared is drawn whole: the full disc.
+    Mesh plainFan = Mesh::Create("TestPlainFan");
+    plainFan.SetVertices(positions);
+    plainFan.SetIndices(indices, MeshTopology::Triangles);
+    const auto disc = Paint([&] { DrawSolid(material, plainFan, large); });
+    EXPECT_NEAR(TestSupport::CountNear(disc.pixels, kGreen, kTolerance), 3.14159265 * radiusPixels * radiusPixels * aspect,
+                0.01 * radiusPixels * radiusPixels * aspect);
+
+    // A square declared a fan: its indices say otherwise, which is reported
+    // once, and it is drawn whole.
+    RenderTest::LogRecorder log;
+    Mesh square = Square(MeshTopology::Triangles);
+    square.SetIndices({0, 1, 2, 0, 2, 3}, MeshTopology::Triangles, MeshLayout::CircleFan);
+    Capture::SetEnabled(true);
+    const auto whole = Paint([&] {
+        DrawSolid(material, square, kRightQuarter);
+        DrawSolid(material, square, kRightQuarter);
+    });
+    Capture::SetEnabled(false);
+    EXPECT_EQ(TestSupport::CountNear(whole.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
+    EXPECT_EQ(log.ErrorsMentioning("\"TestSquare\": its indices are not the circle fan it declares"), 1);
+    ASSERT_EQ(Capture::LastFrame().size(), 2u);
+    for (const DrawRecord& draw : Capture::LastFrame()) EXPECT_EQ(draw.indicesDrawn, 6);
 }
 
 TEST_F(RenderDraw, AShaderBuiltDuringAFrameIsWarmedWithoutChangingAPixel) {

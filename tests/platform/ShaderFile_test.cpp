@@ -2,6 +2,9 @@
 // they start at, and errors that name the file and line.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/render/ShaderFile.h"
 
 using namespace Platform;
@@ -47,6 +50,25 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
     EXPECT_NE(compilable.find("#line 12\nout vec4 FragColor;"), std::string::npos) << compilable;
 }
 
+TEST(ShaderFile, BoundsNameTheirKindAndProperties) {
+    const struct {
+        const char* line;
+        const char* kind;
+        std::vector<std::string> properties;
+    } cases[] = {
+        {"#bounds circle Position SizeStart SizeEnd Matrix", "circle", {"Position", "SizeStart", "SizeEnd", "Matrix"}},
+        {"#bounds box X Y Width Height", "box", {"X", "Y", "Width", "Height"}},
+        {"#bounds segment PositionStart PositionEnd", "segment", {"PositionStart", "PositionEnd"}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto file = ParseShaderFile(std::string(c.line) + "\n#vertex\n#fragment\n", "Shape.glsl", error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_EQ(file->bounds.kind, c.kind);
+        EXPECT_EQ(file->bounds.properties, c.properties);
+    }
+}
+
 TEST(ShaderFile, UnsetStateIsNoBlendNoCullNoDepth) {
     std::string error;
     const auto file = ParseShaderFile("#vertex\n#fragment\n", "Plain.glsl", error);
@@ -86,6 +108,8 @@ TEST(ShaderFile, ACircleDetailMayLeaveTheMatrixOut) {
 }
 
 TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
+    const char* const kBadBounds =
+        "Bad.glsl:1: #bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT or segment START END";
     const char* const kBadCircleDetail =
         "Bad.glsl:1: #circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
         "pixels";
@@ -112,6 +136,11 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#circle_detail Size Matrix wide\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size inf\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size Matrix 0.3 more\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#bounds\n#vertex\n#fragment\n", kBadBounds},
+        {"#bounds circle Position\n#vertex\n#fragment\n", kBadBounds},
+        {"#bounds box X Y Width\n#vertex\n#fragment\n", kBadBounds},
+        {"#bounds segment Start\n#vertex\n#fragment\n", kBadBounds},
+        {"#bounds ellipse Centre A B\n#vertex\n#fragment\n", kBadBounds},
         {"\n\n#zwrite on\n#vertex\n#fragment\n", "Bad.glsl:3: unknown directive \"#zwrite\""},
         {"uniform float x;\n#vertex\n#fragment\n", "Bad.glsl:1: unknown directive \"uniform\""},
         {"#vertex\nvoid main() {}\n", "Bad.glsl: no #fragment section"},

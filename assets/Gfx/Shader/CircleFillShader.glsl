@@ -11,6 +11,7 @@
 #depth off
 #alpha_from Color
 #circle_detail Size Matrix 0.4
+#bounds circle Position Size Matrix
 #vertex
 uniform float Size;
 uniform vec4 Position;

@@ -15,6 +15,7 @@
 // (MostLayersNeeded of the band's 1.5-pixel reach and the bow).
 #spread_within -0.1875 0.1875
 #circle_detail Size Matrix 0.7
+#bounds circle Position Size Matrix
 #vertex
 uniform float Size;
 uniform vec4 Position;

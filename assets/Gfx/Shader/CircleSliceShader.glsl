@@ -15,6 +15,7 @@
 // with the coverage from the circle, as the circle outline.
 #spread_within -0.1875 0.1875
 #circle_detail Size 0.7
+#bounds circle Position Size
 #vertex
 uniform float Size;
 uniform float SliceStart;

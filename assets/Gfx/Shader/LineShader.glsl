@@ -12,6 +12,7 @@
 #cull off
 #depth off
 #alpha_from Color
+#bounds segment PositionStart PositionEnd
 #vertex
 uniform vec4 PositionStart;
 uniform vec4 PositionEnd;

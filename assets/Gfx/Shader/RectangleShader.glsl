@@ -16,6 +16,7 @@
 // A straight side needs layers -1 to 1 (its layers lie on the lines of pixel
 // centres), carried by depth layers 0 to 2.
 #spread_within position.z -0.125 0.125
+#bounds box X Y Width Height
 #vertex
 uniform float X;
 uniform float Y;

@@ -12,6 +12,7 @@
 #cull off
 #depth off
 #alpha_from Color
+#bounds circle Position SizeStart SizeEnd Matrix
 #vertex
 uniform float SizeStart;
 uniform float SizeEnd;

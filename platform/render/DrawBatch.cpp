@@ -1,0 +1,340 @@
+#include "platform/render/DrawBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/GpuCommands.h"
+
+namespace Platform {
+namespace DrawBatch {
+namespace {
+
+constexpr std::size_t kBlockFloats = 4 * static_cast<std::size_t>(kBatchBlockSlots);
+using Block = std::array<float, kBlockFloats>;
+
+// A waiting GL draw: its key, each joined draw's record and where it draws,
+// and for streamed draws their vertices, each with the number of its draw's record.
+struct Waiting {
+    Key key;
+    int draws = 0;
+    int recordFloats = 0;
+    bool joinable = true;
+    Block records{};
+    std::size_t recordsUsed = 0;
+    std::vector<GpuVertex> vertices;
+    std::vector<float> recordNumbers;
+    std::vector<PixelBox> boxes;
+    bool anywhere = false;  // holds a draw of unknown bounds
+
+    bool Overlaps(const PixelBox& box) const {
+        return anywhere || std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return b.Overlaps(box); });
+    }
+    void Clear() {
+        draws = 0;
+        recordsUsed = 0;
+        vertices.clear();
+        recordNumbers.clear();
+        boxes.clear();
+        anywhere = false;
+    }
+};
+
+// The buffers of streamed batches and the records' uniform block.
+struct BatchBuffers : GpuResident {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint recordNumberBuffer = 0;
+    GLuint recordBuffer = 0;
+    int generation = -1;
+
+    void ForgetGpuObjects() override { vertexArray = vertexBuffer = recordNumberBuffer = recordBuffer = 0; }
+    // Made again at the next batch.
+    bool RemakeGpuObjects(std::string&) override { return true; }
+};
+
+// The GL draw before the last, which a draw apart from the last may still
+// join, and the last one.
+// Swapped by pointer: each holds a whole block.
+Waiting batches[2];
+Waiting* earlier = &batches[0];
+Waiting* last = &batches[1];
+BatchBuffers buffers;
+
+void EnsureBuffers() {
+    if (buffers.vertexArray != 0 && IsCurrentGeneration(buffers.generation)) return;
+    buffers.generation = Render::Generation();
+    buffers.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    buffers.recordNumberBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    buffers.recordBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    buffers.vertexArray = MakeVertexArray(buffers.vertexBuffer, 0, buffers.recordNumberBuffer);
+}
+
+// A WebGL draw fails when a block's buffer is smaller than the block: the
+// buffer gets fresh storage of the whole block (no copy, and no wait for the
+// draws still reading the old), then the records in use.
+void SendBlock(const float* records, std::size_t floats) {
+    Gpu::UploadBuffer(GL_UNIFORM_BUFFER, buffers.recordBuffer, sizeof(Block), nullptr, GL_STREAM_DRAW);
+    Gpu::UpdateBufferStart(GL_UNIFORM_BUFFER, floats * sizeof(float), records);
+    Gpu::BindUniformBlockBuffer(kBatchBlockBinding, buffers.recordBuffer);
+}
+
+// While a batch is being sent: the buffers made for it flush the GL state
+// cache, which must not send the other batch ahead of this one.
+bool sending = false;
+
+void SendUniforms(const std::vector<Shader::Impl::Batched::PlainUniform>& uniforms, const float* record) {
+    for (const Shader::Impl::Batched::PlainUniform& uniform : uniforms) {
+        const float* value = record + uniform.offset;
+        switch (uniform.components) {
+            case 1: Gpu::UniformFloat(uniform.location, value[0]); break;
+            case 2: Gpu::UniformVec2(uniform.location, value[0], value[1]); break;
+            case 3: Gpu::UniformVector(uniform.location, GL_FLOAT_VEC3, value); break;
+            case 4: Gpu::UniformVector(uniform.location, GL_FLOAT_VEC4, value); break;
+            default: Gpu::UniformMat4(uniform.location, value); break;
+        }
+    }
+}
+
+void Send(Waiting& batch) {
+    if (batch.draws == 0 || sending) return;
+    sending = true;
+    const int draws = batch.draws;
+    const Key& key = batch.key;
+    EnsureBuffers();
+    Gpu::BindFramebuffer(key.framebuffer, key.width, key.height);
+    Gpu::ApplyRenderState(key.state);
+    Gpu::DisableScissor();
+    // One draw alone costs its vertices no record reads: the plain program.
+    const bool alone = draws == 1 && key.plainUniforms;
+    Gpu::UseProgram(alone ? key.plainProgram : key.program);
+    for (int unit = 0; unit < key.textureCount; ++unit) {
+        Gpu::BindTexture(unit, key.textures[unit]);
+        const GLint sampler = alone ? key.plainSamplers[unit] : key.samplers[unit];
+        if (sampler >= 0) Gpu::UniformInt(sampler, unit);
+    }
+    if (alone)
+        SendUniforms(*key.plainUniforms, batch.records.data());
+    else
+        SendBlock(batch.records.data(), batch.recordsUsed);
+    if (key.streamed) {
+        Gpu::BindVertexArray(buffers.vertexArray);
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, batch.recordNumbers.size() * sizeof(float),
+                          batch.recordNumbers.data(), GL_STREAM_DRAW);
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, batch.vertices.size() * sizeof(GpuVertex),
+                          batch.vertices.data(), GL_STREAM_DRAW);
+        Gpu::DrawArrays(key.mode, static_cast<int>(batch.vertices.size()));
+    } else {
+        Gpu::BindVertexArray(key.vertexArray);
+        if (alone)
+            Gpu::DrawElements(key.mode, key.indexCount);
+        else
+            Gpu::DrawElementsInstanced(key.mode, key.indexCount, draws);
+    }
+    batch.Clear();
+    sending = false;
+}
+
+// Whether a draw of `key` with a record of `recordFloats` can join `batch`.
+bool Joins(const Waiting& batch, const Key& key, int recordFloats, bool joinable) {
+    if (batch.draws == 0 || !batch.joinable || !joinable || !(batch.key == key)) return false;
+    return recordFloats == batch.recordFloats &&
+           batch.recordsUsed + static_cast<std::size_t>(recordFloats) <= kBlockFloats;
+}
+
+// The GL draw that takes a draw: the last one; the one before it when the
+// draw shares no pixel with the last one's (both into one target); else a new one.
+Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, const PixelBox* bounds) {
+    const int recordFloats = static_cast<int>(record.size());
+    Waiting* batch = last;
+    if (!Joins(*last, key, recordFloats, joinable)) {
+        const bool passesLast = bounds && last->key.framebuffer == key.framebuffer &&
+                                Joins(*earlier, key, recordFloats, joinable) && !last->Overlaps(*bounds);
+        if (passesLast) {
+            batch = earlier;
+        } else {
+            Send(*earlier);
+            std::swap(earlier, last);
+            batch = last;
+            last->key = key;
+            last->recordFloats = recordFloats;
+            last->joinable = joinable;
+        }
+    }
+    std::copy(record.begin(), record.end(), batch->records.begin() + static_cast<std::ptrdiff_t>(batch->recordsUsed));
+    batch->recordsUsed += record.size();
+    ++batch->draws;
+    if (bounds)
+        batch->boxes.push_back(*bounds);
+    else
+        batch->anywhere = true;
+    return *batch;
+}
+
+// Beyond what the bounds' properties place: the soft band's reach, the
+// layered lines' overrun past a segment's ends and the fill's lifted rim.
+constexpr float kBoundsMarginPixels = 4;
+
+// The drawing space's affine part of a matrix property: false for a
+// projective one, whose bounds are not worked out.
+bool AffineColumns(const MaterialProperty& matrix) {
+    const auto& m = matrix.value;
+    return m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1;
+}
+
+}  // namespace
+
+bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int targetWidth, int targetHeight,
+              PixelBox& box) {
+    using Kind = Shader::Impl::BoundsKind;
+    if (shader.boundsKind == Kind::None || shader.boundsProperties.empty()) return false;
+    static const PropertyId kAspect = PropertyToId("Aspect");
+    static const PropertyId kAliasDistance = PropertyToId("AliasDistance");
+    const auto value = [&](std::size_t i) { return material.Find(shader.boundsProperties[i]); };
+    for (std::size_t i = 0; i < shader.boundsProperties.size(); ++i)
+        if (!value(i)) return false;
+    float left = 0, right = 0, bottom = 0, top = 0;
+    switch (shader.boundsKind) {
+        case Kind::Circle: {
+            const auto& centre = value(0)->value;
+            float radius = 0;
+            const MaterialProperty* matrix = nullptr;
+            for (std::size_t i = 1; i < shader.boundsProperties.size(); ++i) {
+                if (value(i)->kind == PropertyKind::Matrix) matrix = value(i);
+                else radius = std::max(radius, std::abs(value(i)->value[0]));
+            }
+            if (matrix && !AffineColumns(*matrix)) return false;
+            static const Mat4 kIdentity;
+            const auto& m = matrix ? matrix->value : kIdentity.m;
+            const float x = m[0] * centre[0] + m[4] * centre[1] + m[8] * centre[2] + m[12];
+            const float y = m[1] * centre[0] + m[5] * centre[1] + m[9] * centre[2] + m[13];
+            const float reachX = radius * std::sqrt(m[0] * m[0] + m[4] * m[4]);
+            const float reachY = radius * std::sqrt(m[1] * m[1] + m[5] * m[5]);
+            left = x - reachX, right = x + reachX, bottom = y - reachY, top = y + reachY;
+            break;
+        }
+        case Kind::Box: {
+            if (shader.boundsProperties.size() != 4) return false;
+            const float x = value(0)->value[0], y = value(1)->value[0];
+            const float width = value(2)->value[0], height = value(3)->value[0];
+            left = std::min(x, x + width), right = std::max(x, x + width);
+            bottom = std::min(y, y + height), top = std::max(y, y + height);
+            break;
+        }
+        case Kind::Segment: {
+            if (shader.boundsProperties.size() != 2) return false;
+            const auto& a = value(0)->value;
+            const auto& b = value(1)->value;
+            left = std::min(a[0], b[0]), right = std::max(a[0], b[0]);
+            bottom = std::min(a[1], b[1]), top = std::max(a[1], b[1]);
+            break;
+        }
+        case Kind::None: return false;
+    }
+    const MaterialProperty* aspect = material.Find(kAspect);
+    const MaterialProperty* aliasDistance = material.Find(kAliasDistance);
+    const float scaleX = aspect ? aspect->value[0] : 1;
+    const float width = static_cast<float>(targetWidth), height = static_cast<float>(targetHeight);
+    const float margin =
+        kBoundsMarginPixels + (aliasDistance ? std::abs(aliasDistance->value[0]) * height * 0.5f : 0);
+    const float x0 = (left * scaleX + 1) * 0.5f * width, x1 = (right * scaleX + 1) * 0.5f * width;
+    box = {std::min(x0, x1) - margin, (bottom + 1) * 0.5f * height - margin, std::max(x0, x1) + margin,
+           (top + 1) * 0.5f * height + margin};
+    return std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.bottom) && std::isfinite(box.top);
+}
+
+bool operator==(const Key& a, const Key& b) {
+    if (a.program != b.program || a.vertexArray != b.vertexArray || a.mode != b.mode || a.indexCount != b.indexCount ||
+        a.streamed != b.streamed || a.state != b.state || a.framebuffer != b.framebuffer || a.width != b.width ||
+        a.height != b.height || a.textureCount != b.textureCount)
+        return false;
+    for (int unit = 0; unit < a.textureCount; ++unit)
+        if (a.textures[unit] != b.textures[unit] || a.samplers[unit] != b.samplers[unit]) return false;
+    return true;
+}
+
+void AttachBatchRecords(Shader::Impl& shader) {
+    Shader::Impl::Batched& batched = shader.batched;
+    batched.plainUniforms.clear();
+    for (const BatchedUniform& uniform : batched.source.uniforms) {
+        const GLint location = glGetUniformLocation(shader.program, uniform.name.c_str());
+        if (location >= 0) batched.plainUniforms.push_back({location, uniform.offset, uniform.components});
+    }
+    const GLuint block = glGetUniformBlockIndex(batched.program, kBatchBlockName);
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(batched.program, block, kBatchBlockBinding);
+    batched.record.assign(static_cast<std::size_t>(batched.source.RecordFloats()), 0.0f);
+    const auto offsetOf = [&](const char* name) {
+        const BatchedUniform* uniform = batched.source.Find(name);
+        return uniform ? uniform->offset : -1;
+    };
+    batched.modelMatrix = offsetOf("ModelMatrix");
+    batched.modelViewMatrix = offsetOf("ModelViewMatrix");
+    batched.projectionMatrix = offsetOf("ProjectionMatrix");
+    batched.screenSize = offsetOf("ScreenSize");
+    batched.detailStep = offsetOf("DetailStep");
+    batched.detailTurn = offsetOf("DetailTurn");
+}
+
+void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds) {
+    Add(key, record, true, bounds);
+}
+
+void AddStreamedDraw(const Key& key, const std::vector<float>& record, const GpuVertex* vertices, int count,
+                     bool joinable) {
+    Waiting& batch = Add(key, record, joinable, nullptr);
+    const float number = static_cast<float>(batch.draws - 1);
+    batch.vertices.insert(batch.vertices.end(), vertices, vertices + count);
+    batch.recordNumbers.insert(batch.recordNumbers.end(), static_cast<std::size_t>(count), number);
+}
+
+void Flush() {
+    Send(*earlier);
+    Send(*last);
+}
+
+void Discard() {
+    earlier->Clear();
+    last->Clear();
+}
+
+void Warm(GLuint program, const RenderState& state) {
+    static const Block kZeros{};
+    const std::array<GpuVertex, 3> nowhere{};
+    const std::array<float, 3> firstRecord{};
+    Flush();
+    EnsureBuffers();
+    Gpu::ApplyRenderState(state);
+    Gpu::UseProgram(program);
+    SendBlock(kZeros.data(), kZeros.size());
+    Gpu::BindVertexArray(buffers.vertexArray);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, sizeof(firstRecord), firstRecord.data(),
+                      GL_STREAM_DRAW);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, sizeof(nowhere), nowhere.data(), GL_STREAM_DRAW);
+    // An empty scissor box keeps every pixel.
+    Gpu::EnableScissor(0, 0, 0, 0);
+    Gpu::DrawArrays(GL_TRIANGLES, 3);
+    Gpu::DrawArrays(GL_LINES, 2);
+    Gpu::DisableScissor();
+}
+
+GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
+    const GLuint vertexArray = Gpu::Create(Gpu::ObjectKind::VertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    for (const VertexAttribute& attribute : kVertexAttributes) {
+        glEnableVertexAttribArray(attribute.location);
+        glVertexAttribPointer(attribute.location, attribute.components, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              reinterpret_cast<void*>(attribute.offset));
+    }
+    if (recordBuffer != 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, recordBuffer);
+        glEnableVertexAttribArray(kBatchRecordLocation);
+        glVertexAttribPointer(kBatchRecordLocation, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+    }
+    if (indexBuffer != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBindVertexArray(0);
+    Gpu::InvalidateStateCache();
+    return vertexArray;
+}
+
+}  // namespace DrawBatch
+}  // namespace Platform

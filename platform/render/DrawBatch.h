@@ -1,0 +1,85 @@
+#pragma once
+// Joins neighbouring draws into one GL draw. A draw whose shader has an
+// instanced form (BatchedShader.h) waits here with its uniform values as a
+// record; the next draw with the same program, geometry, textures, render
+// state and target adds its record to the same GL draw, any other sends the
+// waiting one first. Draw order is kept, so blending stays as it was: GL
+// draws instances, and a draw's vertices, in order. One exception keeps the
+// pictures the same: a draw whose pixels lie apart from every draw of the
+// waiting GL draw may join the one before it (a disc's fill passing its
+// neighbour's outline), as draws that share no pixel blend the same in
+// either order.
+#include <array>
+
+#include "platform/render/GpuObjects.h"
+
+namespace Platform {
+namespace DrawBatch {
+
+constexpr int kMaxTextures = 8;
+
+// What must be the same for two draws to join.
+struct Key {
+    GLuint program = 0;
+    GLuint vertexArray = 0;  // mesh draws; 0 for streamed vertices
+    GLenum mode = GL_TRIANGLES;
+    int indexCount = 0;  // mesh draws
+    bool streamed = false;
+    RenderState state;
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+    int textureCount = 0;
+    std::array<GLuint, kMaxTextures> textures{};
+    std::array<GLint, kMaxTextures> samplers{};  // the instanced program's sampler of each unit
+    // The same shader's plain program, for a GL draw of one draw alone; set
+    // with the instanced program, so not compared.
+    GLuint plainProgram = 0;
+    const std::vector<Shader::Impl::Batched::PlainUniform>* plainUniforms = nullptr;
+    std::array<GLint, kMaxTextures> plainSamplers{};
+};
+bool operator==(const Key& a, const Key& b);
+
+// A box in pixels of the target that holds every pixel a draw can change.
+struct PixelBox {
+    float left, bottom, right, top;
+    bool Overlaps(const PixelBox& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
+};
+
+// Where a draw with `material` can change pixels of a target of that size,
+// from its shader's #bounds and the material's values (x scaled by its
+// Aspect, widened by its AliasDistance band); false when that is not known.
+bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int targetWidth, int targetHeight,
+              PixelBox& box);
+
+// One mesh draw: its index buffer drawn once more with `record`; `bounds`
+// null when where it draws is not known.
+void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds);
+// One streamed draw: `vertices` (whole primitives) with `record`; `joinable`
+// false when the shader counts vertices from the start of its GL draw.
+void AddStreamedDraw(const Key& key, const std::vector<float>& record, const GpuVertex* vertices, int count,
+                     bool joinable);
+
+// Points a freshly linked instanced program at the records' block, finds
+// where its built-in uniforms lie in a record and the plain program's
+// uniform for each record value.
+void AttachBatchRecords(Shader::Impl& shader);
+
+// Sends the waiting draw, if any.
+void Flush();
+// Forgets the waiting draw without GL calls: its context is gone.
+void Discard();
+
+// Draws nothing with the instanced `program` in `state` (see Pipeline::Warm),
+// into the bound target, so that the driver builds its code now.
+void Warm(GLuint program, const RenderState& state);
+
+// Makes a vertex array reading `vertexBuffer` in the GpuVertex layout, with
+// `indexBuffer` (if any) as its element buffer and `recordBuffer` (if any)
+// as the per-vertex record numbers of streamed draws.
+GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer = 0);
+
+}  // namespace DrawBatch
+}  // namespace Platform
