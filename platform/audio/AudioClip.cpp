@@ -6,10 +6,10 @@
 #include <mutex>
 #include <optional>
 
-#include "../core/Log.h"
-#include "../core/Resources.h"
-#include "ClipData.h"
-#include "Mixer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/audio/ClipData.h"
+#include "platform/audio/Mixer.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>

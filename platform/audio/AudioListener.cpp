@@ -9,9 +9,9 @@
 
 #include <kissfft/kiss_fftr.h>
 
-#include "../core/Audio.h"
-#include "../core/Log.h"
-#include "Mixer.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/audio/Mixer.h"
 
 namespace Platform {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/Audio.h"
-#include "Mixer.h"
+#include "platform/core/Audio.h"
+#include "platform/audio/Mixer.h"
 
 namespace Platform {
 

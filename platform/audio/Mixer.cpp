@@ -1,6 +1,6 @@
 // The mixer and the sources it plays. One lock guards the voices and the
 // output history; Render holds it for one block and never allocates.
-#include "Mixer.h"
+#include "platform/audio/Mixer.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ClipData.h"
+#include "platform/audio/ClipData.h"
 
 namespace Platform {
 

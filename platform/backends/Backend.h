@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/Accessibility.h"
-#include "../core/Gui.h"
+#include "platform/core/Accessibility.h"
+#include "platform/core/Gui.h"
 
 namespace Platform {
 

@@ -3,7 +3,7 @@
 // (the rest is black bars), and how a point there maps to screen pixels.
 #include <algorithm>
 
-#include "../core/Types.h"
+#include "platform/core/Types.h"
 
 namespace Platform {
 

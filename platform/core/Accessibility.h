@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Gui.h"
-#include "Types.h"
+#include "platform/core/Gui.h"
+#include "platform/core/Types.h"
 
 namespace Platform {
 

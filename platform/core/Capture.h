@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Accessibility.h"
-#include "Graphics.h"
-#include "Gui.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "Types.h"
+#include "platform/core/Accessibility.h"
+#include "platform/core/Graphics.h"
+#include "platform/core/Gui.h"
+#include "platform/core/Material.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/Types.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-#include "FileIO.h"
+#include "platform/core/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Log.h"
+#include "platform/core/Log.h"
 
 namespace Platform {
 namespace FileIO {

@@ -1,6 +1,6 @@
-#include "FrameState.h"
+#include "platform/core/FrameState.h"
 
-#include "Screen.h"
+#include "platform/core/Screen.h"
 
 namespace Platform {
 namespace {

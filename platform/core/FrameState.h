@@ -1,7 +1,7 @@
 #pragma once
 // What the frame loop sets for the screens to read: screen size, frame time,
 // the current GUI event. Only the runtime writes these.
-#include "Gui.h"
+#include "platform/core/Gui.h"
 
 namespace Platform {
 namespace FrameState {

@@ -3,9 +3,9 @@
 // geometry given vertex by vertex, and render targets.
 #include <memory>
 
-#include "Mesh.h"
-#include "Texture.h"
-#include "Types.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/Texture.h"
+#include "platform/core/Types.h"
 
 namespace Platform {
 

@@ -3,8 +3,8 @@
 // screen-pixel rectangles (origin top-left, y down), and a global tint.
 #include <string>
 
-#include "Texture.h"
-#include "Types.h"
+#include "platform/core/Texture.h"
+#include "platform/core/Types.h"
 
 namespace Platform {
 

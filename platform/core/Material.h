@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "Texture.h"
-#include "Types.h"
+#include "platform/core/Texture.h"
+#include "platform/core/Types.h"
 
 namespace Platform {
 

@@ -1,11 +1,11 @@
-#include "Resources.h"
+#include "platform/core/Resources.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
-#include "FileIO.h"
-#include "Log.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
 
 namespace Platform {
 namespace Resources {

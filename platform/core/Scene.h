@@ -11,9 +11,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Audio.h"
-#include "Texture.h"
-#include "Types.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Texture.h"
+#include "platform/core/Types.h"
 
 namespace Platform {
 
@@ -74,4 +74,4 @@ const std::string& ActiveSceneName();
 
 }  // namespace Platform
 
-#include "SceneFields.inl"
+#include "platform/core/SceneFields.inl"

@@ -2,8 +2,8 @@
 // request at the end of the frame and reports which scene became active.
 #include <set>
 
-#include "Log.h"
-#include "SceneRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneRegistry.h"
 
 namespace Platform {
 

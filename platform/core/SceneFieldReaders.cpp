@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Log.h"
-#include "Scene.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 namespace Platform {
 namespace ScreenTypes {

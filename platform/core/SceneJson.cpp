@@ -2,8 +2,8 @@
 // limits that keep a hostile file from costing more than a plain one.
 #include <nlohmann/json.hpp>
 
-#include "Log.h"
-#include "SceneRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneRegistry.h"
 
 namespace Platform {
 

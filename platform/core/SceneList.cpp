@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Log.h"
-#include "Resources.h"
-#include "SceneRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneRegistry.h"
 
 namespace Platform {
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Scene.h"
+#include "platform/core/Scene.h"
 
 namespace Platform {
 

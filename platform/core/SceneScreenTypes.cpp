@@ -2,7 +2,7 @@
 // creates objects and sets their fields through this table only.
 #include <map>
 
-#include "SceneRegistry.h"
+#include "platform/core/SceneRegistry.h"
 
 namespace Platform {
 namespace ScreenTypes {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Types.h"
+#include "platform/core/Types.h"
 
 namespace Platform {
 

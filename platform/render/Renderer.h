@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/Types.h"
+#include "platform/core/Types.h"
 
 namespace Platform {
 namespace Render {

@@ -1,4 +1,4 @@
-#include "App.h"
+#include "platform/runtime/App.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "../backends/Backend.h"
-#include "../core/Capture.h"
-#include "../core/FileIO.h"
-#include "../core/Log.h"
-#include "../core/Resources.h"
-#include "../core/SceneRegistry.h"
-#include "FrameLoop.h"
-#include "Session.h"
+#include "platform/backends/Backend.h"
+#include "platform/core/Capture.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/Session.h"
 #ifdef __EMSCRIPTEN__
-#include "web/BrowserLoop.h"
+#include "platform/runtime/web/BrowserLoop.h"
 #endif
 
 namespace Platform {

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Session.h"
+#include "platform/runtime/Session.h"
 
-#include "../core/FileIO.h"
-#include "../core/Log.h"
-#include "../core/TextSplit.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+#include "platform/core/TextSplit.h"
 
 namespace Platform {
 namespace {

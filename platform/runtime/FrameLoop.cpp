@@ -1,4 +1,4 @@
-#include "FrameLoop.h"
+#include "platform/runtime/FrameLoop.h"
 
 #include <algorithm>
 

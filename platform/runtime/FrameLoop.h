@@ -3,7 +3,7 @@
 // (desktop, headless) and one the browser drives (web) run frames alike.
 #include <vector>
 
-#include "Session.h"
+#include "platform/runtime/Session.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-#include "IdleFrames.h"
+#include "platform/runtime/IdleFrames.h"
 
 #include <algorithm>
 

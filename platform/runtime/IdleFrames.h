@@ -11,7 +11,7 @@
 // as they were built.
 #include <vector>
 
-#include "../core/Capture.h"
+#include "platform/core/Capture.h"
 
 namespace Platform {
 

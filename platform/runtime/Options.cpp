@@ -1,8 +1,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "App.h"
-#include "../core/Log.h"
+#include "platform/runtime/App.h"
+#include "platform/core/Log.h"
 
 namespace Platform {
 namespace {

@@ -1,13 +1,13 @@
-#include "SceneLoader.h"
+#include "platform/runtime/SceneLoader.h"
 
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
-#include "../audio/Mixer.h"
-#include "../core/Log.h"
-#include "../core/Resources.h"
-#include "../core/SceneRegistry.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneRegistry.h"
 
 namespace Platform {
 namespace {

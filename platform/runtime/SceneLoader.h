@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/Audio.h"
-#include "../core/Scene.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Scene.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "platform/runtime/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,18 +6,18 @@
 
 #include <stb/stb_image_write.h>
 
-#include "../audio/Mixer.h"
-#include "../backends/Backend.h"
-#include "../core/Accessibility.h"
-#include "../core/FileIO.h"
-#include "../core/FrameState.h"
-#include "../core/Log.h"
-#include "../core/SceneRegistry.h"
-#include "../core/Screen.h"
-#include "../render/Renderer.h"
-#include "FrameLoop.h"
-#include "IdleFrames.h"
-#include "SceneLoader.h"
+#include "platform/audio/Mixer.h"
+#include "platform/backends/Backend.h"
+#include "platform/core/Accessibility.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/FrameState.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/IdleFrames.h"
+#include "platform/runtime/SceneLoader.h"
 
 namespace Platform {
 namespace {

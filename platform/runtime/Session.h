@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../core/Capture.h"
-#include "../core/Gui.h"
-#include "../core/Scene.h"
+#include "platform/core/Capture.h"
+#include "platform/core/Gui.h"
+#include "platform/core/Scene.h"
 
 namespace Platform {
 

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "../../core/Log.h"
-#include "../../render/GL.h"
-#include "../Backend.h"
-#include "../Letterbox.h"
+#include "platform/core/Log.h"
+#include "platform/render/GL.h"
+#include "platform/backends/Backend.h"
+#include "platform/backends/Letterbox.h"
 
 namespace Platform {
 namespace {

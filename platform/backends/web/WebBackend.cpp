@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "../../core/Capture.h"
-#include "../../core/Log.h"
-#include "../../render/Renderer.h"
-#include "../Backend.h"
-#include "../Letterbox.h"
+#include "platform/core/Capture.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/backends/Backend.h"
+#include "platform/backends/Letterbox.h"
 
 namespace Platform {
 namespace {

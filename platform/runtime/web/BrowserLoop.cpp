@@ -1,4 +1,4 @@
-#include "BrowserLoop.h"
+#include "platform/runtime/web/BrowserLoop.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "../../core/Capture.h"
-#include "../FrameLoop.h"
+#include "platform/core/Capture.h"
+#include "platform/runtime/FrameLoop.h"
 
 namespace Platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "../Session.h"
+#include "platform/runtime/Session.h"
 
 namespace Platform {
 
