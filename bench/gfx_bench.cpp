@@ -40,7 +40,10 @@ const Shape kShapes[] = {
     {"DrawCircle", [] { GFX::DrawCircle(kCentre, kColour, 0.3f); }},
     {"DrawCircleFill", [] { GFX::DrawCircleFill(kCentre, kColour, 0.3f); }},
     {"DrawCircleBar", [] { GFX::DrawCircleBar(kCentre, kColour, 0.25f, 0.3f); }},
-    {"DrawLine", [] { GFX::DrawLine({-0.3f, -0.2f, 0}, {0.3f, 0.25f, 0}, kColour, 1); }},
+    {"DrawLine",
+     [] {
+         GFX::DrawLine({-0.3f, -0.2f, 0}, {0.3f, 0.25f, 0}, kColour, 1);
+     }},
     {"DrawCircleSlice", [] { GFX::DrawCircleSlice(kCentre, kColour, 0.1f, 0.35f, 0.15f, 0.3f); }},
     {"DrawCircleSliceFill", [] { GFX::DrawCircleSliceFill(kCentre, kColour, 0.1f, 0.35f, 0.15f, 0.3f); }},
     {"DrawRotator", [] { GFX::DrawRotator(kCentre, kColour, 0.25f, 0.3f); }},
@@ -100,9 +103,7 @@ void DrawInFrame(benchmark::State& state, const Shape& shape, bool submit, int c
 
 void CpuCost(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, false, 1); }
 void GlCostFinishingEachCall(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, true, 1); }
-void GlCostInBatches(benchmark::State& state, const Shape& shape) {
-    DrawInFrame(state, shape, true, kCallsPerBatch);
-}
+void GlCostInBatches(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, true, kCallsPerBatch); }
 
 // What an app pays for a frame of the shape: each iteration a fresh frame
 // (cleared, drawn, finished on the GPU), as the screens draw them.

@@ -103,7 +103,8 @@ void ShippedIntro(benchmark::State& state) {
             glFinish();
             // The frame that ends with loading the calculator is not an intro frame.
             if (session.SceneName() != "Intro Scene") break;
-            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            frameMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             floorMs.push_back(BenchSupport::FillFloorFrameMs(session));
         }
         if (std::getenv("INTRO_FRAME_TIMES") != nullptr)

@@ -115,12 +115,16 @@ ImU32 Packed(const ColorF& c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g,
 
 const std::vector<Scene>& Scenes() {
     static const std::vector<Scene> scenes = {
-        {"one circle outline r400", false, [] { GFX::DrawCircle(At(kCentreX, kCentreY), kRed, Units(kLargeRadius)); }
-         PEER_IMGUI([](ImDrawList& list) {
+        {"one circle outline r400", false,
+         [] { GFX::DrawCircle(At(kCentreX, kCentreY), kRed, Units(kLargeRadius)); } PEER_IMGUI([](ImDrawList& list) {
              list.AddCircle({kCentreX, kCentreY}, kLargeRadius, Packed(kRed), 0, kOutlineWidth);
          })},
-        {"one disc r400", false, [] { GFX::DrawCircleFill(At(kCentreX, kCentreY), kRed, Units(kLargeRadius)); }
-         PEER_IMGUI([](ImDrawList& list) { list.AddCircleFilled({kCentreX, kCentreY}, kLargeRadius, Packed(kRed)); })},
+        {"one disc r400", false,
+         [] {
+             GFX::DrawCircleFill(At(kCentreX, kCentreY), kRed, Units(kLargeRadius));
+         } PEER_IMGUI([](ImDrawList& list) {
+             list.AddCircleFilled({kCentreX, kCentreY}, kLargeRadius, Packed(kRed));
+         })},
         {"one ring r400, 60 px wide", false,
          [] {
              GFX::DrawCircleBar(At(kCentreX, kCentreY), kRed, Units(kLargeRadius - kRingWidth), Units(kLargeRadius));
@@ -128,15 +132,15 @@ const std::vector<Scene>& Scenes() {
              list.AddCircle({kCentreX, kCentreY}, kLargeRadius - kRingWidth / 2, Packed(kRed), 0, kRingWidth);
          })},
         {"200 discs r20", true,
-         [] { ForEachDisc([](float x, float y) { GFX::DrawCircleFill(At(x, y), kRed, Units(kDiscRadius)); }); }
-         PEER_IMGUI([](ImDrawList& list) {
+         [] {
+             ForEachDisc([](float x, float y) { GFX::DrawCircleFill(At(x, y), kRed, Units(kDiscRadius)); });
+         } PEER_IMGUI([](ImDrawList& list) {
              ForEachDisc([&](float x, float y) { list.AddCircleFilled({x, y}, kDiscRadius, Packed(kRed)); });
          })},
         {"200 lines of 500 px", true,
          [] {
-             ForEachLine([](float x0, float y0, float x1, float y1) {
-                 GFX::DrawLine(At(x0, y0), At(x1, y1), kWhite, 1);
-             });
+             ForEachLine(
+                 [](float x0, float y0, float x1, float y1) { GFX::DrawLine(At(x0, y0), At(x1, y1), kWhite, 1); });
          } PEER_IMGUI([](ImDrawList& list) {
              ForEachLine([&](float x0, float y0, float x1, float y1) {
                  list.AddLine({x0, y0}, {x1, y1}, Packed(kWhite), 1);

@@ -45,8 +45,14 @@ struct Call {
 };
 
 const Call kCalls[] = {
-    {"GuiDrawTexture", [] { Gui::DrawTexture({10, 20, 300, 200}, Gui::WhiteTexture()); }},
-    {"GuiLabelDigits", [] { Gui::Label({60, 340, 960, 200}, "-1234.567", DisplayStyle()); }},
+    {"GuiDrawTexture",
+     [] {
+         Gui::DrawTexture({10, 20, 300, 200}, Gui::WhiteTexture());
+     }},
+    {"GuiLabelDigits",
+     [] {
+         Gui::Label({60, 340, 960, 200}, "-1234.567", DisplayStyle());
+     }},
     {"ImmediateQuad", ImmediateQuad},
 };
 
@@ -72,7 +78,8 @@ void CpuCost(benchmark::State& state, const Call& call) {
 
 int main(int argc, char** argv) {
     BenchSupport::PhoneSession();
-    for (const Call& call : kCalls) benchmark::RegisterBenchmark((std::string("Cpu/") + call.name).c_str(), CpuCost, call);
+    for (const Call& call : kCalls)
+        benchmark::RegisterBenchmark((std::string("Cpu/") + call.name).c_str(), CpuCost, call);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

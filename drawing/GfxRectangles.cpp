@@ -111,8 +111,10 @@ void GFX::DrawRectangleArcFill(const RectF& rectangle, const ColorF& color, floa
     Quad(left, y + h, right, top);
     GfxShapes::EndFillGeometry();
 
-    const FanCorner corners[] = {
-        {left, bottom, -1, -1}, {right, bottom, 1, -1}, {left, top, -1, 1}, {right, top, 1, 1}};
+    const FanCorner corners[] = {{left, bottom, -1, -1},
+                                 {right, bottom, 1, -1},
+                                 {left, top, -1, 1},
+                                 {right, top, 1, 1}};
     GfxShapes::BeginFillGeometry(Immediate::Primitive::Triangles, color);
     for (const FanCorner& corner : corners) {
         for (int i = 0; i < kFanTriangles; ++i) {

@@ -16,8 +16,7 @@ void GFX::DrawRotator(const Vec3& position, const ColorF& color, float sizeStart
     DrawRotator(position, color, sizeStart, sizeEnd, Mat4::Identity());
 }
 
-void GFX::DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd,
-                      const Mat4& matrix) {
+void GFX::DrawRotator(const Vec3& position, const ColorF& color, float sizeStart, float sizeEnd, const Mat4& matrix) {
     Platform::Material& material = GfxShapes::MaterialFor(RotatorMaterial, kRotatorShaderPath);
     GfxShapes::SetRingProperties(material, sizeStart, sizeEnd, color, position);
     material.SetMatrix(GfxShapes::Ids().matrix, matrix);

@@ -34,8 +34,8 @@ void DrawSide(const Vec3& position, const ColorF& color, float turns, float size
 }
 }  // namespace
 
-void GFX::DrawCircleSlice(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,
-                          float sizeStart, float sizeEnd) {
+void GFX::DrawCircleSlice(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd, float sizeStart,
+                          float sizeEnd) {
     const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
     const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
     Platform::Material& material = GfxShapes::MaterialFor(CircleSliceMaterial, kCircleSliceShaderPath);

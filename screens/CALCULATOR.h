@@ -20,9 +20,25 @@ public:
 
     enum class BUTTONSTATE {
         None = 0,
-        Button0, Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9,
-        ButtonDot, ButtonC, ButtonPM, ButtonPercent,
-        ButtonDiv, ButtonMul, ButtonAdd, ButtonSub, ButtonEqual,
+        Button0,
+        Button1,
+        Button2,
+        Button3,
+        Button4,
+        Button5,
+        Button6,
+        Button7,
+        Button8,
+        Button9,
+        ButtonDot,
+        ButtonC,
+        ButtonPM,
+        ButtonPercent,
+        ButtonDiv,
+        ButtonMul,
+        ButtonAdd,
+        ButtonSub,
+        ButtonEqual,
     };
 
     // Scene values, all in canvas units, so that the display text and the

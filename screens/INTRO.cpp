@@ -181,19 +181,19 @@ void INTRO::RenderSunMesh() {
 
 void RegisterIntroScreen() {
     Platform::ScreenTypes::Register<INTRO>("INTRO", {
-        {"TolvanLogoTexture", &INTRO::TolvanLogoTexture},
-        {"BraskLogoTexture", &INTRO::BraskLogoTexture},
-        {"EagleTexture", &INTRO::EagleTexture},
-        {"LineTexture", &INTRO::LineTexture},
-        {"TolvanRectangle", &INTRO::TolvanRectangle},
-        {"EagleSpeed", &INTRO::EagleSpeed},
-        {"ArrowRectangle", &INTRO::ArrowRectangle},
-        {"ArrowAlpha", &INTRO::ArrowAlpha},
-        {"ArrowFlashSpeed", &INTRO::ArrowFlashSpeed},
-        {"TimeRectangle", &INTRO::TimeRectangle},
-        {"SunCenter", &INTRO::SunCenter},
-        {"SunCount", &INTRO::SunCount, {0, kMaxSunCount}},
-    });
+                                                        {"TolvanLogoTexture", &INTRO::TolvanLogoTexture},
+                                                        {"BraskLogoTexture", &INTRO::BraskLogoTexture},
+                                                        {"EagleTexture", &INTRO::EagleTexture},
+                                                        {"LineTexture", &INTRO::LineTexture},
+                                                        {"TolvanRectangle", &INTRO::TolvanRectangle},
+                                                        {"EagleSpeed", &INTRO::EagleSpeed},
+                                                        {"ArrowRectangle", &INTRO::ArrowRectangle},
+                                                        {"ArrowAlpha", &INTRO::ArrowAlpha},
+                                                        {"ArrowFlashSpeed", &INTRO::ArrowFlashSpeed},
+                                                        {"TimeRectangle", &INTRO::TimeRectangle},
+                                                        {"SunCenter", &INTRO::SunCenter},
+                                                        {"SunCount", &INTRO::SunCount, {0, kMaxSunCount}},
+                                                    });
 }
 
 }  // namespace Calculator

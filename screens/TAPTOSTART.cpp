@@ -47,10 +47,10 @@ void TAPTOSTART::OnGUI() {
 
 void RegisterTapToStartScreen() {
     Platform::ScreenTypes::Register<TAPTOSTART>("TAPTOSTART", {
-        {"LogoTexture", &TAPTOSTART::LogoTexture},
-        {"LogoRectangle", &TAPTOSTART::LogoRectangle},
-        {"TextRectangle", &TAPTOSTART::TextRectangle},
-    });
+                                                                  {"LogoTexture", &TAPTOSTART::LogoTexture},
+                                                                  {"LogoRectangle", &TAPTOSTART::LogoRectangle},
+                                                                  {"TextRectangle", &TAPTOSTART::TextRectangle},
+                                                              });
 }
 
 }  // namespace Calculator

@@ -137,8 +137,9 @@ void UI_GALLERY::OnGUI() {
     UI::DrawBigNumber(kBigNumber, kBigNumberArea);
     Caption(kNumberArea.y, "UI.DrawNumber(" + std::to_string(kNumber) + ")", kLightCaption);
     UI::DrawNumber(kNumber, kNumberArea);
-    Caption(kPaddedArea.y, "UI.DrawNumber(" + std::to_string(kPaddedNumber) + ", " + std::to_string(kPaddedDigits) +
-                               " digits)", kLightCaption);
+    Caption(kPaddedArea.y,
+            "UI.DrawNumber(" + std::to_string(kPaddedNumber) + ", " + std::to_string(kPaddedDigits) + " digits)",
+            kLightCaption);
     UI::DrawNumber(kPaddedNumber, kPaddedDigits, kPaddedArea);
 
     Platform::Gui::SetColor(kPanel);

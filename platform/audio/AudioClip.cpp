@@ -56,8 +56,8 @@ std::vector<float> ToMixFormat(const std::vector<float>& interleaved, int channe
     return stereo;
 }
 
-std::shared_ptr<AudioClip::Impl> MakeClip(const std::string& path, const std::vector<float>& interleaved,
-                                          int channels, int sampleRate) {
+std::shared_ptr<AudioClip::Impl> MakeClip(const std::string& path, const std::vector<float>& interleaved, int channels,
+                                          int sampleRate) {
     auto clip = std::make_shared<AudioClip::Impl>();
     clip->path = path;
     clip->channels = channels;
@@ -73,7 +73,7 @@ std::shared_ptr<AudioClip::Impl> MakeClip(const std::string& path, const std::ve
 // packet being skipped. Every Vorbis stream starts its comment header on its
 // second page, right after the identification page; false for one that does not.
 bool BlankCommentHeader(std::string& bytes) {
-    constexpr std::size_t kPageHeader = 27;  // up to the segment count
+    constexpr std::size_t kPageHeader = 27;              // up to the segment count
     constexpr std::size_t kFixedFields = 7 + 4 + 4 + 1;  // "\x03vorbis", vendor length, comment count, framing
     std::size_t page = 0;
     for (int pageIndex = 0; pageIndex < 2; ++pageIndex) {
@@ -115,8 +115,9 @@ std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std
     // header cannot make it ask for more, and a failed one frees nothing.
     std::string stream = bytes;
     if (!BlankCommentHeader(stream)) {
-        error = stream.compare(0, 4, "OggS") == 0 ? "the Vorbis stream is corrupt (no comment header on its second page)"
-                                                  : "not an OGG Vorbis file";
+        error = stream.compare(0, 4, "OggS") == 0
+                    ? "the Vorbis stream is corrupt (no comment header on its second page)"
+                    : "not an OGG Vorbis file";
         return nullptr;
     }
     // Uninitialised, as malloc would give it: clearing 4 MB costs more than decoding a short clip.

@@ -40,9 +40,7 @@ SpectrumPlan& PlanFor(int bins) {
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
-void ReportBadArgument(const std::string& problem) {
-    Log::Error("AudioListener::GetSpectrumData: " + problem);
-}
+void ReportBadArgument(const std::string& problem) { Log::Error("AudioListener::GetSpectrumData: " + problem); }
 
 }  // namespace
 
@@ -54,8 +52,8 @@ void GetSpectrumData(float* out, int count, int channel, FFTWindow window) {
         return;
     }
     if (!IsPowerOfTwo(count) || count < kMinBins || count > kMaxBins) {
-        ReportBadArgument("count " + std::to_string(count) + " is not a power of two from " +
-                          std::to_string(kMinBins) + " to " + std::to_string(kMaxBins));
+        ReportBadArgument("count " + std::to_string(count) + " is not a power of two from " + std::to_string(kMinBins) +
+                          " to " + std::to_string(kMaxBins));
         std::fill(out, out + std::max(count, 0), 0.0f);
         return;
     }

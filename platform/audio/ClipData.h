@@ -12,9 +12,9 @@ namespace Platform {
 
 struct AudioClip::Impl {
     std::string path;
-    int channels = 0;    // as decoded
-    int sampleRate = 0;  // as decoded
-    long frameCount = 0; // as decoded
+    int channels = 0;     // as decoded
+    int sampleRate = 0;   // as decoded
+    long frameCount = 0;  // as decoded
     // Interleaved stereo at Mixer::kSampleRate, ready to be summed.
     std::vector<float> stereo;
 

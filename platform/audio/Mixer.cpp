@@ -28,7 +28,7 @@ struct MixerState {
     std::mutex mutex;
     std::vector<AudioSource::Voice*> voices;
     std::array<std::array<float, Mixer::kHistoryFrames>, Mixer::kChannels> history{};
-    int historyWrite = 0;  // next frame to overwrite; the oldest one
+    int historyWrite = 0;           // next frame to overwrite; the oldest one
     double simulatedRemainder = 0;  // frames owed (or ahead) by AdvanceSimulated
 
     MixerState() { voices.reserve(kInitialVoiceCapacity); }
@@ -44,7 +44,8 @@ void MixVoice(AudioSource::Voice& voice, float* out, int frames) {
     // `volume` and `loop` are set on the main thread; a block uses the values
     // they had when it started.
     const float volume = voice.owner->volume.load(std::memory_order_relaxed);
-    const float gain = std::isnan(volume) ? Mixer::kMinVolume : std::clamp(volume, Mixer::kMinVolume, Mixer::kMaxVolume);
+    const float gain =
+        std::isnan(volume) ? Mixer::kMinVolume : std::clamp(volume, Mixer::kMinVolume, Mixer::kMaxVolume);
     const bool loop = voice.owner->loop.load(std::memory_order_relaxed);
     const float* samples = voice.clip->stereo.data();
     const long total = voice.clip->MixFrames();

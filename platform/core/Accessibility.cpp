@@ -13,9 +13,9 @@ std::vector<AccessibleRegion> published;  // the last finished frame's
 // The cue: a dark plate over the middle of the region with white text.
 constexpr const char* kCueText = "Copied";
 constexpr ColorF kCuePlate{0, 0, 0, 0.7f};
-constexpr float kCueHeightShare = 0.4f;   // of the region's height
+constexpr float kCueHeightShare = 0.4f;  // of the region's height
 constexpr float kCueWidthPerHeight = 3.2f;
-constexpr float kCueFontShare = 0.5f;     // of the plate's height
+constexpr float kCueFontShare = 0.5f;  // of the plate's height
 
 // Frame starts are sums of frame times: this absorbs their rounding.
 constexpr double kClockTolerance = 1e-9;

@@ -24,9 +24,9 @@ public:
 
     explicit operator bool() const;
     const std::string& Path() const;
-    int Channels() const;      // as decoded; the mixer plays every clip in stereo
-    int SampleRate() const;    // as decoded; resampled to Mixer::kSampleRate at load
-    long FrameCount() const;   // samples per channel, as decoded
+    int Channels() const;     // as decoded; the mixer plays every clip in stereo
+    int SampleRate() const;   // as decoded; resampled to Mixer::kSampleRate at load
+    long FrameCount() const;  // samples per channel, as decoded
     float LengthSeconds() const;
 
     const std::shared_ptr<Impl>& impl() const { return impl_; }
@@ -52,7 +52,7 @@ public:
     bool playOnAwake = true;
     std::atomic<bool> loop{false};
 
-    void Play();   // `clip` from the start; an empty clip does not play
+    void Play();  // `clip` from the start; an empty clip does not play
     void Stop();
     // True from Play() until the clip's end (never, when looping) or Stop().
     bool IsPlaying() const;

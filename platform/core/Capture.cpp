@@ -53,13 +53,14 @@ const char* PrimitiveName(Immediate::Primitive primitive) {
 }
 
 const char* AnchorName(TextAnchor anchor) {
-    static const char* const kNames[] = {"upper-left",  "upper-center",  "upper-right",
-                                         "middle-left", "middle-center", "middle-right",
-                                         "lower-left",  "lower-center",  "lower-right"};
+    static const char* const kNames[] = {"upper-left",   "upper-center", "upper-right",  "middle-left", "middle-center",
+                                         "middle-right", "lower-left",   "lower-center", "lower-right"};
     return kNames[static_cast<int>(anchor)];
 }
 
-nlohmann::ordered_json Json(const RectF& r) { return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}; }
+nlohmann::ordered_json Json(const RectF& r) {
+    return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+}
 nlohmann::ordered_json Json(const ColorF& c) { return {c.r, c.g, c.b, c.a}; }
 nlohmann::ordered_json Json(const Vec3& v) { return {v.x, v.y, v.z}; }
 nlohmann::ordered_json Json(const Vec2& v) { return {v.x, v.y}; }
@@ -112,9 +113,8 @@ nlohmann::ordered_json Json(const DrawRecord& record) {
                 out["primitive"] = PrimitiveName(record.primitive);
                 nlohmann::ordered_json vertices = nlohmann::ordered_json::array();
                 for (const CapturedVertex& vertex : record.vertices)
-                    vertices.push_back({{"position", Json(vertex.position)},
-                                        {"uv", Json(vertex.uv)},
-                                        {"color", Json(vertex.color)}});
+                    vertices.push_back(
+                        {{"position", Json(vertex.position)}, {"uv", Json(vertex.uv)}, {"color", Json(vertex.color)}});
                 out["vertices"] = std::move(vertices);
             }
             break;
@@ -202,7 +202,9 @@ std::string Capture::ToJson(const std::vector<DrawRecord>& frame, const std::vec
 }
 
 int Stats::ShaderLoads(const std::string& shaderPath) { return Count(AllCounters().shaderLoads, shaderPath); }
-int Stats::MaterialCreations(const std::string& shaderPath) { return Count(AllCounters().materialCreations, shaderPath); }
+int Stats::MaterialCreations(const std::string& shaderPath) {
+    return Count(AllCounters().materialCreations, shaderPath);
+}
 int Stats::MeshBuilds(const std::string& meshName) { return Count(AllCounters().meshBuilds, meshName); }
 int Stats::TextureLoads(const std::string& texturePath) { return Count(AllCounters().textureLoads, texturePath); }
 void Stats::CountShaderLoad(const std::string& shaderPath) { ++AllCounters().shaderLoads[shaderPath]; }

@@ -10,9 +10,7 @@
 
 namespace Platform {
 
-void Graphics::DrawMeshNow(const Mesh& mesh, const Mat4& model) {
-    Pipeline::DrawMesh(mesh.impl().get(), model);
-}
+void Graphics::DrawMeshNow(const Mesh& mesh, const Mat4& model) { Pipeline::DrawMesh(mesh.impl().get(), model); }
 
 // Immediate mode -----------------------------------------------------------
 

@@ -65,7 +65,8 @@ void RecordTextureDraw(const RectF& screenRect, const Texture& texture, const Re
 
 // Vertical extent of a text block of `lines` lines.
 float BlockHeight(const Text::LineMetrics& metrics, int lines) {
-    return metrics.ascent - metrics.descent + static_cast<float>(lines - 1) * (metrics.ascent - metrics.descent + metrics.lineGap);
+    return metrics.ascent - metrics.descent +
+           static_cast<float>(lines - 1) * (metrics.ascent - metrics.descent + metrics.lineGap);
 }
 
 // Width of the line of `text` starting at `begin`, up to a newline or the end.
@@ -139,7 +140,8 @@ void LayOutText(const Text::Atlas& atlas, const RectF& rect, const std::string& 
             if (previous) pen += atlas.Kerning(previous, codepoint);
             Text::GlyphQuad quad;
             atlas.Quad(codepoint, pen, baseline, quad);
-            if (quad.x1 > quad.x0) AppendQuad(quad.x0, quad.y0, quad.x1, quad.y1, quad.u0, quad.v0, quad.u1, quad.v1, color);
+            if (quad.x1 > quad.x0)
+                AppendQuad(quad.x0, quad.y0, quad.x1, quad.y1, quad.u0, quad.v0, quad.u1, quad.v1, color);
             previous = codepoint;
         }
         lineStart = i + 1;

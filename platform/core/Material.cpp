@@ -48,12 +48,16 @@ std::map<std::string, ShaderCacheEntry>& ShaderCache() {
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
     if (length > 0) {
-        if (isProgram) glGetProgramInfoLog(object, length, nullptr, log.data());
-        else glGetShaderInfoLog(object, length, nullptr, log.data());
+        if (isProgram)
+            glGetProgramInfoLog(object, length, nullptr, log.data());
+        else
+            glGetShaderInfoLog(object, length, nullptr, log.data());
     }
     while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
     return log;
@@ -110,17 +114,17 @@ void BuildBatchedProgram(const ShaderFile& file, Shader::Impl& shader) {
     Shader::Impl::Batched& batched = shader.batched;
     batched = Shader::Impl::Batched();
     std::string reason;
-    auto source = BatchShaderSource(file.vertexSource, file.fragmentSource, file.vertexFirstLine,
-                                    file.fragmentFirstLine, reason);
+    auto source =
+        BatchShaderSource(file.vertexSource, file.fragmentSource, file.vertexFirstLine, file.fragmentFirstLine, reason);
     if (!source) {
         Log::Info("Shader \"" + Log::Excerpt(shader.path) + "\": draws one by one: " + reason);
         return;
     }
-    batched.program = LinkProgram(source->vertexSource, file.vertexFirstLine, source->fragmentSource,
-                                  file.fragmentFirstLine, reason);
+    batched.program =
+        LinkProgram(source->vertexSource, file.vertexFirstLine, source->fragmentSource, file.fragmentFirstLine, reason);
     if (batched.program == 0) {
-        Log::Error("Shader \"" + Log::Excerpt(shader.path) + "\": its batched form, drawn one by one instead: " +
-                   reason);
+        Log::Error("Shader \"" + Log::Excerpt(shader.path) +
+                   "\": its batched form, drawn one by one instead: " + reason);
         return;
     }
     batched.source = std::move(*source);
@@ -140,15 +144,17 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.detailRadius = detailed ? PropertyToId(file.circleDetail.radius) : -1;
     shader.detailMatrix = file.circleDetail.matrix.empty() ? -1 : PropertyToId(file.circleDetail.matrix);
     shader.detailSagittaPixels = file.circleDetail.sagittaPixels;
-    const std::pair<const char*, Shader::Impl::BoundsKind> kBoundsKinds[] = {
-        {"circle", Shader::Impl::BoundsKind::Circle},
-        {"box", Shader::Impl::BoundsKind::Box},
-        {"segment", Shader::Impl::BoundsKind::Segment}};
+    const std::pair<const char*, Shader::Impl::BoundsKind> kBoundsKinds[] = {{"circle",
+                                                                              Shader::Impl::BoundsKind::Circle},
+                                                                             {"box", Shader::Impl::BoundsKind::Box},
+                                                                             {"segment",
+                                                                              Shader::Impl::BoundsKind::Segment}};
     shader.boundsKind = Shader::Impl::BoundsKind::None;
     for (const auto& [name, kind] : kBoundsKinds)
         if (file.bounds.kind == name) shader.boundsKind = kind;
     shader.boundsProperties.clear();
-    for (const std::string& property : file.bounds.properties) shader.boundsProperties.push_back(PropertyToId(property));
+    for (const std::string& property : file.bounds.properties)
+        shader.boundsProperties.push_back(PropertyToId(property));
     shader.detailStep = glGetUniformLocation(program, "DetailStep");
     shader.detailTurn = glGetUniformLocation(program, "DetailTurn");
     shader.modelMatrix = glGetUniformLocation(program, "ModelMatrix");

@@ -82,7 +82,8 @@ std::string FormatGeneral7(float value) {
     // "d.dddddde±XX": the value rounded to 7 significant digits (the C
     // library rounds the exact binary value, ties to even).
     char buffer[32];
-    const int written = std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, static_cast<double>(value));
+    const int written =
+        std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, static_cast<double>(value));
     const std::string_view scientific(buffer, static_cast<size_t>(written));
     const bool negative = scientific.front() == '-';
     const size_t exponentMark = scientific.find('e');

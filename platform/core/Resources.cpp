@@ -59,8 +59,7 @@ void SetRoot(const std::string& assetsDirectory) { RootStorage() = assetsDirecto
 
 const std::string& Root() { return RootStorage(); }
 
-std::optional<std::string> Resolve(const std::string& resourcePath, const std::string& extension,
-                                   std::string* error) {
+std::optional<std::string> Resolve(const std::string& resourcePath, const std::string& extension, std::string* error) {
     const std::string refusal = RefusalReason(resourcePath);
     if (!refusal.empty()) {
         if (error) *error = refusal;

@@ -17,16 +17,44 @@ std::string ReadField(const nlohmann::json& value, std::string& out);
 // "" when `value` is no number or one inside `range`, else what was expected.
 std::string CheckRange(const nlohmann::json& value, const FieldRange& range);
 
-template <class M> constexpr const char* FieldTypeName();
-template <> constexpr const char* FieldTypeName<float>() { return "float"; }
-template <> constexpr const char* FieldTypeName<int>() { return "int"; }
-template <> constexpr const char* FieldTypeName<bool>() { return "bool"; }
-template <> constexpr const char* FieldTypeName<Vec2>() { return "Vec2"; }
-template <> constexpr const char* FieldTypeName<Vec3>() { return "Vec3"; }
-template <> constexpr const char* FieldTypeName<RectF>() { return "RectF"; }
-template <> constexpr const char* FieldTypeName<ColorF>() { return "ColorF"; }
-template <> constexpr const char* FieldTypeName<Texture>() { return "Texture"; }
-template <> constexpr const char* FieldTypeName<std::string>() { return "string"; }
+template <class M>
+constexpr const char* FieldTypeName();
+template <>
+constexpr const char* FieldTypeName<float>() {
+    return "float";
+}
+template <>
+constexpr const char* FieldTypeName<int>() {
+    return "int";
+}
+template <>
+constexpr const char* FieldTypeName<bool>() {
+    return "bool";
+}
+template <>
+constexpr const char* FieldTypeName<Vec2>() {
+    return "Vec2";
+}
+template <>
+constexpr const char* FieldTypeName<Vec3>() {
+    return "Vec3";
+}
+template <>
+constexpr const char* FieldTypeName<RectF>() {
+    return "RectF";
+}
+template <>
+constexpr const char* FieldTypeName<ColorF>() {
+    return "ColorF";
+}
+template <>
+constexpr const char* FieldTypeName<Texture>() {
+    return "Texture";
+}
+template <>
+constexpr const char* FieldTypeName<std::string>() {
+    return "string";
+}
 
 template <class T>
 void Register(const std::string& typeName, std::vector<Field<T>> fields) {
@@ -44,7 +72,8 @@ void Register(const std::string& typeName, std::vector<Field<T>> fields) {
             },
             field.member);
     }
-    RegisterType(typeName, [] { return std::unique_ptr<Behaviour>(new T()); }, std::move(setters));
+    RegisterType(
+        typeName, [] { return std::unique_ptr<Behaviour>(new T()); }, std::move(setters));
 }
 
 }  // namespace ScreenTypes

@@ -73,5 +73,4 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
     return std::nullopt;
 }
 
-
 }  // namespace Platform

@@ -44,9 +44,7 @@ std::map<std::string, TextureCacheEntry>& TextureCache() {
 int nextRuntimeId = 1;
 const std::string kNoPath;
 
-uint8_t ToByte(float channel) {
-    return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 uint32_t Pack(const ColorF& color) {
     return static_cast<uint32_t>(ToByte(color.r)) | static_cast<uint32_t>(ToByte(color.g)) << 8 |
@@ -190,8 +188,8 @@ Texture Texture::Create(int width, int height, TextureFormat) {
     }
     const int largest = Render::MaxTextureSize();
     if (width <= 0 || height <= 0 || width > largest || height > largest) {
-        Log::Error("Texture::Create: size " + std::to_string(width) + "x" + std::to_string(height) +
-                   " is outside 1.." + std::to_string(largest) + ", what this GL can make");
+        Log::Error("Texture::Create: size " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." +
+                   std::to_string(largest) + ", what this GL can make");
         return Texture();
     }
     auto texture = std::make_shared<Impl>();

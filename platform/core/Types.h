@@ -33,7 +33,9 @@ inline bool operator==(const Vec4& a, const Vec4& b) { return a.x == b.x && a.y 
 inline bool operator==(const RectF& a, const RectF& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
-inline bool operator==(const ColorF& a, const ColorF& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+inline bool operator==(const ColorF& a, const ColorF& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 // Column-major 4x4 matrix: m[column * 4 + row].
 struct Mat4 {

@@ -40,11 +40,10 @@ std::optional<Declaration> ReadDeclaration(const std::string& line, std::string&
     if (!(words >> word) || word != "uniform") return std::nullopt;
     std::vector<std::string> rest;
     while (words >> word) rest.push_back(word);
-    const bool precision = !rest.empty() && std::find(std::begin(kPrecisions), std::end(kPrecisions),
-                                                      rest.front()) != std::end(kPrecisions);
+    const bool precision = !rest.empty() && std::find(std::begin(kPrecisions), std::end(kPrecisions), rest.front()) !=
+                                                std::end(kPrecisions);
     if (precision) rest.erase(rest.begin());
-    if (rest.size() != 2 || line.find(';') == std::string::npos ||
-        rest[1].find_first_of("[,") != std::string::npos) {
+    if (rest.size() != 2 || line.find(';') == std::string::npos || rest[1].find_first_of("[,") != std::string::npos) {
         reason = "the uniform declaration \"" + line + "\" is not one plain name";
         return std::nullopt;
     }
@@ -53,8 +52,8 @@ std::optional<Declaration> ReadDeclaration(const std::string& line, std::string&
     for (const ValueType& type : kValueTypes)
         if (declaration.type == type.name) declaration.components = type.components;
     if (declaration.components == 0) {
-        reason = "uniform \"" + declaration.name + "\" is of type " + declaration.type +
-                 ", which a record does not carry";
+        reason =
+            "uniform \"" + declaration.name + "\" is of type " + declaration.type + ", which a record does not carry";
         return std::nullopt;
     }
     return declaration;
@@ -122,8 +121,9 @@ std::string RecordRead(const BatchedUniform& uniform) {
         return "mat4(" + slot(slotIndex) + ", " + slot(slotIndex + 1) + ", " + slot(slotIndex + 2) + ", " +
                slot(slotIndex + 3) + ")";
     if (uniform.components == kSlotFloats) return slot(slotIndex);
-    return slot(slotIndex) + "." + std::string("xyzw").substr(static_cast<std::size_t>(uniform.offset % kSlotFloats),
-                                                             static_cast<std::size_t>(uniform.components));
+    return slot(slotIndex) + "." +
+           std::string("xyzw").substr(static_cast<std::size_t>(uniform.offset % kSlotFloats),
+                                      static_cast<std::size_t>(uniform.components));
 }
 
 struct Span {

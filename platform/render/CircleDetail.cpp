@@ -42,7 +42,9 @@ int SampleStep(float radiusPixels, float sagittaPixels) {
     return std::max(1, static_cast<int>(beyond - sagitta.begin()) - 1);
 }
 
-std::array<float, 2> TurnOfStep(int step) { return Steps().turn[static_cast<std::size_t>(std::clamp(step, 0, kWidestStep))]; }
+std::array<float, 2> TurnOfStep(int step) {
+    return Steps().turn[static_cast<std::size_t>(std::clamp(step, 0, kWidestStep))];
+}
 
 bool Fits(MeshLayout layout, const std::vector<uint32_t>& indices, bool lines) {
     switch (layout) {
@@ -73,7 +75,9 @@ std::vector<uint32_t> FanPolygon(int step) {
     indices.reserve(3 * static_cast<std::size_t>(corners - 2));
     // Corner j is sample j x step; corner `corners` is corner 0 again.
     const auto vertex = [&](int corner) { return static_cast<uint32_t>(1 + (corner % corners) * step); };
-    const auto triangle = [&](int a, int b, int c) { indices.insert(indices.end(), {vertex(a), vertex(b), vertex(c)}); };
+    const auto triangle = [&](int a, int b, int c) {
+        indices.insert(indices.end(), {vertex(a), vertex(b), vertex(c)});
+    };
     // The largest triangle first, then each arc between two of its corners
     // cut at its middle corner, down to single chords.
     const std::function<void(int, int)> split = [&](int from, int to) {

@@ -199,8 +199,10 @@ bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int ta
             float radius = 0;
             const MaterialProperty* matrix = nullptr;
             for (std::size_t i = 1; i < shader.boundsProperties.size(); ++i) {
-                if (value(i)->kind == PropertyKind::Matrix) matrix = value(i);
-                else radius = std::max(radius, std::abs(value(i)->value[0]));
+                if (value(i)->kind == PropertyKind::Matrix)
+                    matrix = value(i);
+                else
+                    radius = std::max(radius, std::abs(value(i)->value[0]));
             }
             if (matrix && !AffineColumns(*matrix)) return false;
             static const Mat4 kIdentity;
@@ -234,8 +236,7 @@ bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int ta
     const MaterialProperty* aliasDistance = material.Find(kAliasDistance);
     const float scaleX = aspect ? aspect->value[0] : 1;
     const float width = static_cast<float>(targetWidth), height = static_cast<float>(targetHeight);
-    const float margin =
-        kBoundsMarginPixels + (aliasDistance ? std::abs(aliasDistance->value[0]) * height * 0.5f : 0);
+    const float margin = kBoundsMarginPixels + (aliasDistance ? std::abs(aliasDistance->value[0]) * height * 0.5f : 0);
     const float x0 = (left * scaleX + 1) * 0.5f * width, x1 = (right * scaleX + 1) * 0.5f * width;
     box = {std::min(x0, x1) - margin, (bottom + 1) * 0.5f * height - margin, std::max(x0, x1) + margin,
            (top + 1) * 0.5f * height + margin};

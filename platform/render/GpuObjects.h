@@ -64,8 +64,8 @@ struct Texture::Impl : GpuResident {
     int generation = -1;
     int width = 0;
     int height = 0;
-    std::string path;         // resource path, "" for textures made at run time
-    std::string captureName;  // how frame captures name it
+    std::string path;              // resource path, "" for textures made at run time
+    std::string captureName;       // how frame captures name it
     std::vector<uint32_t> texels;  // bottom row first, bytes R,G,B,A
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Clamp;

@@ -391,9 +391,9 @@ Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& r
     }
     Gpu::BindVertexArray(subset.vertexArray);
     if (subset.uploadDirty)
-        subset.uploadDirty = !Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, subset.indexBuffer,
-                                                subset.indices.size() * sizeof(uint32_t), subset.indices.data(),
-                                                GL_STATIC_DRAW);
+        subset.uploadDirty =
+            !Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, subset.indexBuffer, subset.indices.size() * sizeof(uint32_t),
+                               subset.indices.data(), GL_STATIC_DRAW);
     return subset;
 }
 

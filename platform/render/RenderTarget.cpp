@@ -32,8 +32,8 @@ bool CreateFramebuffer(int width, int height, FramebufferObjects& out, std::stri
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     Gpu::InvalidateStateCache();
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        error = "a " + std::to_string(width) + "x" + std::to_string(height) +
-                " framebuffer is incomplete (GL status " + std::to_string(status) + ")";
+        error = "a " + std::to_string(width) + "x" + std::to_string(height) + " framebuffer is incomplete (GL status " +
+                std::to_string(status) + ")";
         Gpu::Delete(Gpu::ObjectKind::Framebuffer, out.framebuffer);
         Gpu::Delete(Gpu::ObjectKind::Renderbuffer, out.depthBuffer);
         Gpu::Delete(Gpu::ObjectKind::Texture, out.colorTexture);

@@ -24,16 +24,11 @@ constexpr const char* kVersionHeader = "#version 330 core\n";
 #endif
 
 const std::pair<const char*, GLenum> kBlendFactors[] = {
-    {"Zero", GL_ZERO},
-    {"One", GL_ONE},
-    {"SrcAlpha", GL_SRC_ALPHA},
-    {"OneMinusSrcAlpha", GL_ONE_MINUS_SRC_ALPHA},
-    {"DstAlpha", GL_DST_ALPHA},
-    {"OneMinusDstAlpha", GL_ONE_MINUS_DST_ALPHA},
-    {"SrcColor", GL_SRC_COLOR},
-    {"OneMinusSrcColor", GL_ONE_MINUS_SRC_COLOR},
-    {"DstColor", GL_DST_COLOR},
-    {"OneMinusDstColor", GL_ONE_MINUS_DST_COLOR},
+    {"Zero", GL_ZERO},          {"One", GL_ONE},
+    {"SrcAlpha", GL_SRC_ALPHA}, {"OneMinusSrcAlpha", GL_ONE_MINUS_SRC_ALPHA},
+    {"DstAlpha", GL_DST_ALPHA}, {"OneMinusDstAlpha", GL_ONE_MINUS_DST_ALPHA},
+    {"SrcColor", GL_SRC_COLOR}, {"OneMinusSrcColor", GL_ONE_MINUS_SRC_COLOR},
+    {"DstColor", GL_DST_COLOR}, {"OneMinusDstColor", GL_ONE_MINUS_DST_COLOR},
 };
 
 using TextSplit::Words;
@@ -76,17 +71,25 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         return "";
     }
     if (directive == "#cull") {
-        if (arguments == 1 && words[1] == "off") file.state.cull = CullMode::Off;
-        else if (arguments == 1 && words[1] == "back") file.state.cull = CullMode::Back;
-        else if (arguments == 1 && words[1] == "front") file.state.cull = CullMode::Front;
-        else return "#cull takes off, back or front";
+        if (arguments == 1 && words[1] == "off")
+            file.state.cull = CullMode::Off;
+        else if (arguments == 1 && words[1] == "back")
+            file.state.cull = CullMode::Back;
+        else if (arguments == 1 && words[1] == "front")
+            file.state.cull = CullMode::Front;
+        else
+            return "#cull takes off, back or front";
         return "";
     }
     if (directive == "#depth") {
-        if (arguments == 1 && words[1] == "off") file.state.depth = DepthMode::Off;
-        else if (arguments == 1 && words[1] == "less") file.state.depth = DepthMode::Less;
-        else if (arguments == 1 && words[1] == "lequal") file.state.depth = DepthMode::LessEqual;
-        else return "#depth takes off, less or lequal";
+        if (arguments == 1 && words[1] == "off")
+            file.state.depth = DepthMode::Off;
+        else if (arguments == 1 && words[1] == "less")
+            file.state.depth = DepthMode::Less;
+        else if (arguments == 1 && words[1] == "lequal")
+            file.state.depth = DepthMode::LessEqual;
+        else
+            return "#depth takes off, less or lequal";
         return "";
     }
     if (directive == "#alpha_from") {
@@ -96,8 +99,9 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
     }
     if (directive == "#spread_within") {
         // An optional first word names where the spread is kept.
-        static const std::pair<const char*, SpreadChannel> kChannels[] = {
-            {"uv.x", SpreadChannel::UvX}, {"normal.z", SpreadChannel::NormalZ}, {"position.z", SpreadChannel::PositionZ}};
+        static const std::pair<const char*, SpreadChannel> kChannels[] = {{"uv.x", SpreadChannel::UvX},
+                                                                          {"normal.z", SpreadChannel::NormalZ},
+                                                                          {"position.z", SpreadChannel::PositionZ}};
         SpreadChannel channel = SpreadChannel::UvX;
         const std::size_t first = arguments == 3 ? 2 : 1;
         if (arguments == 3) {

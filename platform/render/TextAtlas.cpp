@@ -45,7 +45,8 @@ const Font* DefaultFont() {
     const int offset = stbtt_GetFontOffsetForIndex(font.data, 0);
     ready = offset >= 0 && stbtt_InitFont(&font.info, font.data, offset);
     if (!ready)
-        Log::Error(std::string("Font \"") + kEmbeddedFontSource + "\" built into the platform is not a TrueType font; "
+        Log::Error(std::string("Font \"") + kEmbeddedFontSource +
+                   "\" built into the platform is not a TrueType font; "
                    "labels are not drawn");
     return ready ? &font : nullptr;
 }
@@ -114,7 +115,8 @@ std::unique_ptr<Atlas::Impl> Bake(const Font& font, int pixelSize) {
     }
     if (atlas->width == 0) {
         Log::Error(std::string("Font \"") + kEmbeddedFontSource + "\": " + std::to_string(pixelSize) +
-                   " px glyphs do not fit a " + std::to_string(kLargestAtlasSide) + " px atlas; such labels are not drawn");
+                   " px glyphs do not fit a " + std::to_string(kLargestAtlasSide) +
+                   " px atlas; such labels are not drawn");
         return nullptr;
     }
 

@@ -65,7 +65,8 @@ bool WriteOutputs(const Session& session, const AppOptions& options) {
         report(session.SaveScreenshot(options.screenshotFile, error), "--screenshot", "screenshot",
                options.screenshotFile, error);
     if (!options.captureFile.empty())
-        report(FileIO::WriteFileAtomic(options.captureFile, Capture::ToJson(Capture::LastFrame(), Capture::LastRegions()) + "\n", error),
+        report(FileIO::WriteFileAtomic(options.captureFile,
+                                       Capture::ToJson(Capture::LastFrame(), Capture::LastRegions()) + "\n", error),
                "--capture", "frame capture", options.captureFile, error);
     return ok;
 }
@@ -85,10 +86,10 @@ void WarnAboutLateEvents(const std::vector<ScriptedEvent>& script, const AppOpti
     const auto late = std::count_if(script.begin(), script.end(),
                                     [&](const ScriptedEvent& event) { return event.time > lastMoment; });
     if (late == 0) return;
-    const std::string source = options.eventsFile == FileIO::kStandardInput ? "standard input"
-                                                                           : "'" + ShownPath(options.eventsFile) + "'";
-    Log::Warning("--events: " + std::to_string(late) + " of " + std::to_string(script.size()) + " events in " +
-                 source + " come after the run ends (--seconds " + ShortNumber(runSeconds) + ") and will not be sent");
+    const std::string source =
+        options.eventsFile == FileIO::kStandardInput ? "standard input" : "'" + ShownPath(options.eventsFile) + "'";
+    Log::Warning("--events: " + std::to_string(late) + " of " + std::to_string(script.size()) + " events in " + source +
+                 " come after the run ends (--seconds " + ShortNumber(runSeconds) + ") and will not be sent");
 }
 
 std::string NoDisplayAdvice(const std::string& program) {

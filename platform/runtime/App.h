@@ -13,11 +13,11 @@ struct AppOptions {
     bool headless = false;
     int width = 1080;
     int height = 1920;
-    std::string scene;     // first scene of the scene list when empty
+    std::string scene;  // first scene of the scene list when empty
     // Headless: simulated seconds (1 when unset); window: wall-clock seconds
     // until it quits by itself (unset: until closed).
     double seconds = -1;
-    int fps = 60;          // headless frames per second
+    int fps = 60;  // headless frames per second
     std::string eventsFile;
     std::string screenshotFile;
     std::string captureFile;

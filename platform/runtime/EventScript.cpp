@@ -45,7 +45,7 @@ bool ParseLine(const std::string& line, ScriptedEvent& out) {
 }  // namespace
 
 std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& text, const std::string& fileName,
-                                                            std::string& error) {
+                                                           std::string& error) {
     std::vector<ScriptedEvent> events;
     const std::string shownName = Log::Excerpt(fileName, Log::kPathExcerptLength);
     int lineNumber = 0;

@@ -23,7 +23,9 @@ bool SameDraw(const DrawRecord& a, const DrawRecord& b) {
            a.screenRect == b.screenRect && a.uv == b.uv && a.tint == b.tint && a.text == b.text &&
            SameStyle(a.style, b.style) && a.shaderPath == b.shaderPath && a.meshName == b.meshName &&
            a.topology == b.topology && a.vertexCount == b.vertexCount && a.model == b.model &&
-           a.primitive == b.primitive && std::equal(a.properties.begin(), a.properties.end(), b.properties.begin(), b.properties.end(), SameProperty) &&
+           a.primitive == b.primitive &&
+           std::equal(a.properties.begin(), a.properties.end(), b.properties.begin(), b.properties.end(),
+                      SameProperty) &&
            std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), b.vertices.end(), SameVertex);
 }
 

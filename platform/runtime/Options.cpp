@@ -28,16 +28,16 @@ bool ParseSeconds(const std::string& text, double& out) {
 bool ParseSize(const std::string& text, int& width, int& height) {
     const std::size_t separator = text.find('x');
     return separator != std::string::npos && ParseWholeNumber(text.substr(0, separator), width) &&
-           ParseWholeNumber(text.substr(separator + 1), height) && width > 0 && height > 0 &&
-           width <= kMaxScreenSide && height <= kMaxScreenSide;
+           ParseWholeNumber(text.substr(separator + 1), height) && width > 0 && height > 0 && width <= kMaxScreenSide &&
+           height <= kMaxScreenSide;
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-constexpr const char* kOptionsWithValues[] = {"--size",       "--scene",   "--seconds", "--fps",
-                                              "--events",     "--screenshot", "--capture", "--assets"};
+constexpr const char* kOptionsWithValues[] = {"--size",   "--scene",      "--seconds", "--fps",
+                                              "--events", "--screenshot", "--capture", "--assets"};
 
 bool TakesValue(const std::string& option) {
     for (const char* known : kOptionsWithValues)
@@ -127,19 +127,23 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
 
 std::string UsageText(const std::string& program) {
     const AppOptions defaults;
-    return "Usage: " + program + " [options]\n"
+    return "Usage: " + program +
+           " [options]\n"
            "\n"
            "Runs Pulse Calculator in a window, or headless (offscreen, no window or sound device).\n"
            "\n"
            "Options:\n"
            "  --headless           render offscreen; time advances by exactly 1/FPS per frame\n"
-           "  --size WxH           phone screen size in pixels (default " + std::to_string(defaults.width) + "x" +
-           std::to_string(defaults.height) + ")\n"
+           "  --size WxH           phone screen size in pixels (default " +
+           std::to_string(defaults.width) + "x" + std::to_string(defaults.height) +
+           ")\n"
            "  --scene NAME         start scene (default: the first of assets/Scenes/SceneList.json)\n"
            "  --seconds S          headless: simulated seconds to run (default " +
-           std::to_string(kDefaultHeadlessSeconds) + ");\n"
+           std::to_string(kDefaultHeadlessSeconds) +
+           ");\n"
            "                       window: quit after S seconds of wall-clock time (default: until closed)\n"
-           "  --fps N              headless frame rate (default " + std::to_string(defaults.fps) +
+           "  --fps N              headless frame rate (default " +
+           std::to_string(defaults.fps) +
            "); the window runs at up to 60 fps\n"
            "  --events FILE        pointer events to play, one per line: 'TIME down|move|up X Y'\n"
            "                       (seconds from the start, screen pixels, '#' comments);\n"
@@ -153,9 +157,14 @@ std::string UsageText(const std::string& program) {
            "In the window: click or touch the keys; Escape or closing the window quits.\n"
            "\n"
            "Examples:\n"
-           "  " + program + " --scene \"Game Scene\"     (opens the calculator, skipping the intro)\n"
-           "  " + program + " --headless --seconds 3 --screenshot shot.png\n"
-           "  xvfb-run -a " + program + " --seconds 5 --screenshot window.png\n";
+           "  " +
+           program +
+           " --scene \"Game Scene\"     (opens the calculator, skipping the intro)\n"
+           "  " +
+           program +
+           " --headless --seconds 3 --screenshot shot.png\n"
+           "  xvfb-run -a " +
+           program + " --seconds 5 --screenshot window.png\n";
 }
 
 }  // namespace Platform

@@ -25,7 +25,9 @@ constexpr std::size_t kMaxSceneObjects = 256;
 class ErrorList {
 public:
     ErrorList(std::vector<std::string>& errors, std::string where)
-        : errors_(errors), where_(std::move(where)), unreported_(std::make_shared<std::size_t>(0)),
+        : errors_(errors),
+          where_(std::move(where)),
+          unreported_(std::make_shared<std::size_t>(0)),
           first_(errors.size()) {}
     ErrorList Within(const std::string& place) const {
         ErrorList within = *this;
@@ -115,8 +117,8 @@ std::optional<SceneObject> ReadObject(const Json& entry, const ErrorList& errors
     if (!type) {
         std::string known;
         for (const std::string& name : ScreenTypes::RegisteredNames()) known += (known.empty() ? "" : ", ") + name;
-        errors.Add("unknown type '" + Log::Excerpt(object.typeName) + "' (registered: " +
-                   (known.empty() ? "none" : known) + ")");
+        errors.Add("unknown type '" + Log::Excerpt(object.typeName) +
+                   "' (registered: " + (known.empty() ? "none" : known) + ")");
         return std::nullopt;
     }
     object.behaviour = type->factory();

@@ -36,7 +36,7 @@ struct Session::Impl {
     bool audioOnDevice = false;
     bool sceneLoadFailed = false;
     bool sleepWhenIdle = false;
-    bool atRest = false;  // the last frame drew nothing
+    bool atRest = false;        // the last frame drew nothing
     bool sceneChanged = false;  // since the last frame: its picture is drawn in full
     IdleFrames idleFrames;
     LoadedScene scene;
@@ -100,8 +100,7 @@ std::unique_ptr<Session> Session::CreateHeadless(int width, int height, std::str
 }
 #endif
 
-std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int width, int height,
-                                         std::string& error) {
+std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int width, int height, std::string& error) {
     if (!backend) {
         error = "no backend to run on";
         return nullptr;
@@ -142,7 +141,8 @@ Session::~Session() {
 }
 
 bool Session::OpenAudio(std::string& error) {
-    if (!impl_->audioOnDevice) impl_->audioOnDevice = impl_->backend->OpenAudio(Mixer::kSampleRate, Mixer::Render, error);
+    if (!impl_->audioOnDevice)
+        impl_->audioOnDevice = impl_->backend->OpenAudio(Mixer::kSampleRate, Mixer::Render, error);
     return impl_->audioOnDevice;
 }
 
@@ -198,8 +198,8 @@ void Session::Step(float dt) {
 
     impl_->SendToEveryObject({EventType::Layout, {}});
     // Without the capture there is nothing to compare, so every frame is drawn.
-    const bool wake = !events.empty() || impl_->sceneChanged || impl_->backend->TakePictureLost() ||
-                      !Capture::Enabled();
+    const bool wake =
+        !events.empty() || impl_->sceneChanged || impl_->backend->TakePictureLost() || !Capture::Enabled();
     impl_->sceneChanged = false;
     const bool submits = !impl_->sleepWhenIdle || impl_->idleFrames.Submits(wake);
     const bool wasSubmitting = Render::SubmissionEnabled();
@@ -237,7 +237,8 @@ void Session::Run(double seconds, int fps, const std::vector<ScriptedEvent>& scr
     if (fps <= 0) return;
     const long frames = FramesOfRun(seconds, fps);
     FrameLoop loop(*this, script);
-    for (long frame = 0; frame < frames; ++frame) loop.Frame(static_cast<double>(frame) / fps, static_cast<float>(1.0 / fps));
+    for (long frame = 0; frame < frames; ++frame)
+        loop.Frame(static_cast<double>(frame) / fps, static_cast<float>(1.0 / fps));
 }
 
 void Session::RenderFrame(const std::function<void()>& paint, ColorF clear) {

@@ -20,13 +20,13 @@ class Backend;
 struct ScriptedEvent {
     double time = 0;  // simulated seconds
     EventType type = EventType::MouseDown;
-    Vec2 position;    // screen pixels
+    Vec2 position;  // screen pixels
 };
 
 // Reads "TIME down|move|up X Y" lines; '#' starts a comment. Gives nothing
 // and sets `error` ("FILE:LINE: ...") on a malformed line.
 std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& text, const std::string& fileName,
-                                                            std::string& error);
+                                                           std::string& error);
 // Far above what a scripted run uses (half an hour of 60 moves a second is
 // about 2.5 MB); a longer script is refused.
 constexpr std::size_t kMaxEventScriptBytes = 4u << 20;
@@ -44,8 +44,7 @@ public:
 #endif
     // A session on any backend (the app's window); nothing, with why, when
     // the backend has no GL context to give.
-    static std::unique_ptr<Session> Create(std::unique_ptr<Backend> backend, int width, int height,
-                                           std::string& error);
+    static std::unique_ptr<Session> Create(std::unique_ptr<Backend> backend, int width, int height, std::string& error);
     ~Session();
 
     // Plays the mixer on the backend's audio device. Until it succeeds, and

@@ -42,9 +42,21 @@ TEST(GfxDetail, ASmallCircleSendsFewerIndicesThanALargeOneAndAPlainMeshIsSentWho
         std::function<void(float radius)> draw;
         bool detailed;
     } shapes[] = {
-        {"CircleMesh", [](float r) { GFX::DrawCircle({0, 0, 0}, kColour, r); }, true},
-        {"CircleFillMesh", [](float r) { GFX::DrawCircleFill({0, 0, 0}, kColour, r); }, true},
-        {"CircleBarMesh", [](float r) { GFX::DrawCircleBar({0, 0, 0}, kColour, 0.8f * r, r); }, false},
+        {"CircleMesh",
+         [](float r) {
+             GFX::DrawCircle({0, 0, 0}, kColour, r);
+         },
+         true},
+        {"CircleFillMesh",
+         [](float r) {
+             GFX::DrawCircleFill({0, 0, 0}, kColour, r);
+         },
+         true},
+        {"CircleBarMesh",
+         [](float r) {
+             GFX::DrawCircleBar({0, 0, 0}, kColour, 0.8f * r, r);
+         },
+         false},
     };
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.mesh);

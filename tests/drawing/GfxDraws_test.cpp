@@ -76,8 +76,8 @@ TEST(GfxDraws, CircleFillDrawsTheDiscWithoutAliasDistanceThenItsOutline) {
 TEST(GfxDraws, CircleBarDrawsTheBarThenTheInnerAndTheOuterOutline) {
     for (const ScreenCase& screen : kScreens) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-        const auto draws = GfxRender::CaptureDraws(screen.width, screen.height,
-                                                   [] { GFX::DrawCircleBar(kCentre, kRed, 0.2f, 0.3f); });
+        const auto draws =
+            GfxRender::CaptureDraws(screen.width, screen.height, [] { GFX::DrawCircleBar(kCentre, kRed, 0.2f, 0.3f); });
         ASSERT_EQ(draws.size(), 3u);
         ExpectMeshDraw(draws[0], "Gfx/Shader/CircleBarShader", "CircleBarMesh");
         ExpectProperties(draws[0], {{"SizeStart", PropertyKind::Float, {0.2f}},
@@ -150,11 +150,18 @@ std::vector<ColouredShape> ColouredShapes() {
     const Extent sliceExtent{0, 0.2 * std::cos(0.6 * Platform::kPi), 0.2, 0.2};
     return {
         {"DrawCircle", [](const ColorF& c) { GFX::DrawCircle({}, c, 0.3f); }, {-0.3, -0.3, 0.3, 0.3}},
-        {"DrawCircleFill", [](const ColorF& c) { GFX::DrawCircleFill({0.1f, 0.1f, 0}, c, 0.3f); },
+        {"DrawCircleFill",
+         [](const ColorF& c) {
+             GFX::DrawCircleFill({0.1f, 0.1f, 0}, c, 0.3f);
+         },
          {-0.2, -0.2, 0.4, 0.4}},
         {"DrawCircleBar", [](const ColorF& c) { GFX::DrawCircleBar({}, c, 0.1f, 0.4f); }, {-0.4, -0.4, 0.4, 0.4}},
         {"DrawMesh", [](const ColorF& c) { GFX::DrawMesh(TestTriangle(), c, kTurned); }, TurnedTriangleExtent()},
-        {"DrawLine", [](const ColorF& c) { GFX::DrawLine({}, {0.3f, 0.1f, 0}, c, 1); }, {0, 0, 0.3, 0.1}},
+        {"DrawLine",
+         [](const ColorF& c) {
+             GFX::DrawLine({}, {0.3f, 0.1f, 0}, c, 1);
+         },
+         {0, 0, 0.3, 0.1}},
         {"DrawCircleSlice", [](const ColorF& c) { GFX::DrawCircleSlice({}, c, 0, 0.3f, 0.1f, 0.2f); }, sliceExtent},
         {"DrawCircleSliceFill", [](const ColorF& c) { GFX::DrawCircleSliceFill({}, c, 0, 0.3f, 0.1f, 0.2f); },
          sliceExtent},
@@ -187,8 +194,8 @@ TEST(GfxDraws, EveryShapeShowsOverItsExtentAndAnInvisibleOneChangesNoPixel) {
                 const bool colourAlpha = draw.shaderPath != "Gfx/Shader/GfxShader";
                 EXPECT_EQ(draw.skipped, colourAlpha && alpha == 0) << draw.shaderPath;
             }
-            const GfxRender::Frame frame =
-                GfxRender::Render(kWidth, kHeight, [&] { shape.paint(colour); }, background);
+            const GfxRender::Frame frame = GfxRender::Render(
+                kWidth, kHeight, [&] { shape.paint(colour); }, background);
             const TestSupport::InkBox ink = TestSupport::FindInk(frame.pixels, kWidth, kHeight, backgroundPixel, 8);
             if (alpha == 0) {
                 EXPECT_EQ(ink.count, 0);
@@ -209,34 +216,54 @@ std::vector<FirstDrawCase> FirstDrawCases() {
     static const Velko::Mesh triangle = TestTriangle();
     //                            mat    clear  circle bar    fill   poly   cMesh  bMesh  fMesh
     return {
-        {"DrawCircle", [] { GFX::DrawCircle({}, kRed, 0.2f); },
+        {"DrawCircle",
+         [] { GFX::DrawCircle({}, kRed, 0.2f); },
          {false, false, true, false, false, false, true, false, false},
-         {"Gfx/Shader/CircleShader"}, {"CircleMesh"}},
-        {"DrawCircleFill", [] { GFX::DrawCircleFill({}, kRed, 0.2f); },
+         {"Gfx/Shader/CircleShader"},
+         {"CircleMesh"}},
+        {"DrawCircleFill",
+         [] { GFX::DrawCircleFill({}, kRed, 0.2f); },
          {false, false, true, false, true, false, true, false, true},
-         {"Gfx/Shader/CircleFillShader", "Gfx/Shader/CircleShader"}, {"CircleFillMesh", "CircleMesh"}},
-        {"DrawCircleBar", [] { GFX::DrawCircleBar({}, kRed, 0.2f, 0.3f); },
+         {"Gfx/Shader/CircleFillShader", "Gfx/Shader/CircleShader"},
+         {"CircleFillMesh", "CircleMesh"}},
+        {"DrawCircleBar",
+         [] { GFX::DrawCircleBar({}, kRed, 0.2f, 0.3f); },
          {false, false, true, true, false, false, true, true, false},
-         {"Gfx/Shader/CircleBarShader", "Gfx/Shader/CircleShader"}, {"CircleBarMesh", "CircleMesh"}},
-        {"ClearScreen", [] { GFX::ClearScreen(kRed); },
+         {"Gfx/Shader/CircleBarShader", "Gfx/Shader/CircleShader"},
+         {"CircleBarMesh", "CircleMesh"}},
+        {"ClearScreen",
+         [] { GFX::ClearScreen(kRed); },
          {false, true, false, false, false, false, false, false, false},
-         {"Gfx/Shader/ClearShader"}, {}},
-        {"DrawMesh", [] { GFX::DrawMesh(triangle, kRed, Mat4::Identity()); },
+         {"Gfx/Shader/ClearShader"},
+         {}},
+        {"DrawMesh",
+         [] { GFX::DrawMesh(triangle, kRed, Mat4::Identity()); },
          {false, false, false, false, false, true, false, false, false},
-         {"Gfx/Shader/PolygonShader"}, {}},
+         {"Gfx/Shader/PolygonShader"},
+         {}},
         // then: line, slice and rotator materials; line, slice and rotator meshes
-        {"DrawLine", [] { GFX::DrawLine({}, {0.3f, 0.1f, 0}, kRed, 1); },
+        {"DrawLine",
+         [] {
+             GFX::DrawLine({}, {0.3f, 0.1f, 0}, kRed, 1);
+         },
          {false, false, false, false, false, false, false, false, false, true, false, false, true, false, false},
-         {"Gfx/Shader/LineShader"}, {"LineMesh"}},
-        {"DrawCircleSlice", [] { GFX::DrawCircleSlice({}, kRed, 0, 0.3f, 0.1f, 0.2f); },
+         {"Gfx/Shader/LineShader"},
+         {"LineMesh"}},
+        {"DrawCircleSlice",
+         [] { GFX::DrawCircleSlice({}, kRed, 0, 0.3f, 0.1f, 0.2f); },
          {false, false, false, false, false, false, false, false, false, true, true, false, true, true, false},
-         {"Gfx/Shader/CircleSliceShader", "Gfx/Shader/LineShader"}, {"CircleSliceMesh", "LineMesh"}},
-        {"DrawCircleSliceFill", [] { GFX::DrawCircleSliceFill({}, kRed, 0, 0.3f, 0.1f, 0.2f); },
+         {"Gfx/Shader/CircleSliceShader", "Gfx/Shader/LineShader"},
+         {"CircleSliceMesh", "LineMesh"}},
+        {"DrawCircleSliceFill",
+         [] { GFX::DrawCircleSliceFill({}, kRed, 0, 0.3f, 0.1f, 0.2f); },
          {true, false, false, false, false, false, false, false, false},
-         {"Gfx/Shader/GfxShader"}, {}},
-        {"DrawRotator", [] { GFX::DrawRotator({}, kRed, 0.1f, 0.2f); },
+         {"Gfx/Shader/GfxShader"},
+         {}},
+        {"DrawRotator",
+         [] { GFX::DrawRotator({}, kRed, 0.1f, 0.2f); },
          {false, false, false, false, false, false, false, false, false, false, false, true, false, false, true},
-         {"Gfx/Shader/RotatorShader"}, {"RotatorMesh"}},
+         {"Gfx/Shader/RotatorShader"},
+         {"RotatorMesh"}},
     };
 }
 
@@ -257,7 +284,9 @@ TEST(GfxDraws, ALostContextKeepsTheSlotsAndTheNextDrawLoadsAndBuildsNothing) {
     TestSupport::HeadlessSession(540, 960).LoseContext();
     EXPECT_EQ(GfxProbe::Filled(), filled);
 
-    const GfxRender::Frame frame = GfxRender::Render(540, 960, [] { GFX::DrawCircleBar({}, {1, 1, 1, 1}, 0.2f, 0.3f); });
+    const GfxRender::Frame frame = GfxRender::Render(540, 960, [] {
+        GFX::DrawCircleBar({}, {1, 1, 1, 1}, 0.2f, 0.3f);
+    });
     for (const char* shader : {"Gfx/Shader/CircleBarShader", "Gfx/Shader/CircleShader"}) {
         EXPECT_EQ(Platform::Stats::ShaderLoads(shader), 0) << shader;
         EXPECT_EQ(Platform::Stats::MaterialCreations(shader), 0) << shader;

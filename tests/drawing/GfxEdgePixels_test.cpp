@@ -274,8 +274,9 @@ TEST(GfxEdgePixels, ARoundedOutlinesSidesLieOnTheFillsSidesAlongTheirWholeLength
         const RectF box{Units(screen, left - screen.width / 2.0),
                         Units(screen, screen.height / 2.0 - top - rounded.heightPixels),
                         Units(screen, rounded.widthPixels), Units(screen, rounded.heightPixels)};
-        const Frame frame = GfxRender::Render(
-            screen.width, screen.height, [&] { GFX::DrawRectangleArc(box, kWhite, Units(screen, rounded.arcPixels)); });
+        const Frame frame = GfxRender::Render(screen.width, screen.height, [&] {
+            GFX::DrawRectangleArc(box, kWhite, Units(screen, rounded.arcPixels));
+        });
         // The band's centre across each column of the upper and lower sides
         // and each row of the left and right ones.
         auto expectCentredOn = [&](bool alongRow, int at, double edge) {

@@ -21,8 +21,8 @@ const Mat4 kTurned = Mat4::Translation(0.05f, 0.1f, 0) * Mat4::RotationZ(0.5f);
 
 std::vector<float> AsVector(const Vec3& p) { return {p.x, p.y, p.z, 0}; }
 
-std::vector<ExpectedProperty> LineProperties(const Vec3& from, const Vec3& to, const Vec3& normal,
-                                             float aliasDistance, float aspect) {
+std::vector<ExpectedProperty> LineProperties(const Vec3& from, const Vec3& to, const Vec3& normal, float aliasDistance,
+                                             float aspect) {
     return {{"PositionStart", PropertyKind::Vector, AsVector(from)},
             {"PositionEnd", PropertyKind::Vector, AsVector(to)},
             {"Normal", PropertyKind::Vector, AsVector(normal)},

@@ -20,9 +20,8 @@ using Velko::GfxProbe;
 TEST(LineMesh, OneSegmentAlongTheLinePerLayerEachSideWithTheSecondLayerZeroAtVertexTwo) {
     const Velko::Mesh mesh = GfxProbe::LineMesh();
     const std::vector<Vec3>& positions = mesh.Vertices();
-    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "LineMesh", MeshTopology::Lines,
-                                             static_cast<int>(positions.size()), static_cast<int>(positions.size() / 2),
-                                             Uvs::None));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeshLayout(mesh, "LineMesh", MeshTopology::Lines, static_cast<int>(positions.size()),
+                                             static_cast<int>(positions.size() / 2), Uvs::None));
     ASSERT_EQ(positions.size() % 2, 0u);
     const std::vector<int>& indices = mesh.Indices();
     ASSERT_EQ(indices.size(), positions.size());
@@ -81,7 +80,8 @@ TEST(RotatorMesh, DashesLengthenAndWidenLayerByLayer) {
         for (int step = 0; step < 150; ++step) {
             SCOPED_TRACE("layer " + std::to_string(layer) + " step " + std::to_string(step));
             const int outwards = step % 2 == 0 ? -layer : layer;
-            const float angle = static_cast<float>(outwards) * 0.001f + (static_cast<float>(step) * 6.2831855f) / 150.0f;
+            const float angle =
+                static_cast<float>(outwards) * 0.001f + (static_cast<float>(step) * 6.2831855f) / 150.0f;
             const Vec3 direction{std::sin(angle), std::cos(angle), 0};
             ASSERT_EQ(positions[RotatorVertex(layer, step, 0)], direction);
             ASSERT_EQ(positions[RotatorVertex(layer, step, 1)], direction);

@@ -119,8 +119,9 @@ TEST(GfxLinePixels, TheSoftEdgeWidensWithBlurAndBlurZeroIsAHardLine) {
     for (const ScreenSize& screen : kAllScreens) {
         SCOPED_TRACE(screen.Name());
         auto render = [&](float blur) {
-            return GfxRender::Render(screen.width, screen.height,
-                                     [&] { GFX::DrawLine({-0.3f, lineY, 0}, {0.3f, lineY, 0}, kWhite, blur); });
+            return GfxRender::Render(screen.width, screen.height, [&] {
+                GFX::DrawLine({-0.3f, lineY, 0}, {0.3f, lineY, 0}, kWhite, blur);
+            });
         };
         const Frame hard = render(0), soft = render(1), blurred = render(3), flipped = render(-1);
         // Blur 0: one full row of pixels and nothing else.
@@ -311,8 +312,8 @@ TEST(GfxRotatorPixels, ShowsSeventyFiveDashesAndGapsTurnedByTheMatrix) {
         SCOPED_TRACE(screen.Name());
         const float inner = static_cast<float>(0.6 * screen.Reach()), outer = static_cast<float>(0.9 * screen.Reach());
         const float turn = static_cast<float>(0.3 * kStep);
-        const Frame plain = GfxRender::Render(screen.width, screen.height,
-                                              [&] { GFX::DrawRotator({}, kWhite, inner, outer); });
+        const Frame plain =
+            GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawRotator({}, kWhite, inner, outer); });
         const Frame identity = GfxRender::Render(screen.width, screen.height,
                                                  [&] { GFX::DrawRotator({}, kWhite, inner, outer, Mat4::Identity()); });
         const Frame turned = GfxRender::Render(screen.width, screen.height, [&] {
@@ -348,8 +349,9 @@ TEST(GfxRotatorPixels, ATranslucentRotatorKeepsOneOpacityOverItsPiledLayers) {
     for (const ScreenSize& screen : kAllScreens) {
         SCOPED_TRACE(screen.Name());
         const float inner = static_cast<float>(0.6 * screen.Reach()), outer = static_cast<float>(0.9 * screen.Reach());
-        const Frame frame = GfxRender::Render(screen.width, screen.height,
-                                              [&] { GFX::DrawRotator({}, {1, 1, 1, 0.5f}, inner, outer); });
+        const Frame frame = GfxRender::Render(screen.width, screen.height, [&] {
+            GFX::DrawRotator({}, {1, 1, 1, 0.5f}, inner, outer);
+        });
         int brightest = 0;
         for (size_t at = 0; at < frame.pixels.size(); at += 4) brightest = std::max<int>(brightest, frame.pixels[at]);
         EXPECT_LE(brightest, 130) << "no pixel more opaque than the colour";

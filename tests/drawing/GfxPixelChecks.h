@@ -78,7 +78,8 @@ inline std::map<int, double> EdgeProfile(const Frame& frame, const EdgeDistance&
 // The profile across the circle of `radius` pixels around `centre` (pixels).
 inline std::map<int, double> RadialProfile(const Frame& frame, Point centre, double radius, double reach) {
     return EdgeProfile(
-        frame, [&](double x, double y) { return std::optional<double>(std::hypot(x - centre.x, y - centre.y) - radius); },
+        frame,
+        [&](double x, double y) { return std::optional<double>(std::hypot(x - centre.x, y - centre.y) - radius); },
         reach);
 }
 inline double BinOffset(int bin) { return (bin + 0.5) / 4.0; }

@@ -43,8 +43,8 @@ TEST(GfxPixels, ADiscCoversItsAreaAndIsRoundOnEveryScreen) {
     for (const ScreenSize& screen : kAllScreens) {
         SCOPED_TRACE(screen.Name());
         const float radius = screen.height > screen.width ? 0.45f : 0.7f;
-        const Frame frame = GfxRender::Render(screen.width, screen.height,
-                                              [&] { GFX::DrawCircleFill(centre, kWhite, radius); });
+        const Frame frame =
+            GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawCircleFill(centre, kWhite, radius); });
         // The outline's opaque line lies on the rim, so the disc crosses half
         // coverage a pixel outside it and covers the area of that circle.
         const double halfRadius = radius * frame.Scale() + 1;
@@ -103,8 +103,8 @@ TEST(GfxPixels, ADiscsRimIsASmoothRampCentredOnItsEdge) {
 TEST(GfxPixels, ADiscOnAColouredBackgroundShowsOnlyMixesOfTheTwoColours) {
     const ColorF disc{0.2f, 0.6f, 0.9f, 1}, background{0.9f, 0.85f, 0.3f, 1};
     const Rgba discRgba{51, 153, 230, 255}, backgroundRgba{230, 217, 77, 255};
-    const Frame frame = GfxRender::Render(kPortrait.width, kPortrait.height,
-                                          [&] { GFX::DrawCircleFill({}, disc, 0.3f); }, background);
+    const Frame frame = GfxRender::Render(
+        kPortrait.width, kPortrait.height, [&] { GFX::DrawCircleFill({}, disc, 0.3f); }, background);
     const double radius = 0.3 * frame.Scale();
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
@@ -130,8 +130,7 @@ TEST(GfxPixels, ADiscOnAColouredBackgroundShowsOnlyMixesOfTheTwoColours) {
 TEST(GfxPixels, AnOutlineIsASoftBandCentredOnTheCircleAndOpaqueOnIt) {
     for (const ScreenSize& screen : kAllScreens) {
         SCOPED_TRACE(screen.Name());
-        const Frame frame =
-            GfxRender::Render(screen.width, screen.height, [] { GFX::DrawCircle({}, kWhite, 0.4f); });
+        const Frame frame = GfxRender::Render(screen.width, screen.height, [] { GFX::DrawCircle({}, kWhite, 0.4f); });
         const std::map<int, double> profile =
             RadialProfile(frame, {frame.width / 2.0, frame.height / 2.0}, 0.4 * frame.Scale(), 5);
         GfxPixelChecks::ExpectOutlineBand(profile, 0.3, 3.5);
@@ -142,8 +141,8 @@ TEST(GfxPixels, ABarCoversTheRingBetweenItsRadii) {
     const Vec3 centre{-0.05f, 0.1f, 0};
     for (const ScreenSize& screen : kAllScreens) {
         SCOPED_TRACE(screen.Name());
-        const Frame frame = GfxRender::Render(screen.width, screen.height,
-                                              [&] { GFX::DrawCircleBar(centre, kWhite, 0.2f, 0.3f); });
+        const Frame frame =
+            GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawCircleBar(centre, kWhite, 0.2f, 0.3f); });
         const double margin = 4 / frame.Scale();  // four pixels, in drawing units
         for (int step = 0; step < 16; ++step) {
             const double angle = step * kPi / 8;
@@ -163,8 +162,8 @@ TEST(GfxPixels, ABarCoversTheRingBetweenItsRadii) {
 }
 
 TEST(GfxPixels, ABarWithEqualRadiiHasNoFillAreaOnlyItsTwoOutlines) {
-    const Frame bar = GfxRender::Render(kPortrait.width, kPortrait.height,
-                                        [] { GFX::DrawCircleBar({}, kWhite, 0.3f, 0.3f); });
+    const Frame bar =
+        GfxRender::Render(kPortrait.width, kPortrait.height, [] { GFX::DrawCircleBar({}, kWhite, 0.3f, 0.3f); });
     const Frame outline = GfxRender::Render(kPortrait.width, kPortrait.height, [] {
         GFX::DrawCircle({}, kWhite, 0.3f);
         GFX::DrawCircle({}, kWhite, 0.3f);
@@ -224,8 +223,8 @@ TEST(GfxPixels, DrawMeshPlacesAndColoursTheMeshByItsMatrixAndColour) {
         // A new screen size is a new GL context: make the mesh under it.
         TestSupport::HeadlessSession(screen.width, screen.height);
         const Velko::Mesh square = SquareMesh();
-        const Frame still = GfxRender::Render(screen.width, screen.height,
-                                              [&] { GFX::DrawMesh(square, kWhite, Mat4::Identity()); });
+        const Frame still =
+            GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawMesh(square, kWhite, Mat4::Identity()); });
         const Frame moved = GfxRender::Render(screen.width, screen.height, [&] {
             GFX::DrawMesh(square, kWhite, Mat4::Translation(0.3f, -0.2f, 0));
         });
@@ -235,10 +234,11 @@ TEST(GfxPixels, DrawMeshPlacesAndColoursTheMeshByItsMatrixAndColour) {
         EXPECT_NEAR(to.x - from.x, 0.3 * still.Scale(), 0.5);
         EXPECT_NEAR(to.y - from.y, 0.2 * still.Scale(), 0.5);
         // A square stays square: the mapping keeps units equal in x and y.
-        EXPECT_NEAR(CoveredArea(still), 0.04 * still.Scale() * still.Scale(), 0.04 * still.Scale() * still.Scale() * 0.02);
+        EXPECT_NEAR(CoveredArea(still), 0.04 * still.Scale() * still.Scale(),
+                    0.04 * still.Scale() * still.Scale() * 0.02);
 
-        const Frame coloured = GfxRender::Render(screen.width, screen.height,
-                                                 [&] { GFX::DrawMesh(square, orange, Mat4::Identity()); });
+        const Frame coloured =
+            GfxRender::Render(screen.width, screen.height, [&] { GFX::DrawMesh(square, orange, Mat4::Identity()); });
         EXPECT_TRUE(TestSupport::Near(coloured.At(screen.width / 2, screen.height / 2), {255, 128, 0, 255}, 1));
     }
 }
@@ -408,8 +408,9 @@ TEST(GfxPixels, ATranslucentOutlineNeverPilesAboveItsAlpha) {
         for (const double radiusPixels : {1.5, 7.0, 60.0, 300.0, 500.0}) {
             SCOPED_TRACE(screen.Name() + ", radius " + std::to_string(radiusPixels) + " px");
             const float radius = Units(screen, radiusPixels);
-            const Frame frame = GfxRender::Render(screen.width, screen.height,
-                                                  [&] { GFX::DrawCircle(kCentre, {1, 1, 1, 0.5f}, radius); });
+            const Frame frame = GfxRender::Render(screen.width, screen.height, [&] {
+                GFX::DrawCircle(kCentre, {1, 1, 1, 0.5f}, radius);
+            });
             int brightest = 0;
             long drawn = 0;
             for (int y = 0; y < frame.height; ++y)

@@ -31,13 +31,20 @@ struct GfxProbe {
     };
 
     static Slots Filled() {
-        return {static_cast<bool>(GFX::Material),          static_cast<bool>(GFX::ClearMaterial),
-                static_cast<bool>(GFX::CircleMaterial),    static_cast<bool>(GFX::CircleBarMaterial),
-                static_cast<bool>(GFX::CircleFillMaterial), static_cast<bool>(GFX::PolygonMaterial),
-                static_cast<bool>(GFX::CircleMesh),        static_cast<bool>(GFX::CircleBarMesh),
-                static_cast<bool>(GFX::CircleFillMesh),    static_cast<bool>(GFX::LineMaterial),
-                static_cast<bool>(GFX::CircleSliceMaterial), static_cast<bool>(GFX::RotatorMaterial),
-                static_cast<bool>(GFX::LineMesh),          static_cast<bool>(GFX::CircleSliceMesh),
+        return {static_cast<bool>(GFX::Material),
+                static_cast<bool>(GFX::ClearMaterial),
+                static_cast<bool>(GFX::CircleMaterial),
+                static_cast<bool>(GFX::CircleBarMaterial),
+                static_cast<bool>(GFX::CircleFillMaterial),
+                static_cast<bool>(GFX::PolygonMaterial),
+                static_cast<bool>(GFX::CircleMesh),
+                static_cast<bool>(GFX::CircleBarMesh),
+                static_cast<bool>(GFX::CircleFillMesh),
+                static_cast<bool>(GFX::LineMaterial),
+                static_cast<bool>(GFX::CircleSliceMaterial),
+                static_cast<bool>(GFX::RotatorMaterial),
+                static_cast<bool>(GFX::LineMesh),
+                static_cast<bool>(GFX::CircleSliceMesh),
                 static_cast<bool>(GFX::RotatorMesh)};
     }
 

@@ -109,10 +109,9 @@ TEST(GfxRectangleDraws, ARoundedOutlineSendsTheSidesBetweenTheCornerCentres) {
 // The rounded fill's pieces as they are to be computed, in single precision.
 std::vector<Vec3> BandCorners(const RectF& r, float a) {
     const float x = r.x, y = r.y, w = r.width, h = r.height;
-    return {{x, y + a, 0},           {x + w, y + a, 0},           {x + w, (y + h) - a, 0}, {x, (y + h) - a, 0},
-            {x + a, y, 0},           {(x + w) - a, y, 0},         {(x + w) - a, y + a, 0}, {x + a, y + a, 0},
-            {x + a, y + h, 0},       {(x + w) - a, y + h, 0},     {(x + w) - a, (y + h) - a, 0},
-            {x + a, (y + h) - a, 0}};
+    return {{x, y + a, 0},     {x + w, y + a, 0},       {x + w, (y + h) - a, 0},       {x, (y + h) - a, 0},
+            {x + a, y, 0},     {(x + w) - a, y, 0},     {(x + w) - a, y + a, 0},       {x + a, y + a, 0},
+            {x + a, y + h, 0}, {(x + w) - a, y + h, 0}, {(x + w) - a, (y + h) - a, 0}, {x + a, (y + h) - a, 0}};
 }
 
 std::vector<Vec3> FanCorners(const RectF& r, float a) {
@@ -139,8 +138,8 @@ std::vector<Vec3> FanCorners(const RectF& r, float a) {
 TEST(GfxRectangleDraws, ARoundedFillSendsThreeBandsThenFourFansAndNoOutline) {
     for (const ScreenCase& screen : kScreens) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-        const auto draws = GfxRender::CaptureDraws(screen.width, screen.height,
-                                                   [] { GFX::DrawRectangleArcFill(kBox, kTeal, kArc); });
+        const auto draws =
+            GfxRender::CaptureDraws(screen.width, screen.height, [] { GFX::DrawRectangleArcFill(kBox, kTeal, kArc); });
         ASSERT_EQ(draws.size(), 2u);
         ExpectFill(draws[0], Immediate::Primitive::Quads, BandCorners(kBox, kArc), screen);
         ExpectFill(draws[1], Immediate::Primitive::Triangles, FanCorners(kBox, kArc), screen);
@@ -181,14 +180,26 @@ using FirstDrawCase = GfxFirstUse::FirstDrawCase<GfxRectangleProbe::Slots>;
 
 const FirstDrawCase kFirstDraws[] = {
     //                                                      mat    rect   arc    rMesh  aMesh
-    {"DrawRectangle", [] { GFX::DrawRectangle(kBox, kTeal); }, {false, true, false, true, false},
-     {"Gfx/Shader/RectangleShader"}, {"RectangleMesh"}},
-    {"DrawRectangleFill", [] { GFX::DrawRectangleFill(kBox, kTeal); }, {true, true, false, true, false},
-     {"Gfx/Shader/GfxShader", "Gfx/Shader/RectangleShader"}, {"RectangleMesh"}},
-    {"DrawRectangleArc", [] { GFX::DrawRectangleArc(kBox, kTeal, kArc); }, {false, false, true, false, true},
-     {"Gfx/Shader/RectangleArcShader"}, {"RectangleArcMesh"}},
-    {"DrawRectangleArcFill", [] { GFX::DrawRectangleArcFill(kBox, kTeal, kArc); }, {true, false, false, false, false},
-     {"Gfx/Shader/GfxShader"}, {}},
+    {"DrawRectangle",
+     [] { GFX::DrawRectangle(kBox, kTeal); },
+     {false, true, false, true, false},
+     {"Gfx/Shader/RectangleShader"},
+     {"RectangleMesh"}},
+    {"DrawRectangleFill",
+     [] { GFX::DrawRectangleFill(kBox, kTeal); },
+     {true, true, false, true, false},
+     {"Gfx/Shader/GfxShader", "Gfx/Shader/RectangleShader"},
+     {"RectangleMesh"}},
+    {"DrawRectangleArc",
+     [] { GFX::DrawRectangleArc(kBox, kTeal, kArc); },
+     {false, false, true, false, true},
+     {"Gfx/Shader/RectangleArcShader"},
+     {"RectangleArcMesh"}},
+    {"DrawRectangleArcFill",
+     [] { GFX::DrawRectangleArcFill(kBox, kTeal, kArc); },
+     {true, false, false, false, false},
+     {"Gfx/Shader/GfxShader"},
+     {}},
 };
 
 TEST(GfxRectangleDraws, AFirstShapeLoadsAndBuildsOnlyItsOwnResourcesAndOnlyOnce) {

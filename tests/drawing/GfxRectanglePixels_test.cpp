@@ -150,8 +150,8 @@ void OnEveryScreen(const BoxShape (&shapes)[2], const BoxCheck& check) {
     for (const ScreenSize& screen : kAllScreens)
         for (const BoxShape& shape : shapes) {
             SCOPED_TRACE(screen.Name() + " " + shape.name);
-            const Frame frame = GfxRender::Render(screen.width, screen.height,
-                                                  [&] { shape.draw(shape.rectangle, kWhite, shape.arc); });
+            const Frame frame =
+                GfxRender::Render(screen.width, screen.height, [&] { shape.draw(shape.rectangle, kWhite, shape.arc); });
             check(frame, PixelBox(frame, shape.rectangle, shape.arc), shape);
         }
 }
@@ -230,8 +230,8 @@ TEST(GfxRectanglePixels, ARoundedFillIsTheRectangleWithArcZeroAndADiscWithHalfAS
     for (const ScreenSize& screen : kAllScreens)
         for (const auto& fill : cases) {
             SCOPED_TRACE(screen.Name() + " " + fill.name);
-            const Frame frame = GfxRender::Render(
-                screen.width, screen.height, [&] { GFX::DrawRectangleArcFill(fill.rectangle, kWhite, fill.arc); });
+            const Frame frame = GfxRender::Render(screen.width, screen.height,
+                                                  [&] { GFX::DrawRectangleArcFill(fill.rectangle, kWhite, fill.arc); });
             const PixelBox box(frame, fill.rectangle, fill.arc);
             // No outline: a hard edge, every pixel in or out by its centre (the
             // fans' chords lie within a fifth of a pixel of the circle).
@@ -258,8 +258,9 @@ TEST(GfxRectanglePixels, ATranslucentRoundedFillHasOneOpacityEverywhere) {
     for (const ScreenSize& screen : kAllScreens)
         for (const auto& fill : cases) {
             SCOPED_TRACE(screen.Name() + " arc " + std::to_string(fill.arc));
-            const Frame frame = GfxRender::Render(
-                screen.width, screen.height, [&] { GFX::DrawRectangleArcFill(fill.rectangle, halfWhite, fill.arc); });
+            const Frame frame = GfxRender::Render(screen.width, screen.height, [&] {
+                GFX::DrawRectangleArcFill(fill.rectangle, halfWhite, fill.arc);
+            });
             const PixelBox box(frame, fill.rectangle, fill.arc);
             // Pieces that overlapped would show brighter seams, gaps black ones.
             long inside = 0, overlapped = 0, missing = 0;
@@ -287,8 +288,8 @@ testing::AssertionResult LiesBetween(Rgba pixel, Rgba a, Rgba b) {
     if (between(pixel.r, a.r, b.r) && between(pixel.g, a.g, b.g) && between(pixel.b, a.b, b.b) && pixel.a == 255)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ", " << pixel.a
-                                       << ") lies outside the colours between (" << a.r << ", " << a.g << ", "
-                                       << a.b << ") and (" << b.r << ", " << b.g << ", " << b.b << ")";
+                                       << ") lies outside the colours between (" << a.r << ", " << a.g << ", " << a.b
+                                       << ") and (" << b.r << ", " << b.g << ", " << b.b << ")";
 }
 
 TEST(GfxRectanglePixels, FillsOnAColouredBackgroundShowOnlyTheirOwnColourMixedWithIt) {

@@ -22,8 +22,7 @@ struct Frame {
 };
 
 // Paints one frame on a headless screen of width x height pixels over `clear`.
-inline Frame Render(int width, int height, const std::function<void()>& paint,
-                    Platform::ColorF clear = {0, 0, 0, 1}) {
+inline Frame Render(int width, int height, const std::function<void()>& paint, Platform::ColorF clear = {0, 0, 0, 1}) {
     Platform::Session& session = TestSupport::HeadlessSession(width, height);
     session.RenderFrame(paint, clear);
     return {width, height, session.ReadPixels()};

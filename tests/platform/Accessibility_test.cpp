@@ -63,19 +63,35 @@ TEST(LongPressCopy, CopiesOnlyAPressHeldStillOnACopyableRegion) {
         std::vector<Step> steps;
         std::optional<double> copiedAt;
     } cases[] = {
-        {"held still", {{0, EventType::MouseDown, onDisplay}, {0.45, {}, {}}, {0.5, {}, {}}, {0.8, {}, {}},
-                        {0.9, EventType::MouseUp, onDisplay}, {1.0, {}, {}}}, 0.5},
+        {"held still",
+         {{0, EventType::MouseDown, onDisplay},
+          {0.45, {}, {}},
+          {0.5, {}, {}},
+          {0.8, {}, {}},
+          {0.9, EventType::MouseUp, onDisplay},
+          {1.0, {}, {}}},
+         0.5},
         {"moved about on the display",
-         {{0, EventType::MouseDown, onDisplay}, {0.2, EventType::MouseDrag, elsewhereOnDisplay}, {0.6, {}, {}}}, 0.6},
+         {{0, EventType::MouseDown, onDisplay}, {0.2, EventType::MouseDrag, elsewhereOnDisplay}, {0.6, {}, {}}},
+         0.6},
         {"let go at the moment", {{0, EventType::MouseDown, onDisplay}, {0.5, EventType::MouseUp, onDisplay}}, 0.5},
         {"let go early",
-         {{0, EventType::MouseDown, onDisplay}, {0.3, EventType::MouseUp, onDisplay}, {1.0, {}, {}}}, {}},
+         {{0, EventType::MouseDown, onDisplay}, {0.3, EventType::MouseUp, onDisplay}, {1.0, {}, {}}},
+         {}},
         {"dragged off",
-         {{0, EventType::MouseDown, onDisplay}, {0.2, EventType::MouseDrag, onKey},
-          {0.2, EventType::MouseDrag, onDisplay}, {1.0, {}, {}}}, {}},
+         {{0, EventType::MouseDown, onDisplay},
+          {0.2, EventType::MouseDrag, onKey},
+          {0.2, EventType::MouseDrag, onDisplay},
+          {1.0, {}, {}}},
+         {}},
         {"on a key", {{0, EventType::MouseDown, onKey}, {1.0, {}, {}}}, {}},
-        {"a second press early", {{0, EventType::MouseDown, onDisplay}, {0.4, EventType::MouseUp, onDisplay},
-                                  {0.45, EventType::MouseDown, onDisplay}, {0.9, {}, {}}, {0.95, {}, {}}}, 0.95},
+        {"a second press early",
+         {{0, EventType::MouseDown, onDisplay},
+          {0.4, EventType::MouseUp, onDisplay},
+          {0.45, EventType::MouseDown, onDisplay},
+          {0.9, {}, {}},
+          {0.95, {}, {}}},
+         0.95},
     };
     const std::vector<AccessibleRegion> regions{kKey, kDisplay};
     for (const auto& c : cases) {
@@ -99,9 +115,7 @@ TEST(LongPressCopy, TheCueShowsOverTheRegionForASecond) {
     press.OnPointer(EventType::MouseDown, {500, 250}, 10, {kDisplay});
     ASSERT_TRUE(press.TakeCopy(10.5).has_value());
     constexpr ColorF kGrey{0.5f, 0.5f, 0.5f, 1};
-    const auto paint = [&](double now) {
-        return RenderTest::Paint([&] { press.PaintCue(now); }, kGrey);
-    };
+    const auto paint = [&](double now) { return RenderTest::Paint([&] { press.PaintCue(now); }, kGrey); };
     const RenderTest::Frame shown = paint(11.4);
     const TestSupport::InkBox ink = TestSupport::FindInk(shown.pixels, RenderTest::kScreenWidth,
                                                          RenderTest::kScreenHeight, TestSupport::Bytes(kGrey), 8);

@@ -19,7 +19,7 @@ constexpr float kLoudnessGain = 5.0f;
 constexpr float kArmingRise = 0.01f;
 constexpr double kBeatSeconds = 2.0 / 3;  // 90 BPM
 constexpr int kBeats = 17;                // four bars of four, and the closing chord
-constexpr float kQuietMean = 0.004f;  // what the mean falls below before each beat
+constexpr float kQuietMean = 0.004f;      // what the mean falls below before each beat
 
 struct FrameLoudness {
     double endSeconds;

@@ -33,11 +33,9 @@ TEST_F(AudioMixer, SimulatedTimeMixesExactlyTheElapsedSamples) {
         long expectedSamples;
     };
     const Case cases[] = {
-        {1.0 / 60, 60, 48000},   // 800 a frame
-        {1.0 / 144, 144, 48000}, // 333.33 a frame: the remainder is carried
-        {1.0 / 7, 7, 48000},
-        {0.001, 1000, 48000},
-        {1.0 / 60, 7, 5600},
+        {1.0 / 60, 60, 48000},    // 800 a frame
+        {1.0 / 144, 144, 48000},  // 333.33 a frame: the remainder is carried
+        {1.0 / 7, 7, 48000},     {0.001, 1000, 48000}, {1.0 / 60, 7, 5600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frames << " frames of " << c.frameSeconds << " s");
@@ -82,13 +80,9 @@ TEST_F(AudioMixer, SumsSourcesTimesVolumeAndClampsTheOutput) {
         float sign, firstVolume, secondVolume, expected;
     };
     const Case cases[] = {
-        {1, 1.0f, 0.0f, 0.6f},
-        {1, 0.5f, 0.5f, 0.65f},
-        {1, 1.0f, 1.0f, 1.0f},    // 1.3, clamped
-        {-1, 1.0f, 1.0f, -1.0f},  // -1.3, clamped
-        {1, 1e30f, 0.0f, 0.6f},
-        {1, -5.0f, 1.0f, 0.7f},
-        {1, std::nanf(""), 0.5f, 0.35f},
+        {1, 1.0f, 0.0f, 0.6f},   {1, 0.5f, 0.5f, 0.65f}, {1, 1.0f, 1.0f, 1.0f},  // 1.3, clamped
+        {-1, 1.0f, 1.0f, -1.0f},                                                 // -1.3, clamped
+        {1, 1e30f, 0.0f, 0.6f},  {1, -5.0f, 1.0f, 0.7f}, {1, std::nanf(""), 0.5f, 0.35f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "volumes " << c.firstVolume << ", " << c.secondVolume);
@@ -172,8 +166,8 @@ TEST_F(AudioMixer, VolumeScalesTheSpectrumOfEachChannel) {
     // Left: a sine at bin 20; right: silence.
     std::vector<float> stereo;
     for (int i = 0; i < Mixer::kSampleRate; ++i) {
-        stereo.push_back(0.8f * static_cast<float>(std::sin(AudioTest::kTwoPi * BinCentreHz(20, 256) * i /
-                                                            Mixer::kSampleRate)));
+        stereo.push_back(
+            0.8f * static_cast<float>(std::sin(AudioTest::kTwoPi * BinCentreHz(20, 256) * i / Mixer::kSampleRate)));
         stereo.push_back(0.0f);
     }
     const AudioClip clip = AudioClip::FromSamples(stereo, 2, Mixer::kSampleRate);

@@ -35,8 +35,10 @@ TEST(BatchedShader, EveryValueGetsItsOwnFloatsOfTheRecordAndSamplersStayUniforms
         ASSERT_GE(uniform->offset, 0);
         ASSERT_LE(uniform->offset + uniform->components, batched->RecordFloats());
         // A value stays inside one vec4 slot, or (a mat4) starts one.
-        if (uniform->components <= 4) EXPECT_LE(uniform->offset % 4 + uniform->components, 4);
-        else EXPECT_EQ(uniform->offset % 4, 0);
+        if (uniform->components <= 4)
+            EXPECT_LE(uniform->offset % 4 + uniform->components, 4);
+        else
+            EXPECT_EQ(uniform->offset % 4, 0);
         for (int f = uniform->offset; f < uniform->offset + uniform->components; ++f) {
             EXPECT_FALSE(taken[static_cast<std::size_t>(f)]) << "float " << f << " shared";
             taken[static_cast<std::size_t>(f)] = true;

@@ -121,10 +121,17 @@ TEST(Capture, TheJsonNamesEachDrawAndItsValues) {
 
 TEST(Capture, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
     Capture::SetEnabled(true);
-    RenderTest::Paint([] { Gui::Label({0, 0, 500, 100}, "1\xff" "2", TextStyle()); });
+    RenderTest::Paint([] {
+        Gui::Label({0, 0, 500, 100},
+                   "1\xff"
+                   "2",
+                   TextStyle());
+    });
     const nlohmann::json json = nlohmann::json::parse(Capture::ToJson(Capture::LastFrame()));
     ASSERT_EQ(json.size(), 1u);
-    EXPECT_EQ(json[0]["text"], "1\xef\xbf\xbd" "2");
+    EXPECT_EQ(json[0]["text"],
+              "1\xef\xbf\xbd"
+              "2");
 }
 
 TEST(Capture, NothingIsRecordedWhileDisabled) {

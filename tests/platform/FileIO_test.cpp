@@ -169,8 +169,8 @@ TEST(FileIO, StreamsReadWithoutSeekingUpToTheSameCapAsFiles) {
         FedFifo fifo(folder, text);
         std::string error;
         EXPECT_FALSE(FileIO::ReadFile(fifo.Path(), text.size() - 1, &error));
-        EXPECT_EQ(error, fifo.Path() + ": the input has more than the " + std::to_string(text.size() - 1) +
-                             " bytes allowed");
+        EXPECT_EQ(error,
+                  fifo.Path() + ": the input has more than the " + std::to_string(text.size() - 1) + " bytes allowed");
     }
 
     const std::string file = folder.File("events.txt");

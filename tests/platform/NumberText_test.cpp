@@ -30,19 +30,19 @@ TEST(NumberTextWrite, GeneralFormatWithSevenSignificantDigits) {
         {0.00012345678f, "0.0001234568"},  // rounded to 7 significant digits
         {0.000099999999f, "0.0001"},       // rounding lifts the exponent to -4
         {0.000012345678f, "1.234568E-05"},
-        {1234567.0f, "1234567"},           // exponent 6: plain
-        {12345678.0f, "1.234568E+07"},     // exponent 7: scientific
-        {10000000.0f, "1E+07"},            // no point when the fraction is all zeros
+        {1234567.0f, "1234567"},        // exponent 6: plain
+        {12345678.0f, "1.234568E+07"},  // exponent 7: scientific
+        {10000000.0f, "1E+07"},         // no point when the fraction is all zeros
         {-2.0f, "-2"},
-        {100.0f, "100"},                   // zeros of the integer part stay
+        {100.0f, "100"},  // zeros of the integer part stay
         {2.5f, "2.5"},
         {1.0f / 3.0f, "0.3333333"},
-        {0.1f + 0.2f, "0.3"},              // trailing zeros of the fraction dropped
+        {0.1f + 0.2f, "0.3"},  // trailing zeros of the fraction dropped
         {-0.0625f, "-0.0625"},
         {3.4028235e38f, "3.402823E+38"},
-        {1e-45f, "1.401298E-45"},          // the smallest subnormal
+        {1e-45f, "1.401298E-45"},  // the smallest subnormal
         {0.0f, "0"},
-        {-0.0f, "0"},                      // negative zero loses its sign
+        {-0.0f, "0"},  // negative zero loses its sign
         {kInfinity, "Infinity"},
         {-kInfinity, "-Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},
@@ -111,11 +111,10 @@ TEST(NumberTextRead, AcceptsWhatTheDisplayCanShow) {
 
 TEST(NumberTextRead, RejectsEverythingElse) {
     const char* const rejected[] = {
-        "",           "-",         ".",          "3.5.",       "1..2",       "Infinity5",   "NaN3",
-        "-NaN",       "infinity",  "inf",        "nan",        "INFINITY",   "+5",          "5-",
-        " 5",         "5 ",        "1,5",        "0x1p3",      "0x10",       "1e+07",       "1E7",
-        "1E+",        "1E",        "E+07",       "1E+07.",     "1E+0.7",     "--5",         "5E+07E+01",
-        "1E+075",     "3.5E+38",   "-3.5E+38",   "1E+999999999999",
+        "",         "-",      ".",    "3.5.",      "1..2",   "Infinity5", "NaN3",     "-NaN",
+        "infinity", "inf",    "nan",  "INFINITY",  "+5",     "5-",        " 5",       "5 ",
+        "1,5",      "0x1p3",  "0x10", "1e+07",     "1E7",    "1E+",       "1E",       "E+07",
+        "1E+07.",   "1E+0.7", "--5",  "5E+07E+01", "1E+075", "3.5E+38",   "-3.5E+38", "1E+999999999999",
     };
     for (const char* text : rejected) EXPECT_FALSE(ParseDecimal(text).has_value()) << '"' << text << '"';
 }

@@ -29,10 +29,10 @@ TEST(Options, DefaultsWithoutArguments) {
 
 TEST(Options, ReadsEveryOptionInBothSpellings) {
     std::string error;
-    const auto options = Parse({"--headless", "--size", "720x1280", "--scene=Game Scene", "--seconds", "2.5", "--fps=30",
-                                "--events", "keys.txt", "--screenshot", "shot.png", "--capture=frame.json",
-                                "--assets", "/tmp/assets"},
-                               error);
+    const auto options =
+        Parse({"--headless", "--size", "720x1280", "--scene=Game Scene", "--seconds", "2.5", "--fps=30", "--events",
+               "keys.txt", "--screenshot", "shot.png", "--capture=frame.json", "--assets", "/tmp/assets"},
+              error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->width, 720);

@@ -133,7 +133,8 @@ TEST_F(RenderDraw, ImmediateQuadsFollowTheMatrixStackAndTheirVertexColours) {
         // Back to identity matrices: clip space, a square at the top-right corner.
         Immediate::Begin(Immediate::Primitive::Triangles);
         Immediate::Color({0, 0, 1, 1});
-        for (auto [x, y] : {std::pair{0.5f, 0.5f}, {1.0f, 0.5f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {0.5f, 1.0f}})
+        for (auto [x, y] :
+             {std::pair{0.5f, 0.5f}, {1.0f, 0.5f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {0.5f, 1.0f}})
             Immediate::Vertex(x, y, 0);
         Immediate::End();
     });
@@ -339,8 +340,8 @@ TEST_F(RenderDraw, ACircleDetailShaderGetsADeclaredFansKeptPolygonAndAnyOtherMes
     plainFan.SetVertices(positions);
     plainFan.SetIndices(indices, MeshTopology::Triangles);
     const auto disc = Paint([&] { DrawSolid(material, plainFan, large); });
-    EXPECT_NEAR(TestSupport::CountNear(disc.pixels, kGreen, kTolerance), 3.14159265 * radiusPixels * radiusPixels * aspect,
-                0.01 * radiusPixels * radiusPixels * aspect);
+    EXPECT_NEAR(TestSupport::CountNear(disc.pixels, kGreen, kTolerance),
+                3.14159265 * radiusPixels * radiusPixels * aspect, 0.01 * radiusPixels * radiusPixels * aspect);
 
     // A square declared a fan: its indices say otherwise, which is reported
     // once, and it is drawn whole.

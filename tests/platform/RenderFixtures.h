@@ -26,8 +26,7 @@ inline Platform::Session& Screen() { return TestSupport::HeadlessSession(kScreen
 class FixtureRoot {
 public:
     FixtureRoot() : previous_(Platform::Resources::Root()) {
-        Platform::Resources::SetRoot(
-            (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "render").string());
+        Platform::Resources::SetRoot((std::filesystem::path(__FILE__).parent_path() / "fixtures" / "render").string());
     }
     ~FixtureRoot() { Platform::Resources::SetRoot(previous_); }
 

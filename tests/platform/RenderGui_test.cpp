@@ -127,12 +127,12 @@ TEST(GuiTexture, AMissingOrBrokenTextureIsReportedOnceByPathAndDrawsNothing) {
         const char* path;
         const char* reason;
     };
-    for (const Case& c : {Case{"Test/Texture/MissingTexture", "no file"},
-                          Case{"Test/Texture/NotAPictureTexture", "not a readable PNG"},
-                          // 334 bytes claiming 16384 x 16384: refused from the header, undecoded.
-                          Case{"Test/Texture/HugeTexture", "16384x16384 has more than the 16777216 texels a picture may have"},
-                          // 10 KB for one pixel, whose image data would inflate to 10 MB.
-                          Case{"Test/Texture/InflatesTooFarTexture", "does not inflate to the 5 bytes its header implies"}}) {
+    for (const Case& c :
+         {Case{"Test/Texture/MissingTexture", "no file"}, Case{"Test/Texture/NotAPictureTexture", "not a readable PNG"},
+          // 334 bytes claiming 16384 x 16384: refused from the header, undecoded.
+          Case{"Test/Texture/HugeTexture", "16384x16384 has more than the 16777216 texels a picture may have"},
+          // 10 KB for one pixel, whose image data would inflate to 10 MB.
+          Case{"Test/Texture/InflatesTooFarTexture", "does not inflate to the 5 bytes its header implies"}}) {
         SCOPED_TRACE(c.path);
         RenderTest::Screen();
         RenderTest::LogRecorder log;
@@ -147,7 +147,8 @@ TEST(GuiTexture, AMissingOrBrokenTextureIsReportedOnceByPathAndDrawsNothing) {
         Capture::SetEnabled(true);
         const auto frame = Paint([&] { Gui::DrawTexture({0, 0, 500, 500}, first); });
         Capture::SetEnabled(false);
-        EXPECT_EQ(TestSupport::CountNear(frame.pixels, kBlack, 0), long(RenderTest::kScreenWidth) * RenderTest::kScreenHeight);
+        EXPECT_EQ(TestSupport::CountNear(frame.pixels, kBlack, 0),
+                  long(RenderTest::kScreenWidth) * RenderTest::kScreenHeight);
         ASSERT_EQ(Capture::LastFrame().size(), 1u);
         EXPECT_TRUE(Capture::LastFrame()[0].skipped);
     }

@@ -72,11 +72,16 @@ struct Probe : Platform::Behaviour {
     }
 
     static void Register() {
-        Platform::ScreenTypes::Register<Probe>(
-            "PROBE", {{"Speed", &Probe::Speed},       {"Count", &Probe::Count, {-5, 100}}, {"Enabled", &Probe::Enabled},
-                      {"Offset", &Probe::Offset},     {"Position", &Probe::Position}, {"Area", &Probe::Area},
-                      {"Tint", &Probe::Tint},         {"Picture", &Probe::Picture}, {"Label", &Probe::Label},
-                      {"NextScenes", &Probe::NextScenes}});
+        Platform::ScreenTypes::Register<Probe>("PROBE", {{"Speed", &Probe::Speed},
+                                                         {"Count", &Probe::Count, {-5, 100}},
+                                                         {"Enabled", &Probe::Enabled},
+                                                         {"Offset", &Probe::Offset},
+                                                         {"Position", &Probe::Position},
+                                                         {"Area", &Probe::Area},
+                                                         {"Tint", &Probe::Tint},
+                                                         {"Picture", &Probe::Picture},
+                                                         {"Label", &Probe::Label},
+                                                         {"NextScenes", &Probe::NextScenes}});
     }
 };
 
@@ -84,9 +89,8 @@ struct Probe : Platform::Behaviour {
 class LogCapture {
 public:
     LogCapture() {
-        Platform::Log::SetSink([this](bool isError, const std::string& message) {
-            (isError ? errors : notices).push_back(message);
-        });
+        Platform::Log::SetSink(
+            [this](bool isError, const std::string& message) { (isError ? errors : notices).push_back(message); });
     }
     ~LogCapture() { Platform::Log::SetSink(nullptr); }
     bool HasError(const std::string& part) const {

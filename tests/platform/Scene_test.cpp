@@ -86,7 +86,8 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectTheFieldAndWhatWasExpected) {
     };
     const std::string probe = "object 0 'P' (PROBE): ";
     const Case cases[] = {
-        {R"({"name": "Test Scene", "objects": [)", "malformed JSON: [json.exception.parse_error.101] parse error at line 1"},
+        {R"({"name": "Test Scene", "objects": [)",
+         "malformed JSON: [json.exception.parse_error.101] parse error at line 1"},
         {"[]", "expected an object {\"name\": ..., \"objects\": [...]}, got array"},
         {R"({"name": "Test Scene"})", "missing key 'objects'"},
         {R"({"objects": []})", "missing key 'name'"},
@@ -98,14 +99,17 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectTheFieldAndWhatWasExpected) {
         {ProbeScene(R"("colour": 1)"), probe + "unknown key 'colour'"},
         {ProbeScene(R"("fields": [])"), probe + "'fields': expected an object of field values, got array"},
         {ProbeScene(R"("fields": {"Sped": 1})"), probe + "field 'Sped': unknown field of PROBE"},
-        {ProbeScene(R"("fields": {"Speed": "fast"})"), probe + "field 'Speed': (float) expected a number, got \"fast\""},
+        {ProbeScene(R"("fields": {"Speed": "fast"})"),
+         probe + "field 'Speed': (float) expected a number, got \"fast\""},
         {ProbeScene(R"("fields": {"Count": 1.5})"), probe + "field 'Count': (int) expected a whole number"},
         {ProbeScene(R"("fields": {"Enabled": 1})"), probe + "field 'Enabled': (bool) expected true or false, got 1"},
         {ProbeScene(R"("fields": {"Offset": [1]})"), probe + "field 'Offset': (Vec2) expected a Vec2 [x, y], got [1]"},
         {ProbeScene(R"("fields": {"Position": [1, 2, "3"]})"), probe + "field 'Position': (Vec3) expected a Vec3"},
         {ProbeScene(R"("fields": {"Area": {"x": 1}})"), probe + "field 'Area': (RectF) expected a RectF [x, y, width"},
-        {ProbeScene(R"("fields": {"Tint": [1, 1, 1]})"), probe + "field 'Tint': (ColorF) expected a ColorF [r, g, b, a]"},
-        {ProbeScene(R"("fields": {"Picture": 5})"), probe + "field 'Picture': (Texture) expected a texture resource path"},
+        {ProbeScene(R"("fields": {"Tint": [1, 1, 1]})"),
+         probe + "field 'Tint': (ColorF) expected a ColorF [r, g, b, a]"},
+        {ProbeScene(R"("fields": {"Picture": 5})"),
+         probe + "field 'Picture': (Texture) expected a texture resource path"},
         {ProbeScene(R"("fields": {"Picture": "UI/Texture/NoSuchTexture"})"),
          probe + "field 'Picture': (Texture) could not load texture 'UI/Texture/NoSuchTexture'"},
         {ProbeScene(R"("fields": {"Label": 3})"), probe + "field 'Label': (string) expected a string, got 3"},
@@ -116,7 +120,8 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectTheFieldAndWhatWasExpected) {
          probe + "'audio': 'volume': expected a value from 0 to 1, got 1e+30"},
         {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "volume": -5})"),
          probe + "'audio': 'volume': expected a value from 0 to 1, got -5"},
-        {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "looping": true})"), probe + "'audio': unknown key 'looping'"},
+        {ProbeScene(R"("audio": {"clip": "Intro/Audio/IntroAudio", "looping": true})"),
+         probe + "'audio': unknown key 'looping'"},
         {R"({"name": "Test Scene", "objects": [{"name": "P", "type": "PROBE"},
             {"name": "Q", "type": "PROBE", "fields": {"Speed": true}}]})",
          "object 1 'Q' (PROBE): field 'Speed'"},
@@ -172,7 +177,7 @@ TEST_F(SceneFiles, ALongArrayOfObjectsIsRefusedByItsLengthAndProblemsAreReported
     const std::string file = Write(empties);
     EXPECT_FALSE(LoadSceneFile(file, errors));
     EXPECT_EQ(errors, std::vector<std::string>{file + ": 'objects': " + std::to_string(count) +
-                                                " objects, more than the 256 a scene may have"});
+                                               " objects, more than the 256 a scene may have"});
 
     std::string misspelt = R"({"name": "Test Scene", "objects": [)";
     for (int i = 0; i < 256; ++i)
@@ -199,13 +204,15 @@ TEST(SceneListText, ASceneNameListedTwiceIsAnErrorNamingTheEntry) {
     EXPECT_FALSE(SceneList::Parse(R"({"scenes": [{"name": "Intro Scene", "file": "Intro.json"},
         {"name": "Game Scene", "file": "Game.json"}, {"name": "Intro Scene", "file": "Other.json"}]})",
                                   "SceneList.json", error));
-    EXPECT_EQ(error, "SceneList.json: scene 2: \"name\": 'Intro Scene' is listed twice; each scene name may appear once");
+    EXPECT_EQ(error,
+              "SceneList.json: scene 2: \"name\": 'Intro Scene' is listed twice; each scene name may appear once");
 }
 
 TEST_F(SceneFiles, EveryProblemOfAFileIsReported) {
     std::vector<std::string> errors;
     LogCapture log;
-    EXPECT_FALSE(LoadSceneFile(Write(ProbeScene(R"("fields": {"Speed": "x", "Count": "y", "Label": "fine"})")), errors));
+    EXPECT_FALSE(
+        LoadSceneFile(Write(ProbeScene(R"("fields": {"Speed": "x", "Count": "y", "Label": "fine"})")), errors));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("'Count'"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("'Speed'"), std::string::npos) << errors[1];

@@ -43,14 +43,14 @@ TEST_F(SessionFrames, StartUpdateEventsLayoutAndRepaintReachObjectsInSceneOrder)
     const std::string at = "@" + std::to_string(frame);
     session.Step(kFrameTime);
     const std::vector<std::string> firstFrame = {
-        "A:Start",  "B:Start",  "A:Update", "B:Update", "A:Down(10,20)" + at, "B:Down(10,20)" + at,
-        "A:Up(30,40)" + at, "B:Up(30,40)" + at, "A:Layout", "B:Layout", "A:Repaint", "B:Repaint"};
+        "A:Start",          "B:Start",          "A:Update", "B:Update", "A:Down(10,20)" + at, "B:Down(10,20)" + at,
+        "A:Up(30,40)" + at, "B:Up(30,40)" + at, "A:Layout", "B:Layout", "A:Repaint",          "B:Repaint"};
     EXPECT_EQ(Probe::Calls(), firstFrame);
 
     Probe::Calls().clear();
     session.Step(kFrameTime);
-    const std::vector<std::string> secondFrame = {"A:Update", "B:Update", "A:Layout", "B:Layout", "A:Repaint",
-                                                  "B:Repaint"};
+    const std::vector<std::string> secondFrame = {"A:Update", "B:Update",  "A:Layout",
+                                                  "B:Layout", "A:Repaint", "B:Repaint"};
     EXPECT_EQ(Probe::Calls(), secondFrame) << "Start runs once; events are not replayed";
     EXPECT_FLOAT_EQ(Time::DeltaTime(), kFrameTime);
 }
@@ -64,11 +64,11 @@ TEST_F(SessionFrames, RepaintDrawsTheSceneOverBlack) {
         Rgba expected;
     };
     // Object A paints red over (100, 200) to (400, 600); the rest stays the clear colour.
-    for (const Spot& spot : {Spot{250, 400, kRed}, Spot{100, 200, kRed}, Spot{399, 599, kRed}, Spot{99, 400, kBlack},
-                             Spot{400, 400, kBlack}, Spot{250, 199, kBlack}, Spot{250, 600, kBlack},
-                             Spot{10, 10, kBlack}})
-        EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, width, spot.x, spot.y), spot.expected,
-                                      kColorTolerance))
+    for (const Spot& spot :
+         {Spot{250, 400, kRed}, Spot{100, 200, kRed}, Spot{399, 599, kRed}, Spot{99, 400, kBlack},
+          Spot{400, 400, kBlack}, Spot{250, 199, kBlack}, Spot{250, 600, kBlack}, Spot{10, 10, kBlack}})
+        EXPECT_TRUE(
+            TestSupport::Near(TestSupport::PixelAt(pixels, width, spot.x, spot.y), spot.expected, kColorTolerance))
             << spot.x << "," << spot.y;
     EXPECT_EQ(TestSupport::CountNear(pixels, kRed, kColorTolerance), 300L * 400);
 }
@@ -98,11 +98,14 @@ TEST_F(SessionFrames, BadSceneRequestsAreReportedAndTheSceneStays) {
     };
     const std::string staying = "' was not loaded; staying in 'First Scene'";
     const Case cases[] = {
-        {"No Such Scene", "First Scene",
+        {"No Such Scene",
+         "First Scene",
          {"unknown scene 'No Such Scene' (the scene list has 'First Scene', 'Second Scene', 'Broken Scene'"}},
-        {"Broken Scene", "First Scene",
+        {"Broken Scene",
+         "First Scene",
          {"Broken.json: object 0 'D' (PROBE): field 'Speed'", "scene 'Broken Scene" + staying}},
-        {"Missing Scene", "First Scene",
+        {"Missing Scene",
+         "First Scene",
          {"scene 'Missing Scene': no file for resource 'Scenes/Missing.json'", "scene 'Missing Scene" + staying}},
         {"Second Scene|No Such Scene", "Second Scene", {"unknown scene 'No Such Scene'"}},
         {"Broken Scene|Second Scene", "Second Scene", {}},  // the last request of a frame wins
@@ -220,7 +223,9 @@ protected:
 
     // Paints the whole screen green outside the session: only a frame that
     // draws can bring anything else back.
-    void OverpaintGreen() { session.RenderFrame([] {}, {0, 1, 0, 1}); }
+    void OverpaintGreen() {
+        session.RenderFrame([] {}, {0, 1, 0, 1});
+    }
     long Count(Rgba colour) { return TestSupport::CountNear(session.ReadPixels(), colour, kColorTolerance); }
 };
 

@@ -28,7 +28,8 @@ public:
         fs::create_directories(root_ / "Test" / "Shader");
         const fs::path fixtures = fs::path(__FILE__).parent_path() / "fixtures" / "render" / "Test" / "Shader";
         for (const char* include : {"ModelVertex.glslinc", "GreenFragment.glslinc"})
-            fs::copy_file(fixtures / include, root_ / "Test" / "Shader" / include, fs::copy_options::overwrite_existing);
+            fs::copy_file(fixtures / include, root_ / "Test" / "Shader" / include,
+                          fs::copy_options::overwrite_existing);
         Resources::SetRoot(root_.string());
     }
     ~ShaderFolder() {
@@ -75,8 +76,8 @@ TEST(ShaderBounds, AnAmplifyingShaderIsRefusedAtItsLineAndItsShapeIsNotDrawn) {
     const long squarePixels = (RenderTest::kScreenWidth / 4) * (RenderTest::kScreenHeight / 4);
     const Case cases[] = {
         {"OnceShader", "", squarePixels},
-        {"AmplifyingShader", "AmplifyingShader.glsl:4: #include Test/Shader/ModelVertex: already included in this stage",
-         0},
+        {"AmplifyingShader",
+         "AmplifyingShader.glsl:4: #include Test/Shader/ModelVertex: already included in this stage", 0},
         {"DoublingShader", "DoublingShader.glsl:2: #vertex: function F", 0},
     };
     for (const Case& c : cases) {

@@ -166,8 +166,8 @@ TEST(ShaderFile, AnIncludeIsPlacedInItsStageAndTheFileNumberingResumesAfterIt) {
         return std::nullopt;
     };
     std::string error;
-    const auto file = ParseShaderFile("#vertex\n#include Gfx/Shader/Shared\nvoid main() {}\n#fragment\n", "A.glsl",
-                                      error, reader);
+    const auto file =
+        ParseShaderFile("#vertex\n#include Gfx/Shader/Shared\nvoid main() {}\n#fragment\n", "A.glsl", error, reader);
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(file->vertexSource, "#line 1 1\nfloat Shared() { return 1.0; }\n#line 3 0\nvoid main() {}\n");
     EXPECT_EQ(file->fragmentSource, "");
@@ -189,7 +189,8 @@ TEST(ShaderFile, AnIncludeIsPlacedInItsStageAndTheFileNumberingResumesAfterIt) {
     EXPECT_FALSE(ParseShaderFile("#vertex\n#include Gfx/Shader/Shared\n#fragment\n", "A.glsl", error));
     EXPECT_EQ(error, "A.glsl:2: #include is not available here");
 
-    const ShaderIncludeReader nesting = [](const std::string&, std::size_t, std::string&) -> std::optional<std::string> {
+    const ShaderIncludeReader nesting = [](const std::string&, std::size_t,
+                                           std::string&) -> std::optional<std::string> {
         return std::string("// ok\n#include Gfx/Shader/Other\n");
     };
     EXPECT_FALSE(ParseShaderFile("#vertex\n#include Gfx/Shader/Shared\n#fragment\n", "A.glsl", error, nesting));
@@ -312,6 +313,7 @@ TEST(ShaderFile, MacrosAndCallsThatWouldMultiplyTheSourceAreRefused) {
     std::string error;
     EXPECT_TRUE(ParseShaderFile(doubling(10), "A.glsl", error)) << "about 53 KB inlined: " << error;
     EXPECT_FALSE(ParseShaderFile(doubling(40), "A.glsl", error));
-    EXPECT_EQ(error, "A.glsl:1: #vertex: function F11 would be more than 65536 bytes with its calls inlined (each call "
-                     "copies its callee, and calls within calls multiply)");
+    EXPECT_EQ(error,
+              "A.glsl:1: #vertex: function F11 would be more than 65536 bytes with its calls inlined (each call "
+              "copies its callee, and calls within calls multiply)");
 }

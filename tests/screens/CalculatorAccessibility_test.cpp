@@ -23,10 +23,10 @@ using Platform::RectF;
 
 // The keys in the order the screen publishes them, by spoken name and legend.
 const std::pair<const char*, const char*> kSpokenKeys[] = {
-    {"zero", "0"},  {"one", "1"},    {"two", "2"},          {"three", "3"},   {"four", "4"},
-    {"five", "5"},  {"six", "6"},    {"seven", "7"},        {"eight", "8"},   {"nine", "9"},
-    {"point", "."}, {"clear", "C"},  {"plus or minus", "±"}, {"percent", "%"}, {"divide", "÷"},
-    {"times", "×"}, {"minus", "−"},  {"plus", "+"},         {"equals", "="},
+    {"zero", "0"},  {"one", "1"},   {"two", "2"},           {"three", "3"},   {"four", "4"},
+    {"five", "5"},  {"six", "6"},   {"seven", "7"},         {"eight", "8"},   {"nine", "9"},
+    {"point", "."}, {"clear", "C"}, {"plus or minus", "±"}, {"percent", "%"}, {"divide", "÷"},
+    {"times", "×"}, {"minus", "−"}, {"plus", "+"},          {"equals", "="},
 };
 
 class CalculatorAccessibility : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -88,8 +88,8 @@ TEST_P(CalculatorAccessibility, LiveTextFollowsTheDisplayKeyByKey) {
     const struct {
         const char* legend;
         const char* display;
-    } presses[] = {{"7", "7"}, {"+", "0"}, {"2", "2"}, {"=", "9"}, {"±", "-9"}, {"÷", "0"},
-                   {"4", "4"}, {"=", "-2.25"}, {"C", "0"}};
+    } presses[] = {{"7", "7"}, {"+", "0"}, {"2", "2"},     {"=", "9"}, {"±", "-9"},
+                   {"÷", "0"}, {"4", "4"}, {"=", "-2.25"}, {"C", "0"}};
     for (const auto& press : presses) {
         Tap(press.legend);
         ASSERT_EQ(CalculatorProbe::Number(*calculator), press.display) << "after " << press.legend;
@@ -130,8 +130,8 @@ TEST_P(CalculatorAccessibility, LongPressOnTheDisplayShowsTheCueAndEntersNoKey) 
         for (int x = 0; x < w; ++x) {
             if (TestSupport::Near(TestSupport::PixelAt(held, w, x, y), TestSupport::PixelAt(before, w, x, y), 8))
                 continue;
-            const bool inside = x >= display.x && x < display.x + display.width && y >= display.y &&
-                                y < display.y + display.height;
+            const bool inside =
+                x >= display.x && x < display.x + display.width && y >= display.y && y < display.y + display.height;
             (inside ? changedInside : changedOutside)++;
         }
     EXPECT_GT(changedInside, display.width * display.height / 10);

@@ -74,8 +74,8 @@ TEST_F(CalculatorEntry, KeySequencesGiveTheirDisplay) {
         {"2 + 3 × 4 =", "12"},  // × replaces the pending + and stores 3
         {"2 + 3 = =", "2"},     // the second = shows the stored operand
         {"5 =", "0"},
-        {"2 + 3 = 7", "57"},    // the flags still describe the typed 3
-        {"2 + = 7", "7"},       // no second entry: still in replace mode
+        {"2 + 3 = 7", "57"},  // the flags still describe the typed 3
+        {"2 + = 7", "7"},     // no second entry: still in replace mode
         {"2 + ×", "0", 0.0f, OPERATION::Mul},
         {"5 + 3 C", "0", 0.0f, OPERATION::None},
         // A display that cannot be read: the operation key makes its
@@ -147,11 +147,11 @@ TEST_F(CalculatorEntry, FlagsFollowTheEntry) {
         {"1.5 +", {true, false, true}},
         {"1.5 + 2 =", {false, false, false}},  // = leaves the second entry's flags
         {"1.5 + 2. =", {false, true, false}},
-        {"2.5 ±", {false, true, false}},       // ± leaves the flags
-        {"2.5 %", {true, false, true}},        // % starts replace mode
-        {"2.5 % .", {false, true, false}},     // a point then starts "0."
+        {"2.5 ±", {false, true, false}},    // ± leaves the flags
+        {"2.5 %", {true, false, true}},     // % starts replace mode
+        {"2.5 % .", {false, true, false}},  // a point then starts "0."
         {"2 + = .", {false, true, false}},
-        {"2.5 % ±", {true, false, true}},      // ± keeps replace mode
+        {"2.5 % ±", {true, false, true}},  // ± keeps replace mode
         {"1.5 + 2 = C", {true, false, true}},
     };
     for (const auto& c : cases) {

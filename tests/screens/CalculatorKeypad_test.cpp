@@ -100,9 +100,7 @@ TEST(CalculatorKeypad, DefaultTilesAllShareOneSquare) {
 }
 
 TEST(CalculatorKeypad, FontSizeIsAnEighthOfTheWidthAtStart) {
-    const struct {
-        int width, fontSize;
-    } cases[] = {{1080, 135}, {720, 90}, {1000, 125}, {1079, 134}};
+    const struct { int width, fontSize; } cases[] = {{1080, 135}, {720, 90}, {1000, 125}, {1079, 134}};
     for (const auto& c : cases) {
         Platform::FrameState::SetScreenSize(c.width, 1920);
         CALCULATOR calculator;
@@ -374,7 +372,8 @@ TEST(CalculatorScene, KeypadPictureTakesAPressAndShowsTheDigit) {
 
     // The highlight changes the key's face while held, and it is gone after.
     const int w = session.Width();
-    const auto heldCentre = TestSupport::PixelAt(heldPixels, w, static_cast<int>(seven.x) - 60, static_cast<int>(seven.y));
+    const auto heldCentre =
+        TestSupport::PixelAt(heldPixels, w, static_cast<int>(seven.x) - 60, static_cast<int>(seven.y));
     const auto releasedCentre =
         TestSupport::PixelAt(releasedPixels, w, static_cast<int>(seven.x) - 60, static_cast<int>(seven.y));
     EXPECT_FALSE(TestSupport::Near(heldCentre, releasedCentre, 6));
@@ -386,8 +385,8 @@ TEST(CalculatorScene, KeypadPictureTakesAPressAndShowsTheDigit) {
             const auto p = TestSupport::PixelAt(releasedPixels, w, x, y);
             const auto before = TestSupport::PixelAt(heldPixels, w, x, y);
             if (TestSupport::Near(p, before, 24)) continue;  // unchanged between "0" and "7"
-            const bool inside = x >= display.x && x <= display.x + display.width && y >= display.y &&
-                                y <= display.y + display.height;
+            const bool inside =
+                x >= display.x && x <= display.x + display.width && y >= display.y && y <= display.y + display.height;
             (inside ? changedInside : changedOutside)++;
         }
     EXPECT_GT(changedInside, 300);
@@ -454,8 +453,8 @@ TEST_P(CalculatorSceneSizes, LongResultLiesOnTheDisplayPanel) {
 
     const int w = session.Width();
     const RectF display = UI::Coord(calculator->NumberRectangle);
-    const TestSupport::Rgba panel = TestSupport::PixelAt(
-        panelOnly, w, static_cast<int>(display.x + display.width / 2), static_cast<int>(display.y + display.height / 2));
+    const TestSupport::Rgba panel = TestSupport::PixelAt(panelOnly, w, static_cast<int>(display.x + display.width / 2),
+                                                         static_cast<int>(display.y + display.height / 2));
     InkBox ink;
     long offPanel = 0;
     for (int y = 0; y < session.Height(); ++y)

@@ -45,15 +45,15 @@ struct KeyLegend {
 };
 inline const std::vector<KeyLegend>& KeyLegends() {
     static const std::vector<KeyLegend> legends = {
-        {"0", &CALCULATOR::Tile0Rectangle},   {"1", &CALCULATOR::Tile1Rectangle},
-        {"2", &CALCULATOR::Tile2Rectangle},   {"3", &CALCULATOR::Tile3Rectangle},
-        {"4", &CALCULATOR::Tile4Rectangle},   {"5", &CALCULATOR::Tile5Rectangle},
-        {"6", &CALCULATOR::Tile6Rectangle},   {"7", &CALCULATOR::Tile7Rectangle},
-        {"8", &CALCULATOR::Tile8Rectangle},   {"9", &CALCULATOR::Tile9Rectangle},
-        {".", &CALCULATOR::TileDotRectangle}, {"C", &CALCULATOR::TileCRectangle},
-        {"±", &CALCULATOR::TilePMRectangle},  {"%", &CALCULATOR::TilePercentRectangle},
-        {"÷", &CALCULATOR::TileDivRectangle}, {"×", &CALCULATOR::TileMulRectangle},
-        {"−", &CALCULATOR::TileSubRectangle}, {"+", &CALCULATOR::TileAddRectangle},
+        {"0", &CALCULATOR::Tile0Rectangle},     {"1", &CALCULATOR::Tile1Rectangle},
+        {"2", &CALCULATOR::Tile2Rectangle},     {"3", &CALCULATOR::Tile3Rectangle},
+        {"4", &CALCULATOR::Tile4Rectangle},     {"5", &CALCULATOR::Tile5Rectangle},
+        {"6", &CALCULATOR::Tile6Rectangle},     {"7", &CALCULATOR::Tile7Rectangle},
+        {"8", &CALCULATOR::Tile8Rectangle},     {"9", &CALCULATOR::Tile9Rectangle},
+        {".", &CALCULATOR::TileDotRectangle},   {"C", &CALCULATOR::TileCRectangle},
+        {"±", &CALCULATOR::TilePMRectangle},    {"%", &CALCULATOR::TilePercentRectangle},
+        {"÷", &CALCULATOR::TileDivRectangle},   {"×", &CALCULATOR::TileMulRectangle},
+        {"−", &CALCULATOR::TileSubRectangle},   {"+", &CALCULATOR::TileAddRectangle},
         {"=", &CALCULATOR::TileEqualRectangle},
     };
     return legends;

@@ -76,7 +76,9 @@ TEST(ContextLoss, TheCalculatorMidEntryKeepsItsDisplayAndHeldKeyPixelForPixel) {
     const Platform::Vec2 one{157.7f, 1501.4f};
     const Platform::Vec2 two{412.6f, 1501.4f};
     ExpectSameFrames(kPhone, "Game Scene",
-                     {{2, EventType::MouseDown, one}, {4, EventType::MouseUp, one}, {6, EventType::MouseDown, two},
+                     {{2, EventType::MouseDown, one},
+                      {4, EventType::MouseUp, one},
+                      {6, EventType::MouseDown, two},
                       {10, EventType::MouseUp, two}},
                      8);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int CellCount = 10;
-constexpr int OpaqueAlpha = 128;  // a pixel counts as ink from half cover
+constexpr int OpaqueAlpha = 128;          // a pixel counts as ink from half cover
 constexpr float CentreTolerance = 0.04f;  // of the cell's width or height
 
 struct StripCase {
@@ -25,16 +25,25 @@ struct StripCase {
 };
 
 const StripCase kStrips[] = {
-    {"UI/Texture/BigNumbersTexture", "light", [](TestSupport::Rgba c) { return std::min({c.r, c.g, c.b}) > 200; }},
-    {"UI/Texture/NumbersTexture", "light", [](TestSupport::Rgba c) { return std::min({c.r, c.g, c.b}) > 200; }},
-    {"UI/Texture/NumbersTextureBlack", "dark", [](TestSupport::Rgba c) { return std::max({c.r, c.g, c.b}) < 60; }},
+    {"UI/Texture/BigNumbersTexture", "light",
+     [](TestSupport::Rgba c) {
+         return std::min({c.r, c.g, c.b}) > 200;
+     }},
+    {"UI/Texture/NumbersTexture", "light",
+     [](TestSupport::Rgba c) {
+         return std::min({c.r, c.g, c.b}) > 200;
+     }},
+    {"UI/Texture/NumbersTextureBlack", "dark",
+     [](TestSupport::Rgba c) {
+         return std::max({c.r, c.g, c.b}) < 60;
+     }},
     {"UI/Texture/NumbersTextureRed", "red", [](TestSupport::Rgba c) { return c.r > 180 && std::max(c.g, c.b) < 100; }},
 };
 
 struct Cell {
     TestSupport::InkBox ink;
     long clearEdgePixels = 0;  // ink-free pixels in the cell's two outer columns
-    std::vector<bool> mask;     // which pixels are ink
+    std::vector<bool> mask;    // which pixels are ink
 };
 
 Cell ReadCell(const ArtPicture& strip, int index) {

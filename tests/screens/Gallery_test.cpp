@@ -47,10 +47,9 @@ TEST(Gallery, RepaintDrawsTheWholeCompositionOverItsBackground) {
     const struct {
         const char* what;
         double x, y;
-    } groups[] = {{"the sun", 0, 0.62},   {"a rounded badge", 0.45, 0.82},     {"the star", 0, -0.63},
+    } groups[] = {{"the sun", 0, 0.62},      {"a rounded badge", 0.45, 0.82},     {"the star", 0, -0.63},
                   {"the pie", 0.489, 0.061}, {"the gauge's level", -0.42, 0.155}, {"the trio's middle", 0, 0}};
-    for (const auto& group : groups)
-        EXPECT_GT(apart(at(group.x, group.y), background), kClearlyApart) << group.what;
+    for (const auto& group : groups) EXPECT_GT(apart(at(group.x, group.y), background), kClearlyApart) << group.what;
 
     const TestSupport::Rgba sun = at(0, 0.62);
     EXPECT_TRUE(sun.r > sun.g && sun.g > sun.b) << "the sun is warm";
@@ -79,9 +78,9 @@ TEST(Gallery, RepaintDrawsTheWholeCompositionOverItsBackground) {
     EXPECT_GT(apart(at(-0.42, 0.155), at(-0.325, -0.005)), kClearlyApart) << "the gauge's level and rest";
     for (const char* shader : {"Gfx/Shader/LineShader", "Gfx/Shader/CircleSliceShader", "Gfx/Shader/GfxShader",
                                "Gfx/Shader/RotatorShader"}) {
-        EXPECT_TRUE(std::any_of(draws.begin(), draws.end(),
-                                [&](const Platform::DrawRecord& draw) { return draw.shaderPath == shader; }))
-            << shader;
+        EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), [&](const Platform::DrawRecord& draw) {
+            return draw.shaderPath == shader;
+        })) << shader;
     }
 }
 

@@ -21,8 +21,8 @@ constexpr int kHeight = 960;
 constexpr double kGiveUpSeconds = 40;
 
 struct Timeline {
-    std::vector<float> radius;   // the disc's radius at each repaint
-    std::vector<int> rings;      // rings drawn at each repaint
+    std::vector<float> radius;  // the disc's radius at each repaint
+    std::vector<int> rings;     // rings drawn at each repaint
     double sceneChangeSeconds = -1;
     float musicSeconds = 0;
 };

@@ -23,10 +23,10 @@ namespace {
 
 constexpr float CanvasWidth = 1000.0f;
 constexpr float CanvasHeight = 1500.0f;
-constexpr int ProbeInset = 4;         // pixels inside or outside an edge
-constexpr int ColourTolerance = 6;    // per channel, for "the same colour"
-constexpr int CornerBox = 60;         // pixels from a face's corner, beyond its rounding
-constexpr int MinCornerRadius = 20;   // a corner whose rounding is smaller reads as square
+constexpr int ProbeInset = 4;        // pixels inside or outside an edge
+constexpr int ColourTolerance = 6;   // per channel, for "the same colour"
+constexpr int CornerBox = 60;        // pixels from a face's corner, beyond its rounding
+constexpr int MinCornerRadius = 20;  // a corner whose rounding is smaller reads as square
 constexpr int CornerSymmetrySlack = 2;
 // A held key: share of its face lit (all of it but the anti-aliased rim), and
 // the least change beside its legend and along its edges.
@@ -78,7 +78,10 @@ using Mask = std::function<bool(int x, int y)>;
 // first rows and along each of the first columns: a round corner gives the
 // same runs both ways, a stretched (elliptical) one longer runs one way.
 void ExpectRoundCorners(const Mask& lit, const PixelBox& box, const std::string& what) {
-    const int corners[4][2] = {{box.left, box.top}, {box.right, box.top}, {box.left, box.bottom}, {box.right, box.bottom}};
+    const int corners[4][2] = {{box.left, box.top},
+                               {box.right, box.top},
+                               {box.left, box.bottom},
+                               {box.right, box.bottom}};
     for (int c = 0; c < 4; ++c) {
         const int x0 = corners[c][0], y0 = corners[c][1];
         const int dx = c % 2 == 0 ? 1 : -1, dy = c < 2 ? 1 : -1;
@@ -132,8 +135,8 @@ TEST_F(KeypadArt, TilesLieInsideTheCanvasAndDoNotOverlap) {
         EXPECT_LE(a.y + a.height, CanvasHeight) << tiles[i].first;
         for (size_t j = i + 1; j < tiles.size(); ++j) {
             const Rect& b = tiles[j].second;
-            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                               b.y + b.height <= a.y;
+            const bool apart =
+                a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
             EXPECT_TRUE(apart) << tiles[i].first << " overlaps " << tiles[j].first;
         }
     }
@@ -188,8 +191,8 @@ TEST_F(KeypadArt, DisplayTextFitsInsideTheDisplayPanel) {
     const int middleX = (box.left + box.right) / 2, middleY = (box.top + box.bottom) / 2;
     const TestSupport::Rgba panel = picture_.At(middleX, middleY);
     EXPECT_FALSE(IsScreen(middleX, middleY));
-    for (const auto& [x, y] : {std::pair{box.left, box.top}, {box.right, box.top}, {box.left, box.bottom},
-                               {box.right, box.bottom}}) {
+    for (const auto& [x, y] :
+         {std::pair{box.left, box.top}, {box.right, box.top}, {box.left, box.bottom}, {box.right, box.bottom}}) {
         EXPECT_TRUE(TestSupport::Near(picture_.At(x, y), panel, ColourTolerance)) << "corner " << x << ", " << y;
     }
 }

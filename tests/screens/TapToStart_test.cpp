@@ -27,12 +27,14 @@ TEST(TapToStart, ShowsTheIntrosDiscAndPromptUntilATapStartsTheIntro) {
     EXPECT_EQ(labels, std::vector<std::string>{"tap to start"});
 
     const std::vector<uint8_t> pixels = session.ReadPixels();
-    const auto at = [&](float x, float y) { return TestSupport::PixelAt(pixels, kWidth, int(x * kWidth), int(y * kHeight)); };
+    const auto at = [&](float x, float y) {
+        return TestSupport::PixelAt(pixels, kWidth, int(x * kWidth), int(y * kHeight));
+    };
     EXPECT_TRUE(TestSupport::Near(at(0.05f, 0.5f), {255, 255, 255, 255}, 2)) << "white background";
     EXPECT_TRUE(TestSupport::Near(at(0.5f, 0.45f), {255, 0, 0, 255}, 2)) << "the red disc where the intro shows it";
     // The prompt's red letters, centred under the disc.
-    const TestSupport::InkBox prompt = TestSupport::FindInk(pixels, kWidth, kHeight, {255, 255, 255, 255}, 60,
-                                                            {0, 0, float(kWidth), 0.7f * kHeight});
+    const TestSupport::InkBox prompt =
+        TestSupport::FindInk(pixels, kWidth, kHeight, {255, 255, 255, 255}, 60, {0, 0, float(kWidth), 0.7f * kHeight});
     EXPECT_GT(prompt.count, 200);
     EXPECT_NEAR(prompt.CentreX(), kWidth / 2.0f, 4);
     EXPECT_NEAR(prompt.CentreY(), (1160 + 60) / 1500.0f * kHeight, 12);

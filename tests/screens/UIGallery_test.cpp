@@ -134,14 +134,17 @@ TEST(UIGallery, EveryDigitShowsItsStripCell) {
         const StripSampler sampler{texture.GetPixels32(), texture.Width(), texture.Height()};
         for (std::size_t i = 0; i < row.shown.size(); ++i) {
             const float cell = static_cast<float>(row.firstCell + static_cast<int>(i));
-            const RectF r = UI::Coord({row.area.x + cell * row.area.width, row.area.y, row.area.width, row.area.height});
+            const RectF r =
+                UI::Coord({row.area.x + cell * row.area.width, row.area.y, row.area.width, row.area.height});
             const float cellLeft = static_cast<float>(row.shown[i] - '0') * 0.1f;
             SCOPED_TRACE(testing::Message() << "digit " << row.shown[i] << " at " << r.x << "," << r.y);
             const int left = static_cast<int>(std::ceil(r.x)), right = static_cast<int>(r.x + r.width);
             const int top = static_cast<int>(std::ceil(r.y)), bottom = static_cast<int>(r.y + r.height);
             // Open space follows every row.
-            const int lastRight = static_cast<int>(UI::Coord(RectF{
-                row.area.x + (row.firstCell + static_cast<float>(row.shown.size())) * row.area.width, 0, 0, 0}).x);
+            const int lastRight = static_cast<int>(
+                UI::Coord(RectF{row.area.x + (row.firstCell + static_cast<float>(row.shown.size())) * row.area.width, 0,
+                                0, 0})
+                    .x);
             const TestSupport::Rgba background =
                 TestSupport::PixelAt(page.pixels, kWidth, lastRight + 4, (top + bottom) / 2);
             long pixels = 0, matching = 0, ink = 0;

@@ -123,8 +123,8 @@ struct ZoomCase {
 TEST(UIZoom, EdgesMoveFromTheCentreByTheRatio) {
     const RectF r{100, 100, 200, 100};  // centre (200, 150)
     const ZoomCase aboutCentre[] = {
-        {{}, r, 2, {0, 50, 400, 200}},     {{}, r, 0.5f, {150, 125, 100, 50}}, {{}, r, 1, r},
-        {{}, r, 0, {200, 150, 0, 0}},      {{}, r, -1, {300, 200, -200, -100}},
+        {{}, r, 2, {0, 50, 400, 200}}, {{}, r, 0.5f, {150, 125, 100, 50}},  {{}, r, 1, r},
+        {{}, r, 0, {200, 150, 0, 0}},  {{}, r, -1, {300, 200, -200, -100}},
     };
     for (const ZoomCase& c : aboutCentre) EXPECT_EQ(UI::Zoom(c.rectangle, c.ratio), c.expected) << c.ratio;
     const ZoomCase aboutPoint[] = {

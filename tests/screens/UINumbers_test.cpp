@@ -68,8 +68,7 @@ protected:
     static void SetUpTestSuite() {
         fixtures_ = std::filesystem::temp_directory_path() / ("ui_number_strips_" + std::to_string(::getpid()));
         std::filesystem::create_directories(fixtures_ / "UI" / "Texture");
-        for (int style = 0; style < kStyleCount; ++style)
-            WriteStrip(fixtures_ / (kStripPaths[style] + ".png"), style);
+        for (int style = 0; style < kStyleCount; ++style) WriteStrip(fixtures_ / (kStripPaths[style] + ".png"), style);
         std::filesystem::create_directories(EmptyRoot());
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(fixtures_); }
@@ -124,12 +123,14 @@ TEST_F(UINumbers, EachDigitTakesItsStripCellIntoItsCanvasCell) {
         {"10", [] { UI::DrawNumber(10, kArea); }, {{0, 180}, {1, 140}}},
         {"-123 counts one digit", [] { UI::DrawNumber(-123, kArea); }, {{-3, 140}}},
         {"7 in 3 digits", [] { UI::DrawNumber(7, 3, kArea); }, {{0, 100}, {0, 140}, {7, 180}}},
-        {"12345 in 3 digits", [] { UI::DrawNumber(12345, 3, kArea); },
+        {"12345 in 3 digits",
+         [] { UI::DrawNumber(12345, 3, kArea); },
          {{5, 180}, {4, 140}, {3, 100}, {2, 60}, {1, 20}}},
         {"5 in 0 digits", [] { UI::DrawNumber(5, 0, kArea); }, {{5, 60}}},
         {"0 in 1 digit", [] { UI::DrawNumber(0, 1, kArea); }, {{0, 100}}},
         // The cell index, one below the lowest int, must not overflow.
-        {"5 in the lowest digit count", [] { UI::DrawNumber(5, -2147483647 - 1, kArea); },
+        {"5 in the lowest digit count",
+         [] { UI::DrawNumber(5, -2147483647 - 1, kArea); },
          {{5, 100 + -2147483648.0f * 40}}},
     };
     const Platform::ColorF tint{0.25f, 0.5f, 1, 0.75f};
@@ -236,7 +237,8 @@ TEST_F(UINumbers, DigitsShowTheirStripCellTintedInsideTheirCell) {
             const int top = static_cast<int>(row.y), right = left + 40, bottom = top + 60;
             const Rgba expected = Tinted(CellColour(row.style, row.digits[i]), tint);
             SCOPED_TRACE(testing::Message() << "style " << row.style << ", cell at " << left << "," << top);
-            EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, kScreenWidth, left + 20, top + 30), expected, 2));
+            EXPECT_TRUE(
+                TestSupport::Near(TestSupport::PixelAt(pixels, kScreenWidth, left + 20, top + 30), expected, 2));
             // The digit's colour, looked for a cell's width either side (where
             // that cell shows another digit), lies in its cell.
             auto sameAs = [&](std::size_t j) { return j < row.digits.size() && row.digits[j] == row.digits[i]; };
@@ -261,8 +263,8 @@ TEST_F(UINumbers, DigitsShowTheirStripCellTintedInsideTheirCell) {
                           kArea.width * static_cast<float>(row.digits.size()), kArea.height};
         for (int y = static_cast<int>(row.y) - 10; y < row.y + 70; ++y)
             for (int x = 0; x < kScreenWidth; ++x) {
-                const bool inside = x >= cells.x && x < cells.x + cells.width && y >= cells.y &&
-                                    y < cells.y + cells.height;
+                const bool inside =
+                    x >= cells.x && x < cells.x + cells.width && y >= cells.y && y < cells.y + cells.height;
                 const bool ink = !TestSupport::Near(TestSupport::PixelAt(pixels, kScreenWidth, x, y), background, 2);
                 if (ink && !inside) ADD_FAILURE() << "ink outside the cells at " << x << "," << y;
                 inkInCells += ink && inside;

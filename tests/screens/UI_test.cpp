@@ -27,7 +27,7 @@ TEST(UIMapping, CanvasRectanglesStretchOverTheScreen) {
         {1080, 1920, {0, 0, 1000, 1500}, {0, 0, 1080, 1920}},
         {720, 1280, {0, 0, 1000, 1500}, {0, 0, 720, 1280}},
         {1000, 1500, {12.5f, 37.25f, 100, 150}, {12.5f, 37.25f, 100, 150}},  // identity
-        {1000, 1000, {0, 0, 100, 150}, {0, 0, 100, 100}},                     // uneven stretch
+        {1000, 1000, {0, 0, 100, 150}, {0, 0, 100, 100}},                    // uneven stretch
         {2000, 750, {250, 300, 500, 600}, {500, 150, 1000, 300}},
     };
     for (const MappingCase& c : cases) {
@@ -63,19 +63,14 @@ TEST(UIControlTest, OnlyAReleaseStrictlyInsideCounts) {
         Vec2 position;
         bool hit;
     } cases[] = {
-        {EventType::MouseUp, {500, 750}, true},
-        {EventType::MouseUp, {250.1f, 375.1f}, true},
-        {EventType::MouseUp, {749.9f, 1124.9f}, true},
-        {EventType::MouseUp, {250, 750}, false},   // on the left edge
-        {EventType::MouseUp, {750, 750}, false},   // on the right edge
-        {EventType::MouseUp, {500, 375}, false},   // on the top edge
-        {EventType::MouseUp, {500, 1125}, false},  // on the bottom edge
-        {EventType::MouseUp, {100, 750}, false},
-        {EventType::MouseDown, {500, 750}, false},
-        {EventType::MouseDrag, {500, 750}, false},
-        {EventType::Layout, {500, 750}, false},
-        {EventType::Repaint, {500, 750}, false},
-        {EventType::Other, {500, 750}, false},
+        {EventType::MouseUp, {500, 750}, true},        {EventType::MouseUp, {250.1f, 375.1f}, true},
+        {EventType::MouseUp, {749.9f, 1124.9f}, true}, {EventType::MouseUp, {250, 750}, false},  // on the left edge
+        {EventType::MouseUp, {750, 750}, false},                                                 // on the right edge
+        {EventType::MouseUp, {500, 375}, false},                                                 // on the top edge
+        {EventType::MouseUp, {500, 1125}, false},                                                // on the bottom edge
+        {EventType::MouseUp, {100, 750}, false},       {EventType::MouseDown, {500, 750}, false},
+        {EventType::MouseDrag, {500, 750}, false},     {EventType::Layout, {500, 750}, false},
+        {EventType::Repaint, {500, 750}, false},       {EventType::Other, {500, 750}, false},
     };
     for (const auto& c : cases) {
         Platform::FrameState::SetCurrentEvent({c.type, c.position});

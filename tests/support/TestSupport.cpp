@@ -27,11 +27,13 @@ Platform::Session& HeadlessSession(int width, int height) {
 void FreshRenderer(int width, int height) {
     HeadlessSession(width, height);
     std::string error;
-    if (!Platform::Render::Init(width, height, error)) throw std::runtime_error("cannot restart the renderer: " + error);
+    if (!Platform::Render::Init(width, height, error))
+        throw std::runtime_error("cannot restart the renderer: " + error);
 }
 
 Rgba PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
 }
 

@@ -18,9 +18,9 @@ constexpr double ScenePrecision = 100.0;
 
 // The tiles in the order the scene lists them, each the id of its key face.
 constexpr const char* TileFields[] = {
-    "Tile0Rectangle",   "Tile1Rectangle", "Tile2Rectangle",  "Tile3Rectangle",       "Tile4Rectangle",
-    "Tile5Rectangle",   "Tile6Rectangle", "Tile7Rectangle",  "Tile8Rectangle",       "Tile9Rectangle",
-    "TileDotRectangle", "TileCRectangle", "TilePMRectangle", "TilePercentRectangle", "TileDivRectangle",
+    "Tile0Rectangle",   "Tile1Rectangle",   "Tile2Rectangle",   "Tile3Rectangle",       "Tile4Rectangle",
+    "Tile5Rectangle",   "Tile6Rectangle",   "Tile7Rectangle",   "Tile8Rectangle",       "Tile9Rectangle",
+    "TileDotRectangle", "TileCRectangle",   "TilePMRectangle",  "TilePercentRectangle", "TileDivRectangle",
     "TileMulRectangle", "TileSubRectangle", "TileAddRectangle", "TileEqualRectangle",
 };
 constexpr const char* NumberRectangleId = "NumberRectangle";
@@ -72,7 +72,8 @@ std::string GameSceneJson(const SvgPicture& keypad) {
     }
     const nlohmann::ordered_json scene = {
         {"name", "Game Scene"},
-        {"objects", nlohmann::ordered_json::array({{{"name", "Calculator"}, {"type", "CALCULATOR"}, {"fields", fields}}})},
+        {"objects",
+         nlohmann::ordered_json::array({{{"name", "Calculator"}, {"type", "CALCULATOR"}, {"fields", fields}}})},
     };
     return InlineNumberArrays(scene.dump(2)) + "\n";
 }

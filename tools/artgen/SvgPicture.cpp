@@ -77,7 +77,8 @@ std::optional<long> SvgPicture::PixelsUnlike(const std::filesystem::path& png, i
     const Surface drawn = Render();
     const Surface stored(cairo_image_surface_create_from_png(png.c_str()), cairo_surface_destroy);
     if (cairo_surface_status(stored.get()) != CAIRO_STATUS_SUCCESS ||
-        cairo_image_surface_get_width(stored.get()) != width_ || cairo_image_surface_get_height(stored.get()) != height_) {
+        cairo_image_surface_get_width(stored.get()) != width_ ||
+        cairo_image_surface_get_height(stored.get()) != height_) {
         return std::nullopt;
     }
     // Both surfaces hold premultiplied 8-bit channels; an opaque PNG loads as
@@ -85,7 +86,8 @@ std::optional<long> SvgPicture::PixelsUnlike(const std::filesystem::path& png, i
     const bool storedOpaque = cairo_image_surface_get_format(stored.get()) == CAIRO_FORMAT_RGB24;
     const unsigned char* a = cairo_image_surface_get_data(drawn.get());
     const unsigned char* b = cairo_image_surface_get_data(stored.get());
-    const int strideA = cairo_image_surface_get_stride(drawn.get()), strideB = cairo_image_surface_get_stride(stored.get());
+    const int strideA = cairo_image_surface_get_stride(drawn.get()),
+              strideB = cairo_image_surface_get_stride(stored.get());
     long unlike = 0;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
@@ -118,8 +120,9 @@ void UseOnlyFontsIn(const std::filesystem::path& folder) {
     // independent of the machine's font settings. The cache only saves rescans.
     const std::filesystem::path cache = std::filesystem::temp_directory_path() / "artgen-fontconfig";
     const std::string configuration =
-        "<?xml version=\"1.0\"?><fontconfig><dir>" + std::filesystem::absolute(folder).string() +
-        "</dir><cachedir>" + cache.string() + "</cachedir><match target=\"font\"><edit name=\"hinting\" mode=\"assign\"><bool>false</bool></edit>"
+        "<?xml version=\"1.0\"?><fontconfig><dir>" + std::filesystem::absolute(folder).string() + "</dir><cachedir>" +
+        cache.string() +
+        "</cachedir><match target=\"font\"><edit name=\"hinting\" mode=\"assign\"><bool>false</bool></edit>"
         "<edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit></match></fontconfig>";
     FcConfig* config = FcConfigCreate();
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(configuration.c_str()), FcTrue) ||

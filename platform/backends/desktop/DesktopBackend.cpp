@@ -144,9 +144,7 @@ public:
         bool keepRunning = true;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-                case SDL_QUIT:
-                    keepRunning = false;
-                    break;
+                case SDL_QUIT: keepRunning = false; break;
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
                     if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -176,11 +174,8 @@ public:
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP:
-                    HandleFinger(event.tfinger, out);
-                    break;
-                default:
-                    break;
+                case SDL_FINGERUP: HandleFinger(event.tfinger, out); break;
+                default: break;
             }
         }
         return keepRunning;
@@ -193,8 +188,8 @@ public:
     void Present(unsigned screenFramebuffer, int screenWidth, int screenHeight) override {
         int drawableWidth = 0, drawableHeight = 0;
         SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
-        const Letterbox box = FitScreen(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight),
-                                        screenWidth, screenHeight);
+        const Letterbox box =
+            FitScreen(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight), screenWidth, screenHeight);
         // Blits and clears ignore the viewport; the scissor and clear colour are
         // the renderer's, so they are put back afterwards.
         const GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
@@ -259,8 +254,8 @@ private:
     void InitialWindowSize(int& width, int& height) const {
         SDL_Rect usable{0, 0, screenWidth_, screenHeight_};
         SDL_GetDisplayUsableBounds(0, &usable);
-        const float scale = std::min(kWindowShareOfDisplay * usable.h / screenHeight_,
-                                     kWindowShareOfDisplay * usable.w / screenWidth_);
+        const float scale =
+            std::min(kWindowShareOfDisplay * usable.h / screenHeight_, kWindowShareOfDisplay * usable.w / screenWidth_);
         width = std::max(1, static_cast<int>(screenWidth_ * scale));
         height = std::max(1, static_cast<int>(screenHeight_ * scale));
     }

@@ -69,7 +69,8 @@ public:
             return false;
         }
         const char* displayExtensions = eglQueryString(display_, EGL_EXTENSIONS);
-        if (!displayExtensions || std::string(displayExtensions).find("EGL_KHR_surfaceless_context") == std::string::npos) {
+        if (!displayExtensions ||
+            std::string(displayExtensions).find("EGL_KHR_surfaceless_context") == std::string::npos) {
             error = "the EGL display lacks EGL_KHR_surfaceless_context";
             return false;
         }
@@ -85,9 +86,9 @@ public:
             error = "no EGL config renders desktop OpenGL";
             return false;
         }
-        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                            EGL_NONE};
+        const EGLint contextAttributes[] = {
+            EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
         context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
         if (context_ == EGL_NO_CONTEXT) {
             error = EglFailure("eglCreateContext (GL 3.3 core)");
