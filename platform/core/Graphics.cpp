@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
 #include "platform/render/Pipeline.h"
 #include "platform/render/RenderTarget.h"
@@ -74,16 +73,6 @@ int nextRenderTextureId = 1;
 }
 
 RenderTexture::Impl::~Impl() { Release(); }
-
-void RenderTexture::Impl::Release() {
-    if (Alive()) {
-        Gpu::Delete(Gpu::ObjectKind::Framebuffer, framebuffer);
-        Gpu::Delete(Gpu::ObjectKind::Renderbuffer, depthBuffer);
-        color.Destroy();
-    }
-    framebuffer = depthBuffer = 0;
-    released = true;
-}
 
 void RenderTexture::Impl::ForgetGpuObjects() {
     framebuffer = depthBuffer = 0;

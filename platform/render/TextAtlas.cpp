@@ -178,13 +178,15 @@ const Atlas* AtlasFor(int pixelSize) {
         LoadFailure failure;
     };
     static std::map<int, Entry> atlases;
+    // The font is built into the library: no assets root can mend a failed bake.
+    static const std::string kNoRoot;
     Entry& entry = atlases[pixelSize];
     if (entry.atlas && entry.atlas->GetTexture()) return entry.atlas.get();
-    if (entry.failure.Applies() || !Render::Initialized()) return nullptr;
+    if (entry.failure.Applies(kNoRoot) || !Render::Initialized()) return nullptr;
     const Font* font = DefaultFont();
     auto baked = font ? Bake(*font, pixelSize) : nullptr;
     if (!baked) {
-        entry.failure.Remember();
+        entry.failure.Remember(kNoRoot);
         entry.atlas.reset();
         return nullptr;
     }
