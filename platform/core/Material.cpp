@@ -32,20 +32,26 @@ struct PropertyNames {
     std::vector<std::string> names;
 };
 
-PropertyNames& Names() {
-    static PropertyNames names;
-    return names;
-}
-
 struct ShaderCacheEntry {
     std::shared_ptr<Shader::Impl> shader;
     LoadFailure failure;
 };
 
-std::map<std::string, ShaderCacheEntry>& ShaderCache() {
-    static std::map<std::string, ShaderCacheEntry> cache;
-    return cache;
+// What the module holds: the interned property names (ids live as long as
+// the program, so nothing forgets them) and one shader per resource path.
+struct State {
+    PropertyNames names;
+    std::map<std::string, ShaderCacheEntry> shaderCache;
+};
+
+State& Current() {
+    static State state;
+    return state;
 }
+
+PropertyNames& Names() { return Current().names; }
+
+std::map<std::string, ShaderCacheEntry>& ShaderCache() { return Current().shaderCache; }
 
 // The instanced form of the shader, when it has one; without, its draws go
 // one by one (a shader of the app's own that should have one is reported).

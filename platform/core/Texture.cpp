@@ -35,12 +35,19 @@ struct TextureCacheEntry {
     LoadFailure failure;
 };
 
-std::map<std::string, TextureCacheEntry>& TextureCache() {
-    static std::map<std::string, TextureCacheEntry> cache;
-    return cache;
+// What the texture module holds: one texture per resource path (or the load
+// that failed), and the number that names the next texture made at run time.
+struct State {
+    std::map<std::string, TextureCacheEntry> cache;
+    int nextRuntimeId = 1;
+};
+
+State& Current() {
+    static State state;
+    return state;
 }
 
-int nextRuntimeId = 1;
+std::map<std::string, TextureCacheEntry>& TextureCache() { return Current().cache; }
 const std::string kNoPath;
 
 uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -161,7 +168,7 @@ Texture Texture::Create(int width, int height, TextureFormat) {
     auto texture = std::make_shared<Impl>();
     texture->width = width;
     texture->height = height;
-    texture->captureName = "runtime:" + std::to_string(nextRuntimeId++);
+    texture->captureName = "runtime:" + std::to_string(Current().nextRuntimeId++);
     texture->texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kOpaqueWhite);
     texture->Upload();
     return Texture(texture);
