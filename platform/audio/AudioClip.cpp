@@ -177,18 +177,27 @@ std::shared_ptr<AudioClip::Impl> DecodeVorbis(const std::string& name, const std
 
 namespace {
 
-std::mutex cacheMutex;
-std::map<std::string, std::shared_ptr<AudioClip::Impl>>& Cache() {
-    static auto* cache = new std::map<std::string, std::shared_ptr<AudioClip::Impl>>;
+// The clips loaded, one per resource path, and the lock that guards them.
+// Never destroyed, like the mixer, so clips that outlive static destruction
+// do no harm.
+struct ClipCache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<AudioClip::Impl>> clips;
+};
+
+ClipCache& Current() {
+    static auto* cache = new ClipCache;
     return *cache;
 }
+
+std::map<std::string, std::shared_ptr<AudioClip::Impl>>& Cache() { return Current().clips; }
 
 const std::string kNoPath;
 
 }  // namespace
 
 AudioClip AudioClip::Load(const std::string& resourcePath) {
-    std::lock_guard<std::mutex> lock(cacheMutex);
+    std::lock_guard<std::mutex> lock(Current().mutex);
     auto cached = Cache().find(resourcePath);
     if (cached != Cache().end()) return AudioClip(cached->second);
 

@@ -7,12 +7,6 @@
 namespace Platform {
 namespace {
 
-bool enabled = false;
-std::vector<DrawRecord> currentFrame;
-std::vector<DrawRecord> lastFrame;
-std::vector<AccessibleRegion> currentRegions;
-std::vector<AccessibleRegion> lastRegions;
-
 const char* KindName(DrawKind kind) {
     switch (kind) {
         case DrawKind::GuiTexture: return "gui-texture";
@@ -144,10 +138,23 @@ struct Counters {
     std::map<std::string, int, std::less<>> shaderLoads, materialCreations, meshBuilds, textureLoads;
 };
 
-Counters& AllCounters() {
-    static Counters counters;
-    return counters;
+// What the capture module holds: the frame being recorded, the last one
+// finished, and how often each resource was loaded or built.
+struct State {
+    bool enabled = false;
+    std::vector<DrawRecord> currentFrame;
+    std::vector<DrawRecord> lastFrame;
+    std::vector<AccessibleRegion> currentRegions;
+    std::vector<AccessibleRegion> lastRegions;
+    Counters counters;
+};
+
+State& Current() {
+    static State state;
+    return state;
 }
+
+Counters& AllCounters() { return Current().counters; }
 
 int Count(const std::map<std::string, int, std::less<>>& counts, const std::string& key) {
     const auto found = counts.find(key);
@@ -162,35 +169,39 @@ const CapturedProperty* DrawRecord::Property(const std::string& name) const {
     return nullptr;
 }
 
-void Capture::SetEnabled(bool on) { enabled = on; }
+void Capture::SetEnabled(bool on) { Current().enabled = on; }
 
-bool Capture::Enabled() { return enabled; }
+bool Capture::Enabled() { return Current().enabled; }
 
-const std::vector<DrawRecord>& Capture::LastFrame() { return lastFrame; }
+const std::vector<DrawRecord>& Capture::LastFrame() { return Current().lastFrame; }
 
-const std::vector<DrawRecord>& Capture::CurrentFrame() { return currentFrame; }
+const std::vector<DrawRecord>& Capture::CurrentFrame() { return Current().currentFrame; }
 
 void Capture::BeginFrame() {
-    currentFrame.clear();
-    currentRegions.clear();
+    State& state = Current();
+    state.currentFrame.clear();
+    state.currentRegions.clear();
 }
 
 void Capture::EndFrame() {
-    if (!enabled) return;
-    lastFrame.swap(currentFrame);
-    currentFrame.clear();
-    lastRegions.swap(currentRegions);
-    currentRegions.clear();
+    State& state = Current();
+    if (!state.enabled) return;
+    state.lastFrame.swap(state.currentFrame);
+    state.currentFrame.clear();
+    state.lastRegions.swap(state.currentRegions);
+    state.currentRegions.clear();
 }
 
 void Capture::Record(DrawRecord record) {
-    if (enabled) currentFrame.push_back(std::move(record));
+    State& state = Current();
+    if (state.enabled) state.currentFrame.push_back(std::move(record));
 }
 
-const std::vector<AccessibleRegion>& Capture::LastRegions() { return lastRegions; }
+const std::vector<AccessibleRegion>& Capture::LastRegions() { return Current().lastRegions; }
 
 void Capture::RecordRegion(const AccessibleRegion& region) {
-    if (enabled) currentRegions.push_back(region);
+    State& state = Current();
+    if (state.enabled) state.currentRegions.push_back(region);
 }
 
 std::string Capture::ToJson(const std::vector<DrawRecord>& frame, const std::vector<AccessibleRegion>& regions) {

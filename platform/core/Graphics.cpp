@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
 #include "platform/render/Pipeline.h"
 #include "platform/render/RenderTarget.h"
@@ -24,7 +23,17 @@ struct ImmediateBatch {
     std::vector<GpuVertex> vertices;  // kept between batches so steady drawing does not allocate
 };
 
-ImmediateBatch batch;
+// What the module holds: the immediate batch being built and the number that
+// names the next render target.
+struct State {
+    ImmediateBatch immediate;
+    int nextRenderTextureId = 1;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
 
 }  // namespace
 
@@ -40,17 +49,19 @@ void Immediate::LoadOrtho() {
 }
 
 void Immediate::Begin(Primitive primitive) {
+    ImmediateBatch& batch = Current().immediate;
     if (batch.open) Log::Error("Immediate::Begin: the previous Begin has no End; its vertices are dropped");
     batch.open = true;
     batch.primitive = primitive;
     batch.vertices.clear();
 }
 
-void Immediate::TexCoord(float u, float v) { batch.uv = {u, v}; }
+void Immediate::TexCoord(float u, float v) { Current().immediate.uv = {u, v}; }
 
-void Immediate::Color(const ColorF& color) { batch.color = color; }
+void Immediate::Color(const ColorF& color) { Current().immediate.color = color; }
 
 void Immediate::Vertex(float x, float y, float z) {
+    ImmediateBatch& batch = Current().immediate;
     if (!batch.open) {
         Log::Error("Immediate::Vertex: called outside Begin/End; the vertex is dropped");
         return;
@@ -59,6 +70,7 @@ void Immediate::Vertex(float x, float y, float z) {
 }
 
 void Immediate::End() {
+    ImmediateBatch& batch = Current().immediate;
     if (!batch.open) {
         Log::Error("Immediate::End: called without Begin");
         return;
@@ -69,21 +81,7 @@ void Immediate::End() {
 
 // Render targets -------------------------------------------------------------
 
-namespace {
-int nextRenderTextureId = 1;
-}
-
 RenderTexture::Impl::~Impl() { Release(); }
-
-void RenderTexture::Impl::Release() {
-    if (Alive()) {
-        Gpu::Delete(Gpu::ObjectKind::Framebuffer, framebuffer);
-        Gpu::Delete(Gpu::ObjectKind::Renderbuffer, depthBuffer);
-        color.Destroy();
-    }
-    framebuffer = depthBuffer = 0;
-    released = true;
-}
 
 void RenderTexture::Impl::ForgetGpuObjects() {
     framebuffer = depthBuffer = 0;
@@ -120,7 +118,7 @@ RenderTexture RenderTexture::Create(int width, int height) {
         return RenderTexture();
     }
     auto target = std::make_shared<Impl>();
-    target->id = nextRenderTextureId++;
+    target->id = Current().nextRenderTextureId++;
     target->width = width;
     target->height = height;
     target->generation = Render::Generation();

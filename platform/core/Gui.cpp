@@ -15,8 +15,20 @@ const std::string kGuiShader = "Platform/Shader/GuiShader";
 const std::string kGuiFlatShader = "Platform/Shader/GuiFlatShader";
 const std::string kFontCaptureName = "builtin:font";
 
-ColorF tint{1, 1, 1, 1};
-std::vector<GpuVertex> guiVertices;  // reused by every GUI draw
+// What the GUI module holds: the tint, the vertices every GUI draw reuses,
+// its two shaders and the plain white texture, found or made at first use.
+struct State {
+    ColorF tint{1, 1, 1, 1};
+    std::vector<GpuVertex> vertices;
+    Shader shader;
+    Shader flatShader;
+    Texture white;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
 
 ColorF Multiply(const ColorF& a, const ColorF& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -25,17 +37,14 @@ Shader::Impl* FindInto(Shader& slot, const std::string& path) {
     return slot ? slot.impl().get() : nullptr;
 }
 
-Shader::Impl* GuiShader() {
-    static Shader shader;
-    return FindInto(shader, kGuiShader);
-}
+Shader::Impl* GuiShader() { return FindInto(Current().shader, kGuiShader); }
 
 // For the plain white texture, which would only multiply the tint by 1: a
 // flat fill costs the software rasteriser about a third of a texture fetch
 // per pixel, and full-screen backgrounds are drawn this way.
 Shader::Impl* ShaderFor(const Texture& texture) {
-    static Shader flat;
-    Shader::Impl* flatShader = texture.impl() == Gui::WhiteTexture().impl() ? FindInto(flat, kGuiFlatShader) : nullptr;
+    Shader::Impl* flatShader =
+        texture.impl() == Gui::WhiteTexture().impl() ? FindInto(Current().flatShader, kGuiFlatShader) : nullptr;
     return flatShader ? flatShader : GuiShader();
 }
 
@@ -48,7 +57,7 @@ void AppendQuad(float x0, float y0, float x1, float y1, float u0, float vTop, fl
     const GpuVertex bottomLeft{{x0, y1, 0}, {}, {u0, vBottom}, color};
     const GpuVertex bottomRight{{x1, y1, 0}, {}, {u1, vBottom}, color};
     for (const GpuVertex* vertex : {&topLeft, &bottomLeft, &bottomRight, &topLeft, &bottomRight, &topRight})
-        guiVertices.push_back(*vertex);
+        Current().vertices.push_back(*vertex);
 }
 
 void RecordTextureDraw(const RectF& screenRect, const Texture& texture, const RectF& uv, bool skipped) {
@@ -58,7 +67,7 @@ void RecordTextureDraw(const RectF& screenRect, const Texture& texture, const Re
     if (texture.impl()) record.texturePath = texture.impl()->captureName;
     record.screenRect = screenRect;
     record.uv = uv;
-    record.tint = tint;
+    record.tint = Current().tint;
     record.skipped = skipped;
     Capture::Record(std::move(record));
 }
@@ -110,7 +119,7 @@ Vertical VerticalOf(TextAnchor anchor) {
     }
 }
 
-// Glyph quads for `text` aligned in `rect`, appended to guiVertices.
+// Glyph quads for `text` aligned in `rect`, appended to the GUI's vertices.
 void LayOutText(const Text::Atlas& atlas, const RectF& rect, const std::string& text, TextAnchor anchor,
                 const ColorF& color) {
     const Text::LineMetrics& metrics = atlas.Metrics();
@@ -152,26 +161,27 @@ int PixelSizeOf(int fontSize) { return fontSize > 0 ? fontSize : TextStyle::kDef
 
 }  // namespace
 
-void Gui::SetColor(const ColorF& newTint) { tint = newTint; }
+void Gui::SetColor(const ColorF& newTint) { Current().tint = newTint; }
 
-ColorF Gui::GetColor() { return tint; }
+ColorF Gui::GetColor() { return Current().tint; }
 
 void Gui::DrawTexture(const RectF& screenRect, const Texture& texture) {
     DrawTextureWithTexCoords(screenRect, texture, RectF{0, 0, 1, 1});
 }
 
 void Gui::DrawTextureWithTexCoords(const RectF& screenRect, const Texture& texture, const RectF& uv) {
+    State& state = Current();
     Shader::Impl* shader = ShaderFor(texture);
     const bool drawable = shader && texture;
     if (Capture::Enabled()) RecordTextureDraw(screenRect, texture, uv, !drawable);
     if (!drawable) return;
-    guiVertices.clear();
+    state.vertices.clear();
     AppendQuad(screenRect.x, screenRect.y, screenRect.x + screenRect.width, screenRect.y + screenRect.height, uv.x,
-               uv.y + uv.height, uv.x + uv.width, uv.y, tint);
+               uv.y + uv.height, uv.x + uv.width, uv.y, state.tint);
     // White under an opaque tint gives alpha 1 everywhere.
-    const bool opaque = texture.impl() == Gui::WhiteTexture().impl() && tint.a == 1.0f;
-    Pipeline::DrawGuiTriangles(*shader, texture.impl()->id, guiVertices.data(), static_cast<int>(guiVertices.size()),
-                               nullptr, opaque);
+    const bool opaque = texture.impl() == Gui::WhiteTexture().impl() && state.tint.a == 1.0f;
+    Pipeline::DrawGuiTriangles(*shader, texture.impl()->id, state.vertices.data(),
+                               static_cast<int>(state.vertices.size()), nullptr, opaque);
 }
 
 float Gui::TextWidth(const std::string& text, int fontSize) {
@@ -188,6 +198,7 @@ float Gui::TextWidth(const std::string& text, int fontSize) {
 }
 
 void Gui::Label(const RectF& screenRect, const std::string& text, const TextStyle& style) {
+    State& state = Current();
     const int pixelSize = PixelSizeOf(style.fontSize);
     Shader::Impl* shader = GuiShader();
     const Text::Atlas* atlas = shader ? Text::AtlasFor(pixelSize) : nullptr;
@@ -197,22 +208,22 @@ void Gui::Label(const RectF& screenRect, const std::string& text, const TextStyl
         record.target = Pipeline::TargetName();
         record.texturePath = kFontCaptureName;
         record.screenRect = screenRect;
-        record.tint = tint;
+        record.tint = state.tint;
         record.text = text;
         record.style = style;
         record.skipped = !atlas;
         Capture::Record(std::move(record));
     }
     if (!atlas) return;
-    guiVertices.clear();
-    LayOutText(*atlas, screenRect, text, style.alignment, Multiply(style.textColor, tint));
+    state.vertices.clear();
+    LayOutText(*atlas, screenRect, text, style.alignment, Multiply(style.textColor, state.tint));
     const Pipeline::ClipRect clip{screenRect.x, screenRect.y, screenRect.width, screenRect.height};
-    Pipeline::DrawGuiTriangles(*shader, atlas->GetTexture().impl()->id, guiVertices.data(),
-                               static_cast<int>(guiVertices.size()), style.clipping ? &clip : nullptr, false);
+    Pipeline::DrawGuiTriangles(*shader, atlas->GetTexture().impl()->id, state.vertices.data(),
+                               static_cast<int>(state.vertices.size()), style.clipping ? &clip : nullptr, false);
 }
 
 Texture Gui::WhiteTexture() {
-    static Texture white;
+    Texture& white = Current().white;
     if (white || !Render::Initialized()) return white;
     auto texture = std::make_shared<Texture::Impl>();
     texture->width = texture->height = 1;

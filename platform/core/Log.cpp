@@ -7,16 +7,21 @@ namespace Platform {
 namespace Log {
 namespace {
 
-// Messages can come from the audio thread as well as the main one.
-std::mutex& SinkMutex() {
-    static std::mutex mutex;
-    return mutex;
+// Where messages go (stderr when no sink is set), guarded: messages can come
+// from the audio thread as well as the main one.
+struct State {
+    std::mutex mutex;
+    std::function<void(bool, const std::string&)> sink;
+};
+
+State& Current() {
+    static State state;
+    return state;
 }
 
-std::function<void(bool, const std::string&)>& Sink() {
-    static std::function<void(bool, const std::string&)> sink;
-    return sink;
-}
+std::mutex& SinkMutex() { return Current().mutex; }
+
+std::function<void(bool, const std::string&)>& Sink() { return Current().sink; }
 
 enum class Level { Error, Warning, Info };
 

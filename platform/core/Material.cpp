@@ -2,9 +2,10 @@
 //   property names      Names, PropertyToId, PropertyName: interned once
 //   shader cache        ShaderCache, Shader::Find: one shader per resource
 //                       path, and the load that failed
-//   GL compile and link CompileStage, BuildProgram, LoadShader,
-//                       Shader::Impl::RemakeGpuObjects
-//   uniform reflection  QueryUniform: a property's uniform, checked by type
+//   building            BuildProgram, LoadShader, Shader::Impl::RemakeGpuObjects
+//                       (the GL side is render/ShaderProgram)
+//   uniform lookup      QueryUniform: a property's uniform, reported once
+//                       when its type does not fit
 //   property storage    Slot and the Material's setters, getters, SetPass
 //                       and Destroy
 #include "platform/core/Material.h"
@@ -17,11 +18,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/DrawBatch.h"
-#include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
 #include "platform/render/PlatformAssets.h"
 #include "platform/render/Pipeline.h"
 #include "platform/render/ShaderFile.h"
+#include "platform/render/ShaderProgram.h"
 
 namespace Platform {
 namespace {
@@ -31,82 +32,26 @@ struct PropertyNames {
     std::vector<std::string> names;
 };
 
-PropertyNames& Names() {
-    static PropertyNames names;
-    return names;
-}
-
 struct ShaderCacheEntry {
     std::shared_ptr<Shader::Impl> shader;
     LoadFailure failure;
 };
 
-std::map<std::string, ShaderCacheEntry>& ShaderCache() {
-    static std::map<std::string, ShaderCacheEntry> cache;
-    return cache;
+// What the module holds: the interned property names (ids live as long as
+// the program, so nothing forgets them) and one shader per resource path.
+struct State {
+    PropertyNames names;
+    std::map<std::string, ShaderCacheEntry> shaderCache;
+};
+
+State& Current() {
+    static State state;
+    return state;
 }
 
-std::string InfoLog(GLuint object, bool isProgram) {
-    GLint length = 0;
-    if (isProgram)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0) {
-        if (isProgram)
-            glGetProgramInfoLog(object, length, nullptr, log.data());
-        else
-            glGetShaderInfoLog(object, length, nullptr, log.data());
-    }
-    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
-    return log;
-}
+PropertyNames& Names() { return Current().names; }
 
-// Gives the compiled stage, or 0 with the compiler's log in `error`.
-GLuint CompileStage(GLenum stage, const std::string& body, int firstLine, std::string& error) {
-    const std::string source = CompilableSource(body, firstLine);
-    const char* text = source.c_str();
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_TRUE) return shader;
-    error = std::string(stage == GL_VERTEX_SHADER ? "the #vertex" : "the #fragment") + " section does not compile:\n" +
-            InfoLog(shader, false);
-    glDeleteShader(shader);
-    return 0;
-}
-
-// Gives the linked program of the two stages, or 0 with why in `error`.
-GLuint LinkProgram(const std::string& vertexSource, int vertexFirstLine, const std::string& fragmentSource,
-                   int fragmentFirstLine, std::string& error) {
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, vertexFirstLine, error);
-    if (vertex == 0) return 0;
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentFirstLine, error);
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return 0;
-    }
-    GLuint program = Gpu::Create(Gpu::ObjectKind::Program);
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    for (const VertexAttribute& attribute : kVertexAttributes)
-        glBindAttribLocation(program, attribute.location, attribute.name);
-    glBindAttribLocation(program, kBatchRecordLocation, kBatchRecordAttribute);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        error = "the program does not link:\n" + InfoLog(program, true);
-        Gpu::Delete(Gpu::ObjectKind::Program, program);
-        return 0;
-    }
-    return program;
-}
+std::map<std::string, ShaderCacheEntry>& ShaderCache() { return Current().shaderCache; }
 
 // The instanced form of the shader, when it has one; without, its draws go
 // one by one (a shader of the app's own that should have one is reported).
@@ -120,8 +65,8 @@ void BuildBatchedProgram(const ShaderFile& file, Shader::Impl& shader) {
         Log::Info("Shader \"" + Log::Excerpt(shader.path) + "\": draws one by one: " + reason);
         return;
     }
-    batched.program =
-        LinkProgram(source->vertexSource, file.vertexFirstLine, source->fragmentSource, file.fragmentFirstLine, reason);
+    batched.program = ShaderProgram::Link(source->vertexSource, file.vertexFirstLine, source->fragmentSource,
+                                          file.fragmentFirstLine, reason);
     if (batched.program == 0) {
         Log::Error("Shader \"" + Log::Excerpt(shader.path) +
                    "\": its batched form, drawn one by one instead: " + reason);
@@ -132,8 +77,8 @@ void BuildBatchedProgram(const ShaderFile& file, Shader::Impl& shader) {
 }
 
 bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& error) {
-    const GLuint program =
-        LinkProgram(file.vertexSource, file.vertexFirstLine, file.fragmentSource, file.fragmentFirstLine, error);
+    const GLuint program = ShaderProgram::Link(file.vertexSource, file.vertexFirstLine, file.fragmentSource,
+                                               file.fragmentFirstLine, error);
     if (program == 0) return false;
     shader.program = program;
     shader.generation = Render::Generation();
@@ -155,12 +100,7 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.boundsProperties.clear();
     for (const std::string& property : file.bounds.properties)
         shader.boundsProperties.push_back(PropertyToId(property));
-    shader.detailStep = glGetUniformLocation(program, "DetailStep");
-    shader.detailTurn = glGetUniformLocation(program, "DetailTurn");
-    shader.modelMatrix = glGetUniformLocation(program, "ModelMatrix");
-    shader.modelViewMatrix = glGetUniformLocation(program, "ModelViewMatrix");
-    shader.projectionMatrix = glGetUniformLocation(program, "ProjectionMatrix");
-    shader.screenSize = glGetUniformLocation(program, "ScreenSize");
+    ShaderProgram::LocateBuiltinUniforms(shader);
     BuildBatchedProgram(file, shader);
     return true;
 }
@@ -232,9 +172,7 @@ const std::string& PropertyName(PropertyId id) {
 // Shader ------------------------------------------------------------------
 
 Shader::Impl::~Impl() {
-    if (!Alive()) return;
-    Gpu::Delete(Gpu::ObjectKind::Program, program);
-    Gpu::Delete(Gpu::ObjectKind::Program, batched.program);
+    if (Alive()) ShaderProgram::Release(*this);
 }
 
 bool Shader::Impl::RemakeGpuObjects(std::string& error) {
@@ -243,48 +181,6 @@ bool Shader::Impl::RemakeGpuObjects(std::string& error) {
     error = "Shader \"" + Log::Excerpt(path) + "\": " + error;
     return false;
 }
-
-namespace {
-
-bool KindFillsType(PropertyKind kind, GLenum type) {
-    switch (kind) {
-        case PropertyKind::Float: return type == GL_FLOAT;
-        case PropertyKind::Color:
-        case PropertyKind::Vector: return type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4;
-        case PropertyKind::Matrix: return type == GL_FLOAT_MAT4;
-        case PropertyKind::Texture: return type == GL_SAMPLER_2D;
-    }
-    return false;
-}
-
-const char* GlslTypeName(GLenum type) {
-    switch (type) {
-        case GL_FLOAT: return "float";
-        case GL_FLOAT_VEC2: return "vec2";
-        case GL_FLOAT_VEC3: return "vec3";
-        case GL_FLOAT_VEC4: return "vec4";
-        case GL_FLOAT_MAT2: return "mat2";
-        case GL_FLOAT_MAT3: return "mat3";
-        case GL_FLOAT_MAT4: return "mat4";
-        case GL_INT: return "int";
-        case GL_BOOL: return "bool";
-        case GL_SAMPLER_2D: return "sampler2D";
-        default: return "of another type";
-    }
-}
-
-const char* KindName(PropertyKind kind) {
-    switch (kind) {
-        case PropertyKind::Float: return "a float";
-        case PropertyKind::Color: return "a colour";
-        case PropertyKind::Vector: return "a vector";
-        case PropertyKind::Matrix: return "a matrix";
-        case PropertyKind::Texture: return "a texture";
-    }
-    return "";
-}
-
-}  // namespace
 
 const Shader::Impl::Uniform& Shader::Impl::QueryUniform(PropertyId id, PropertyKind kind) {
     static const Uniform kNone{-1, 0};
@@ -295,19 +191,10 @@ const Shader::Impl::Uniform& Shader::Impl::QueryUniform(PropertyId id, PropertyK
     if (uniform.location != kUnqueried) return uniform;
 
     const std::string& name = PropertyName(id);
-    uniform.location = glGetUniformLocation(program, name.c_str());
-    if (uniform.location < 0) return uniform;
-    const char* names[] = {name.c_str()};
-    GLuint uniformIndex = GL_INVALID_INDEX;
-    glGetUniformIndices(program, 1, names, &uniformIndex);
-    GLint type = 0;
-    if (uniformIndex != GL_INVALID_INDEX) glGetActiveUniformsiv(program, 1, &uniformIndex, GL_UNIFORM_TYPE, &type);
-    uniform.type = static_cast<GLenum>(type);
-    if (!KindFillsType(kind, uniform.type)) {
-        Log::Error("Shader \"" + path + "\": property \"" + name + "\" is " + KindName(kind) +
-                   " but the shader declares it " + GlslTypeName(uniform.type) + "; the value is not sent");
-        uniform.location = -1;
-    }
+    std::string mismatch;
+    uniform = ShaderProgram::Reflect(program, name, kind, mismatch);
+    if (!mismatch.empty())
+        Log::Error("Shader \"" + path + "\": property \"" + name + "\" " + mismatch + "; the value is not sent");
     return uniform;
 }
 
@@ -315,10 +202,10 @@ Shader Shader::Find(const std::string& resourcePath) {
     ShaderCacheEntry& entry = ShaderCache()[resourcePath];
     // While the context is lost a cached shader is still the one to use: it is built again with the context.
     if (entry.shader && (entry.shader->Alive() || Render::ContextIsLost())) return Shader(entry.shader);
-    if (entry.failure.Applies()) return Shader();
+    if (entry.failure.Applies(Resources::Root())) return Shader();
     entry.shader = LoadShader(resourcePath);
     if (!entry.shader) {
-        entry.failure.Remember();
+        entry.failure.Remember(Resources::Root());
         return Shader();
     }
     return Shader(entry.shader);

@@ -2,7 +2,6 @@
 
 #include "platform/core/Capture.h"
 #include "platform/core/Log.h"
-#include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
 
 namespace Platform {
@@ -17,19 +16,6 @@ const std::vector<int> kNoIndices;
 }  // namespace
 
 Mesh::Impl::~Impl() { ReleaseGpu(); }
-
-void Mesh::Impl::ReleaseGpu() {
-    if (IsCurrentGeneration(generation)) {
-        Gpu::Delete(Gpu::ObjectKind::VertexArray, vertexArray);
-        Gpu::Delete(Gpu::ObjectKind::Buffer, vertexBuffer);
-        Gpu::Delete(Gpu::ObjectKind::Buffer, indexBuffer);
-        for (SpreadSubset& subset : spreadSubsets) {
-            Gpu::Delete(Gpu::ObjectKind::VertexArray, subset.vertexArray);
-            Gpu::Delete(Gpu::ObjectKind::Buffer, subset.indexBuffer);
-        }
-    }
-    ForgetGpuObjects();
-}
 
 Mesh Mesh::Create(const std::string& name) {
     auto mesh = std::make_shared<Impl>();

@@ -9,20 +9,21 @@ namespace Platform {
 
 namespace SceneManager {
 namespace {
-std::string& ActiveName() {
-    static std::string name;
-    return name;
+// What the module holds: the active scene, the request waiting for the end
+// of the frame, and the names refused since a scene last became active (a
+// screen that asks every frame is told once).
+struct State {
+    std::string activeName;
+    std::optional<std::string> requested;
+    std::set<std::string> refusedNames;
+};
+State& Current() {
+    static State state;
+    return state;
 }
-std::optional<std::string>& Requested() {
-    static std::optional<std::string> requested;
-    return requested;
-}
-// Names refused since a scene last became active: a screen that asks every
-// frame is told once.
-std::set<std::string>& RefusedNames() {
-    static std::set<std::string> names;
-    return names;
-}
+std::string& ActiveName() { return Current().activeName; }
+std::optional<std::string>& Requested() { return Current().requested; }
+std::set<std::string>& RefusedNames() { return Current().refusedNames; }
 void Refuse(const std::string& name, const std::string& error) {
     if (RefusedNames().insert(name).second) Log::Error(error);
 }
@@ -54,6 +55,8 @@ void SetActiveSceneName(const std::string& name) {
     ActiveName() = name;
     RefusedNames().clear();
 }
+
+void Reset() { Current() = State{}; }
 
 }  // namespace SceneManager
 

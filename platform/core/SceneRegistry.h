@@ -57,6 +57,8 @@ namespace SceneManager {
 // The scene asked for during this frame, cleared by taking it.
 std::optional<std::string> TakeRequestedScene();
 void SetActiveSceneName(const std::string& name);
+// As a new session starts: no scene active, none asked for, none refused.
+void Reset();
 }  // namespace SceneManager
 
 }  // namespace Platform

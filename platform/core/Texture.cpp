@@ -11,7 +11,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/PngCheck.h"
 #include "platform/core/Resources.h"
-#include "platform/render/GpuCommands.h"
 #include "platform/render/GpuObjects.h"
 #include "platform/render/PlatformAssets.h"
 
@@ -36,12 +35,19 @@ struct TextureCacheEntry {
     LoadFailure failure;
 };
 
-std::map<std::string, TextureCacheEntry>& TextureCache() {
-    static std::map<std::string, TextureCacheEntry> cache;
-    return cache;
+// What the texture module holds: one texture per resource path (or the load
+// that failed), and the number that names the next texture made at run time.
+struct State {
+    std::map<std::string, TextureCacheEntry> cache;
+    int nextRuntimeId = 1;
+};
+
+State& Current() {
+    static State state;
+    return state;
 }
 
-int nextRuntimeId = 1;
+std::map<std::string, TextureCacheEntry>& TextureCache() { return Current().cache; }
 const std::string kNoPath;
 
 uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -126,34 +132,6 @@ std::shared_ptr<Texture::Impl> DecodePng(const std::string& bytes, int maxSide, 
 
 Texture::Impl::~Impl() { Release(); }
 
-void Texture::Impl::Upload() {
-    if (!Render::Initialized()) return;
-    // Draws still waiting read the texels they were made with.
-    Gpu::FlushPendingDraws();
-    if (!Alive()) {
-        id = Gpu::Create(Gpu::ObjectKind::Texture);
-        generation = Render::Generation();
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    ApplySampling();
-}
-
-void Texture::Impl::ApplySampling() {
-    if (!Alive()) return;
-    const GLint filterMode = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    const GLint wrapMode = wrap == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterMode);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
-    Gpu::InvalidateStateCache();
-}
-
 bool Texture::Impl::RemakeGpuObjects(std::string& error) {
     if (texels.empty() || generation != Render::Generation()) return true;
     Upload();
@@ -162,19 +140,14 @@ bool Texture::Impl::RemakeGpuObjects(std::string& error) {
     return false;
 }
 
-void Texture::Impl::Release() {
-    if (Alive()) Gpu::Delete(Gpu::ObjectKind::Texture, id);
-    id = 0;
-}
-
 Texture Texture::Load(const std::string& resourcePath) {
     TextureCacheEntry& entry = TextureCache()[resourcePath];
     // While the context is lost a cached texture is still the one to use: it is sent again with the context.
     if (entry.texture && (entry.texture->Alive() || Render::ContextIsLost())) return Texture(entry.texture);
-    if (entry.failure.Applies()) return Texture();
+    if (entry.failure.Applies(Resources::Root())) return Texture();
     entry.texture = LoadTexture(resourcePath);
     if (!entry.texture) {
-        entry.failure.Remember();
+        entry.failure.Remember(Resources::Root());
         return Texture();
     }
     return Texture(entry.texture);
@@ -195,7 +168,7 @@ Texture Texture::Create(int width, int height, TextureFormat) {
     auto texture = std::make_shared<Impl>();
     texture->width = width;
     texture->height = height;
-    texture->captureName = "runtime:" + std::to_string(nextRuntimeId++);
+    texture->captureName = "runtime:" + std::to_string(Current().nextRuntimeId++);
     texture->texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kOpaqueWhite);
     texture->Upload();
     return Texture(texture);

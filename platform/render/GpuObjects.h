@@ -1,8 +1,9 @@
 #pragma once
 // What the public handles (Texture, Mesh, Shader, Material, RenderTexture)
 // hold: their CPU data and GL objects. Shared by the core's implementation
-// files and the renderer; outside the platform only the PNG fuzz target
-// includes it, for the decoder declared here.
+// files and the renderer, which makes their GL calls (GpuObjects.cpp,
+// ShaderProgram.cpp); outside the platform only the PNG fuzz target includes
+// it, for the decoder declared here.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -34,23 +34,6 @@ struct Font {
     stbtt_fontinfo info{};
 };
 
-// The built-in font, set up once; null, reported once, if it cannot be.
-const Font* DefaultFont() {
-    static Font font;
-    static bool tried = false;
-    static bool ready = false;
-    if (tried) return ready ? &font : nullptr;
-    tried = true;
-    font.data = kEmbeddedFont;
-    const int offset = stbtt_GetFontOffsetForIndex(font.data, 0);
-    ready = offset >= 0 && stbtt_InitFont(&font.info, font.data, offset);
-    if (!ready)
-        Log::Error(std::string("Font \"") + kEmbeddedFontSource +
-                   "\" built into the platform is not a TrueType font; "
-                   "labels are not drawn");
-    return ready ? &font : nullptr;
-}
-
 }  // namespace
 
 struct Atlas::Impl {
@@ -172,19 +155,54 @@ bool Atlas::Quad(uint32_t codepoint, float& penX, float baselineY, GlyphQuad& ou
     return true;
 }
 
+namespace {
+
+struct AtlasEntry {
+    std::unique_ptr<Atlas> atlas;
+    LoadFailure failure;
+};
+
+// What the module holds: the built-in font, set up at first use, and the
+// atlas baked for each pixel size (or the bake that failed).
+struct State {
+    Font font;
+    bool fontTried = false;
+    bool fontReady = false;
+    std::map<int, AtlasEntry> atlases;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+// The built-in font, set up once; null, reported once, if it cannot be.
+const Font* DefaultFont() {
+    State& state = Current();
+    if (state.fontTried) return state.fontReady ? &state.font : nullptr;
+    state.fontTried = true;
+    state.font.data = kEmbeddedFont;
+    const int offset = stbtt_GetFontOffsetForIndex(state.font.data, 0);
+    state.fontReady = offset >= 0 && stbtt_InitFont(&state.font.info, state.font.data, offset);
+    if (!state.fontReady)
+        Log::Error(std::string("Font \"") + kEmbeddedFontSource +
+                   "\" built into the platform is not a TrueType font; "
+                   "labels are not drawn");
+    return state.fontReady ? &state.font : nullptr;
+}
+
+}  // namespace
+
 const Atlas* AtlasFor(int pixelSize) {
-    struct Entry {
-        std::unique_ptr<Atlas> atlas;
-        LoadFailure failure;
-    };
-    static std::map<int, Entry> atlases;
-    Entry& entry = atlases[pixelSize];
+    // The font is built into the library: no assets root can mend a failed bake.
+    static const std::string kNoRoot;
+    AtlasEntry& entry = Current().atlases[pixelSize];
     if (entry.atlas && entry.atlas->GetTexture()) return entry.atlas.get();
-    if (entry.failure.Applies() || !Render::Initialized()) return nullptr;
+    if (entry.failure.Applies(kNoRoot) || !Render::Initialized()) return nullptr;
     const Font* font = DefaultFont();
     auto baked = font ? Bake(*font, pixelSize) : nullptr;
     if (!baked) {
-        entry.failure.Remember();
+        entry.failure.Remember(kNoRoot);
         entry.atlas.reset();
         return nullptr;
     }

@@ -120,8 +120,7 @@ std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int w
     }
     FrameState::SetScreenSize(width, height);
     FrameState::Reset();
-    SceneManager::TakeRequestedScene();  // a request left over from an earlier session
-    SceneManager::SetActiveSceneName("");
+    SceneManager::Reset();  // what an earlier session left
     auto impl = std::make_unique<Impl>();
     impl->backend = std::move(backend);
     impl->width = width;

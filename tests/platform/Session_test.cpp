@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RuntimeProbe.h"
+#include "platform/core/SceneRegistry.h"
 #include "platform/core/Screen.h"
 #include "support/TestSupport.h"
 
@@ -173,6 +174,21 @@ TEST_F(SessionFrames, FailedSceneChangeIsReportedOnceAndShowsTheErrorScreen) {
     ASSERT_TRUE(session.LoadScene("First Scene"));
     session.Step(kFrameTime);
     EXPECT_EQ(TestSupport::CountNear(session.ReadPixels(), kRed, kColorTolerance), 300L * 400);
+}
+
+// What a session leaves in the scene changes (a request not yet taken, the
+// active name, a name refused) is gone after the reset a new session starts with.
+TEST_F(SessionFrames, SceneChangesResetForgetsTheRequestTheActiveSceneAndTheRefusals) {
+    LogCapture log;
+    for (int ask = 0; ask < 2; ++ask) SceneManager::LoadScene("No Such Scene");
+    EXPECT_EQ(log.errors.size(), 1u) << log.AllErrors();
+    SceneManager::LoadScene("Second Scene");
+
+    SceneManager::Reset();
+    EXPECT_EQ(SceneManager::TakeRequestedScene(), std::nullopt);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "");
+    SceneManager::LoadScene("No Such Scene");
+    EXPECT_EQ(log.errors.size(), 2u) << "the refused name is reported again: " << log.AllErrors();
 }
 
 TEST_F(SessionFrames, ScriptedEventsArriveAtTheFirstFrameStartingAtOrAfterTheirTime) {

@@ -67,7 +67,7 @@ class IntroRun {
 public:
     explicit IntroRun(Platform::AudioClip clip) : session_(TestSupport::HeadlessSession(kWidth, kHeight)) {
         Platform::Mixer::ClearHistory();
-        Platform::SceneManager::TakeRequestedScene();
+        Platform::SceneManager::Reset();
         Platform::Capture::SetEnabled(true);
         music_.clip = std::move(clip);
         music_.Play();

@@ -1,0 +1,66 @@
+// The GL side of the handles' objects: uploading texels and sampling,
+// freeing a mesh's buffers and a render target's framebuffer. The core's
+// handle code keeps their CPU data and asks for these.
+#include "platform/render/GpuObjects.h"
+
+#include "platform/render/GpuCommands.h"
+
+namespace Platform {
+
+void Texture::Impl::Upload() {
+    if (!Render::Initialized()) return;
+    // Draws still waiting read the texels they were made with.
+    Gpu::FlushPendingDraws();
+    if (!Alive()) {
+        id = Gpu::Create(Gpu::ObjectKind::Texture);
+        generation = Render::Generation();
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    ApplySampling();
+}
+
+void Texture::Impl::ApplySampling() {
+    if (!Alive()) return;
+    const GLint filterMode = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrapMode = wrap == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    Gpu::InvalidateStateCache();
+}
+
+void Texture::Impl::Release() {
+    if (Alive()) Gpu::Delete(Gpu::ObjectKind::Texture, id);
+    id = 0;
+}
+
+void Mesh::Impl::ReleaseGpu() {
+    if (IsCurrentGeneration(generation)) {
+        Gpu::Delete(Gpu::ObjectKind::VertexArray, vertexArray);
+        Gpu::Delete(Gpu::ObjectKind::Buffer, vertexBuffer);
+        Gpu::Delete(Gpu::ObjectKind::Buffer, indexBuffer);
+        for (SpreadSubset& subset : spreadSubsets) {
+            Gpu::Delete(Gpu::ObjectKind::VertexArray, subset.vertexArray);
+            Gpu::Delete(Gpu::ObjectKind::Buffer, subset.indexBuffer);
+        }
+    }
+    ForgetGpuObjects();
+}
+
+void RenderTexture::Impl::Release() {
+    if (Alive()) {
+        Gpu::Delete(Gpu::ObjectKind::Framebuffer, framebuffer);
+        Gpu::Delete(Gpu::ObjectKind::Renderbuffer, depthBuffer);
+        color.Destroy();
+    }
+    framebuffer = depthBuffer = 0;
+    released = true;
+}
+
+}  // namespace Platform
