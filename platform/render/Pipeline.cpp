@@ -610,13 +610,18 @@ void DrawImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, in
             submittedCount = count - count % 2;
             break;
         case Immediate::Primitive::Triangles: submittedCount = count - count % 3; break;
-        case Immediate::Primitive::Quads:
-            expanded.clear();
-            for (int q = 0; q + 4 <= count; q += 4)
-                for (int corner : {0, 1, 2, 0, 2, 3}) expanded.push_back(vertices[q + corner]);
+        case Immediate::Primitive::Quads: {
+            // Written through a pointer: a push_back per vertex reloads the
+            // vector's end after every store.
+            const int quads = count / 4;
+            expanded.resize(static_cast<std::size_t>(quads) * 6);
+            GpuVertex* out = expanded.data();
+            for (const GpuVertex* quad = vertices; quad != vertices + 4 * quads; quad += 4)
+                for (const int corner : {0, 1, 2, 0, 2, 3}) *out++ = quad[corner];
             submitted = expanded.data();
             submittedCount = static_cast<int>(expanded.size());
             break;
+        }
     }
     if (submittedCount == 0) return;
 
