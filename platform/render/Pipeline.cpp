@@ -151,8 +151,10 @@ GLint BatchedSampler(Shader::Impl::Batched& batched, PropertyId id) {
     return location;
 }
 
-DrawBatch::Key BatchKey(const Shader::Impl& shader) {
-    DrawBatch::Key key;
+// Filled in place for every draw: a fresh key would be zeroed first, whose
+// texture arrays cost a line draw a tenth of its processor time.
+DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
+    static DrawBatch::Key key;
     key.program = shader.batched.program;
     key.state = shader.state;
     if (target && target->Alive()) {
@@ -170,6 +172,10 @@ DrawBatch::Key BatchKey(const Shader::Impl& shader) {
     key.plainProgram = shader.program;
     key.plainUniforms = &shader.batched.plainUniforms;
     key.plainSamplers = pass.plainSamplers;
+    key.mode = mode;
+    key.vertexArray = 0;
+    key.indexCount = 0;
+    key.streamed = false;
     return key;
 }
 
@@ -433,8 +439,7 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
     Shader::Impl& shader = *pass.material->shader;
     if (pass.batched) {
         RecordBuiltins(shader.batched, placement);
-        DrawBatch::Key key = BatchKey(shader);
-        key.mode = mode;
+        DrawBatch::Key& key = BatchKey(shader, mode);
         if (vertices) {
             key.streamed = true;
             const bool joinable = !shader.batched.source.readsVertexId;
