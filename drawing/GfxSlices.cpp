@@ -39,14 +39,15 @@ void GFX::DrawCircleSlice(const Vec3& position, const ColorF& color, float slice
     const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
     const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
     Platform::Material& material = GfxShapes::MaterialFor(CircleSliceMaterial, kCircleSliceShaderPath);
+    material.SetFloat(ids.sliceStart, sliceStart);
+    material.SetFloat(ids.sliceEnd, sliceEnd);
+    material.SetColor(ids.color, color);
+    material.SetVector(ids.position, GfxShapes::AsVector(position));
+    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
+    material.SetFloat(ids.aspect, screen.aspect);
+    // The two arcs differ in their radius alone.
     for (const float size : {sizeStart, sizeEnd}) {
         material.SetFloat(ids.size, size);
-        material.SetFloat(ids.sliceStart, sliceStart);
-        material.SetFloat(ids.sliceEnd, sliceEnd);
-        material.SetColor(ids.color, color);
-        material.SetVector(ids.position, GfxShapes::AsVector(position));
-        material.SetFloat(ids.aliasDistance, screen.aliasDistance);
-        material.SetFloat(ids.aspect, screen.aspect);
         GfxShapes::DrawUnitMesh(material, CircleSliceMesh, &GFX::CreateCircleSliceMesh);
     }
     DrawSide(position, color, sliceStart, sizeStart, sizeEnd);
