@@ -26,7 +26,7 @@ constexpr const char* kRectangleArcShaderPath = "Gfx/Shader/RectangleArcShader";
 constexpr std::array<Vec2, 4> kUnitSquare{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
 
 // A rounded corner's fan: sixteen triangles over a quarter turn.
-constexpr int kFanTriangles = 16;
+constexpr size_t kFanTriangles = 16;
 constexpr float kQuarterTurn = 1.5707964f;  // pi / 2 in single precision
 constexpr float kFanStep = 0.0625f;         // one sixteenth of the quarter turn
 
@@ -35,12 +35,29 @@ struct FanCorner {
     float signX, signY;  // which way the quarter circle bulges
 };
 
-// Point `i` of a corner's fan, at the angle (i x pi/2) / 16 from the corner's
-// vertical direction.
-void FanPoint(const FanCorner& corner, float arc, int i) {
-    const float angle = (static_cast<float>(i) * kQuarterTurn) * kFanStep;
-    Immediate::Vertex(corner.centreX + corner.signX * (std::sin(angle) * arc),
-                      corner.centreY + corner.signY * (std::cos(angle) * arc), 0);
+// The fan's unit offsets, (sin, cos) of (i x pi/2) / 16 from the corner's
+// vertical direction, found once: a rounded fill then computes no sine.
+struct FanOffsets {
+    std::array<float, kFanTriangles + 1> sine, cosine;
+};
+
+const FanOffsets& UnitFan() {
+    static const FanOffsets offsets = [] {
+        FanOffsets unit;
+        for (size_t i = 0; i <= kFanTriangles; ++i) {
+            const float angle = (static_cast<float>(i) * kQuarterTurn) * kFanStep;
+            unit.sine[i] = std::sin(angle);
+            unit.cosine[i] = std::cos(angle);
+        }
+        return unit;
+    }();
+    return offsets;
+}
+
+// Point `i` of a corner's fan.
+void FanPoint(const FanCorner& corner, const FanOffsets& fan, float arc, size_t i) {
+    Immediate::Vertex(corner.centreX + corner.signX * (fan.sine[i] * arc),
+                      corner.centreY + corner.signY * (fan.cosine[i] * arc), 0);
 }
 
 void Quad(float x0, float y0, float x1, float y1) {
@@ -115,12 +132,13 @@ void GFX::DrawRectangleArcFill(const RectF& rectangle, const ColorF& color, floa
                                  {right, bottom, 1, -1},
                                  {left, top, -1, 1},
                                  {right, top, 1, 1}};
+    const FanOffsets& fan = UnitFan();
     GfxShapes::BeginFillGeometry(Immediate::Primitive::Triangles, color);
     for (const FanCorner& corner : corners) {
-        for (int i = 0; i < kFanTriangles; ++i) {
+        for (size_t i = 0; i < kFanTriangles; ++i) {
             Immediate::Vertex(corner.centreX, corner.centreY, 0);
-            FanPoint(corner, a, i);
-            FanPoint(corner, a, i + 1);
+            FanPoint(corner, fan, a, i);
+            FanPoint(corner, fan, a, i + 1);
         }
     }
     GfxShapes::EndFillGeometry();

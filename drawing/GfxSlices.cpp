@@ -15,7 +15,7 @@ Mesh GFX::CircleSliceMesh;
 namespace {
 constexpr const char* kCircleSliceShaderPath = "Gfx/Shader/CircleSliceShader";
 using Platform::kPiFloat;
-constexpr int kFillSteps = 64;
+constexpr size_t kFillSteps = 64;
 constexpr float kFillStep = 0.015625f;  // 1 / kFillSteps
 // The sides are drawn with the soft edge of the arcs.
 constexpr float kSideBlur = 1.0f;
@@ -39,14 +39,15 @@ void GFX::DrawCircleSlice(const Vec3& position, const ColorF& color, float slice
     const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
     const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen();
     Platform::Material& material = GfxShapes::MaterialFor(CircleSliceMaterial, kCircleSliceShaderPath);
+    material.SetFloat(ids.sliceStart, sliceStart);
+    material.SetFloat(ids.sliceEnd, sliceEnd);
+    material.SetColor(ids.color, color);
+    material.SetVector(ids.position, GfxShapes::AsVector(position));
+    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
+    material.SetFloat(ids.aspect, screen.aspect);
+    // The two arcs differ in their radius alone.
     for (const float size : {sizeStart, sizeEnd}) {
         material.SetFloat(ids.size, size);
-        material.SetFloat(ids.sliceStart, sliceStart);
-        material.SetFloat(ids.sliceEnd, sliceEnd);
-        material.SetColor(ids.color, color);
-        material.SetVector(ids.position, GfxShapes::AsVector(position));
-        material.SetFloat(ids.aliasDistance, screen.aliasDistance);
-        material.SetFloat(ids.aspect, screen.aspect);
         GfxShapes::DrawUnitMesh(material, CircleSliceMesh, &GFX::CreateCircleSliceMesh);
     }
     DrawSide(position, color, sliceStart, sizeStart, sizeEnd);
@@ -64,14 +65,20 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
     material.SetMatrix(GfxShapes::Ids().rotationMatrix, matrix);
     material.SetPass(0);
 
-    // Each step's angle is shared by two quads: its sine and cosine are found once.
-    const float start = Radians(sliceStart), sweep = Radians(sliceEnd - sliceStart);
+    // Each step's angle is shared by two quads. Its sine and cosine come from
+    // the one before turned by the step, in double precision so that 64 turns
+    // drift by far less than a float's rounding: two sines a call, not 65.
+    const double start = Radians(sliceStart), step = Radians(sliceEnd - sliceStart) * double{kFillStep};
+    const double stepSine = std::sin(step), stepCosine = std::cos(step);
+    double sine = std::sin(start), cosine = std::cos(start);
     std::array<Vec3, kFillSteps + 1> inner, outer;
-    for (int t = 0; t <= kFillSteps; ++t) {
-        const float angle = start + (sweep * static_cast<float>(t)) * kFillStep;
-        const float sine = std::sin(angle), cosine = std::cos(angle);
-        inner[static_cast<size_t>(t)] = OnCircle(position, sine, cosine, sizeStart);
-        outer[static_cast<size_t>(t)] = OnCircle(position, sine, cosine, sizeEnd);
+    for (size_t t = 0; t <= kFillSteps; ++t) {
+        const float s = static_cast<float>(sine), c = static_cast<float>(cosine);
+        inner[t] = OnCircle(position, s, c, sizeStart);
+        outer[t] = OnCircle(position, s, c, sizeEnd);
+        const double turned = sine * stepCosine + cosine * stepSine;
+        cosine = cosine * stepCosine - sine * stepSine;
+        sine = turned;
     }
 
     GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);

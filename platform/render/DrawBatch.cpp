@@ -215,9 +215,12 @@ bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int ta
             break;
         }
         case Kind::Box: {
-            if (shader.boundsProperties.size() != 4) return false;
+            if (shader.boundsProperties.size() != 4 && shader.boundsProperties.size() != 5) return false;
+            // A rounded box names the sides between its corners' centres: the
+            // corners reach a radius beyond them.
+            const float corner = shader.boundsProperties.size() == 5 ? std::abs(value(4)->value[0]) : 0.0f;
             const float x = value(0)->value[0], y = value(1)->value[0];
-            const float width = value(2)->value[0], height = value(3)->value[0];
+            const float width = value(2)->value[0] + (corner + corner), height = value(3)->value[0] + (corner + corner);
             left = std::min(x, x + width), right = std::max(x, x + width);
             bottom = std::min(y, y + height), top = std::max(y, y + height);
             break;

@@ -151,8 +151,10 @@ GLint BatchedSampler(Shader::Impl::Batched& batched, PropertyId id) {
     return location;
 }
 
-DrawBatch::Key BatchKey(const Shader::Impl& shader) {
-    DrawBatch::Key key;
+// Filled in place for every draw: a fresh key would be zeroed first, whose
+// texture arrays cost a line draw a tenth of its processor time.
+DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
+    static DrawBatch::Key key;
     key.program = shader.batched.program;
     key.state = shader.state;
     if (target && target->Alive()) {
@@ -170,6 +172,10 @@ DrawBatch::Key BatchKey(const Shader::Impl& shader) {
     key.plainProgram = shader.program;
     key.plainUniforms = &shader.batched.plainUniforms;
     key.plainSamplers = pass.plainSamplers;
+    key.mode = mode;
+    key.vertexArray = 0;
+    key.indexCount = 0;
+    key.streamed = false;
     return key;
 }
 
@@ -433,8 +439,7 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
     Shader::Impl& shader = *pass.material->shader;
     if (pass.batched) {
         RecordBuiltins(shader.batched, placement);
-        DrawBatch::Key key = BatchKey(shader);
-        key.mode = mode;
+        DrawBatch::Key& key = BatchKey(shader, mode);
         if (vertices) {
             key.streamed = true;
             const bool joinable = !shader.batched.source.readsVertexId;
@@ -610,13 +615,18 @@ void DrawImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, in
             submittedCount = count - count % 2;
             break;
         case Immediate::Primitive::Triangles: submittedCount = count - count % 3; break;
-        case Immediate::Primitive::Quads:
-            expanded.clear();
-            for (int q = 0; q + 4 <= count; q += 4)
-                for (int corner : {0, 1, 2, 0, 2, 3}) expanded.push_back(vertices[q + corner]);
+        case Immediate::Primitive::Quads: {
+            // Written through a pointer: a push_back per vertex reloads the
+            // vector's end after every store.
+            const int quads = count / 4;
+            expanded.resize(static_cast<std::size_t>(quads) * 6);
+            GpuVertex* out = expanded.data();
+            for (const GpuVertex* quad = vertices; quad != vertices + 4 * quads; quad += 4)
+                for (const int corner : {0, 1, 2, 0, 2, 3}) *out++ = quad[corner];
             submitted = expanded.data();
             submittedCount = static_cast<int>(expanded.size());
             break;
+        }
     }
     if (submittedCount == 0) return;
 

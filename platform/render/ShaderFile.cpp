@@ -127,9 +127,11 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
     }
     if (directive == "#bounds") {
         const std::string kind = arguments > 0 ? words[1] : "";
-        const bool fits = (kind == "circle" && arguments >= 3) || (kind == "box" && arguments == 5) ||
+        const bool fits = (kind == "circle" && arguments >= 3) ||
+                          (kind == "box" && (arguments == 5 || arguments == 6)) ||
                           (kind == "segment" && arguments == 3);
-        if (!fits) return "#bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT or segment START END";
+        if (!fits)
+            return "#bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT [CORNER] or segment START END";
         file.bounds = {kind, std::vector<std::string>(words.begin() + 2, words.end())};
         return "";
     }

@@ -13,6 +13,7 @@
 #include "GfxRectangleProbe.h"
 #include "GfxRender.h"
 #include "drawing/GFX.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 using GfxPixelChecks::BinOffset;
@@ -329,6 +330,48 @@ TEST(GfxRectanglePixels, AMatrixLeftOnTheSharedFillMaterialDoesNotMoveTheFills) 
     fill.SetMatrix("RotationMatrix", Platform::Mat4::RotationZ(0.7f));
     const Frame after = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
     EXPECT_EQ(after.pixels, plain.pixels);
+}
+
+// A draw that comes after a rounded outline and crosses it stays over it when
+// draws are joined: a line over the outline's upper right corner, with a line
+// of the same kind drawn before the outline far from it, which the later line
+// could join only by passing the outline.
+TEST(GfxRectanglePixels, ALineOverARoundedOutlinesCornerStaysOverItWhenDrawsAreJoined) {
+    const ColorF kRed{1, 0, 0, 1};
+    const RectF box{-0.3f, -0.2f, 0.5f, 0.4f};
+    constexpr float kArc = 0.12f;
+    // The corner's centre, and its arc's middle point.
+    const float centreX = box.x + box.width - kArc, centreY = box.y + box.height - kArc;
+    constexpr float kDiagonal = 0.70710678f;
+    auto paint = [&] {
+        GFX::DrawLine({-0.5f, -0.8f, 0}, {-0.2f, -0.8f, 0}, kRed, 1);
+        GFX::DrawRectangleArc(box, kWhite, kArc);
+        GFX::DrawLine({centreX + 0.5f * kArc * kDiagonal, centreY + 0.5f * kArc * kDiagonal, 0},
+                      {centreX + 1.5f * kArc * kDiagonal, centreY + 1.5f * kArc * kDiagonal, 0}, kRed, 1);
+    };
+    Platform::Render::SetBatching(false);
+    const Frame alone = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
+    Platform::Render::SetBatching(true);
+    const Frame joined = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
+
+    // Where the line crosses the outline's opaque middle, the reddest pixel
+    // nearby is the line's own colour, with no white of the outline over it.
+    const int x = static_cast<int>(std::lround(joined.PixelX(centreX + kArc * kDiagonal)));
+    const int y = static_cast<int>(std::lround(joined.PixelY(centreY + kArc * kDiagonal)));
+    for (const Frame* frame : {&alone, &joined}) {
+        Rgba reddest{0, 255, 255, 255};
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Rgba pixel = frame->At(x + dx, y + dy);
+                if (pixel.r - pixel.g > reddest.r - reddest.g) reddest = pixel;
+            }
+        EXPECT_TRUE(TestSupport::Near(reddest, Rgba{255, 0, 0, 255}, 1))
+            << (frame == &alone ? "alone: " : "joined: ") << reddest.r << " " << reddest.g << " " << reddest.b;
+    }
+    long differing = 0;
+    for (std::size_t i = 0; i < alone.pixels.size(); ++i)
+        differing += std::abs(int(alone.pixels[i]) - int(joined.pixels[i])) > 1;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST(ShaderFile, BoundsNameTheirKindAndProperties) {
     } cases[] = {
         {"#bounds circle Position SizeStart SizeEnd Matrix", "circle", {"Position", "SizeStart", "SizeEnd", "Matrix"}},
         {"#bounds box X Y Width Height", "box", {"X", "Y", "Width", "Height"}},
+        {"#bounds box X Y Width Height Arc", "box", {"X", "Y", "Width", "Height", "Arc"}},
         {"#bounds segment PositionStart PositionEnd", "segment", {"PositionStart", "PositionEnd"}},
     };
     for (const auto& c : cases) {
@@ -109,7 +110,8 @@ TEST(ShaderFile, ACircleDetailMayLeaveTheMatrixOut) {
 
 TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
     const char* const kBadBounds =
-        "Bad.glsl:1: #bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT or segment START END";
+        "Bad.glsl:1: #bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT [CORNER] or segment START "
+        "END";
     const char* const kBadCircleDetail =
         "Bad.glsl:1: #circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
         "pixels";

@@ -14,7 +14,7 @@
 // Layers up to 2 on either side (MostLayersNeeded of the band's 1.5-pixel
 // reach), in the normal's z.
 #spread_within normal.z -0.125 0.125
-#bounds box X Y Width Height
+#bounds box X Y Width Height Arc
 #vertex
 uniform float X;
 uniform float Y;
