@@ -168,6 +168,8 @@ try {
     await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._PlatformLastFrame()))
         .some((draw) => draw.kind === 'gui-label' && draw.text === 'Copied'), null, { timeout: 10000, polling: 50 });
     assert.ok(Date.now() - pressed >= LONG_PRESS_MS, 'the copy waits for the long press');
+    // A change without input reaches the screen a frame after it is recorded.
+    await waitFrames(page, 2);
     const cued = await screenshot(page, 'web-accessible-copied.png');
     assert.deepEqual(labels(await lastFrame(page)), ['95', 'Copied']);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });

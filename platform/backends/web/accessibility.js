@@ -19,7 +19,8 @@ Module.accessibility = (function() {
     var regions = [];   // the last frame's, as the app sent them
     var pendingCopy = null;  // text the browser refused until the next gesture
 
-    function canvas() { return Module.canvas; }
+    // The page's script may set up Module before the canvas element exists.
+    function canvas() { return Module.canvas || document.getElementById('canvas'); }
 
     // The screen inside the canvas element, which shows it letterboxed
     // (object-fit: contain): its top-left corner and scale in CSS pixels.
