@@ -24,8 +24,7 @@ constexpr int kMostWindowsBeforeRaise = 64;
 
 BufferSize FitBuffer(double cssWidth, double cssHeight, double devicePixelRatio, double scale, int screenWidth,
                      int screenHeight) {
-    if (!(cssWidth > 0 && cssHeight > 0 && devicePixelRatio > 0 && scale > 0) || screenWidth <= 0 ||
-        screenHeight <= 0)
+    if (!(cssWidth > 0 && cssHeight > 0 && devicePixelRatio > 0 && scale > 0) || screenWidth <= 0 || screenHeight <= 0)
         return {};
     const double aspect = static_cast<double>(screenWidth) / screenHeight;
     const double pixels = devicePixelRatio * scale;
