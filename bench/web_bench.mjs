@@ -92,13 +92,14 @@ async function screens(phone, throttle, shotName) {
         await page.waitForTimeout(1000);  // past the first frames and the fade-in
         const intro = await framesPerSecond(page, 'Module._PlatformFrames()');
         const introScale = await page.evaluate(() => Module._PlatformBufferScale());
+        const sound = await page.evaluate(() => ({ underruns: PageAudio.underruns, leadBlocks: PageAudio.leadBlocks }));
         await tapCanvasRectangle(page, arrow);
         await waitForScene(page, 'Game Scene', 10);
         for (const key of ['Tile9', 'Tile8', 'Tile7', 'TileMul', 'Tile6', 'TileEqual'])
             await tapCanvasRectangle(page, keys[`${key}Rectangle`]);
         await page.waitForTimeout(500);
         if (shotName) await page.screenshot({ path: path.join(shotDir, shotName) });
-        return { intro, introScale, calculator: await framesPerSecond(page, 'Module._PlatformFrames()') };
+        return { intro, introScale, sound, calculator: await framesPerSecond(page, 'Module._PlatformFrames()') };
     } finally {
         await close();
     }
@@ -186,6 +187,8 @@ try {
     console.log(`${THROTTLE}× CPU throttle at ${size(PHONES.tall)}: bare cleared canvas ${spread(bare, 1)} fps, ` +
                 `intro ${spread(app.map((r) => r.intro), 1)} fps (buffer scale ${spread(app.map((r) => r.introScale), 3)}), ` +
                 `calculator ${spread(app.map((r) => r.calculator), 1)} fps`);
+    console.log(`the intro's sound at ${THROTTLE}× throttle: worklet ran dry ${spread(app.map((r) => r.sound.underruns), 0)} ` +
+                `times, lead ${spread(app.map((r) => r.sound.leadBlocks), 0)} blocks of 1024 frames`);
 } finally {
     server.close();
 }

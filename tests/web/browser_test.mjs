@@ -14,7 +14,8 @@
 // first presses a key, and their pinch does not zoom.
 // Run 2 (autoplay allowed): the intro pulses with the music that plays; a
 // hidden page rests the sound and the frames, and shown again the intro goes
-// on and ends by itself. Runs 3 and 4 (no Web Audio at all; an AudioContext
+// on and ends by itself; a long task on the page's thread deepens the sound's
+// queue. Runs 3 and 4 (no Web Audio at all; an AudioContext
 // that is never let start): the intro runs on the frames' time and ends by
 // itself too. Run 4b (no AudioWorklet, as over plain http on a LAN address):
 // the script-node fallback plays the music.
@@ -330,6 +331,22 @@ async function hiddenPageRests(page) {
     assert.equal(await state(), 'running');
 }
 
+// The worklet's queue starts two blocks deep; a task that holds the page's
+// thread longer than that lets it run dry, and from then on one more block
+// is kept (up to four), the music going on.
+async function longTaskDeepensTheSoundQueue(page) {
+    const sound = () => page.evaluate(() => ({ underruns: PageAudio.underruns, lead: PageAudio.leadBlocks,
+                                               played: Module.audioFramesPlayed }));
+    const before = await sound();
+    assert.equal(before.lead, Math.min(2 + before.underruns, 4), `the lead follows the underruns (${JSON.stringify(before)})`);
+    await page.evaluate(() => { for (const end = performance.now() + 250; performance.now() < end;); });
+    await page.waitForFunction((count) => PageAudio.underruns > count, before.underruns, { timeout: 2000 });
+    await page.waitForTimeout(300);
+    const after = await sound();
+    assert.equal(after.lead, Math.min(2 + after.underruns, 4), `one more block a time it ran dry (${JSON.stringify(after)})`);
+    assert.ok(after.played > before.played + 4800, `the music goes on (${after.played - before.played} frames)`);
+}
+
 // `sound`: 'plays' (on the worklet), 'fallback' (no AudioWorklet: the script
 // node plays), 'held' (an AudioContext that stays suspended) or 'none'.
 async function introEndsByItself(server, extraArguments, initScript, sound, what) {
@@ -337,7 +354,10 @@ async function introEndsByItself(server, extraArguments, initScript, sound, what
     try {
         await page.touchscreen.tap(206, 457);
         await waitForScene(page, 'Intro Scene', 5);
-        if (sound === 'plays') await hiddenPageRests(page);
+        if (sound === 'plays') {
+            await hiddenPageRests(page);
+            await longTaskDeepensTheSoundQueue(page);
+        }
         const radii = await samplesDuringIntro(page, 4);
         const audio = await page.evaluate(() => ({
             state: Module.webAudio ? Module.webAudio.state : 'none',
