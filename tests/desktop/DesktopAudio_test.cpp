@@ -23,7 +23,9 @@ TEST(DesktopAudio, TheDeviceRestsUntilSomethingPlaysAndAgainWhenNothingDoes) {
     std::atomic<long> pulled{0};
     std::unique_ptr<Backend> backend = CreateDesktopBackend();
     std::string error;
-    ASSERT_TRUE(backend->OpenAudio(kSampleRate, [&](float*, int frames) { pulled += frames; }, error)) << error;
+    ASSERT_TRUE(backend->OpenAudio(
+        kSampleRate, [&](float*, int frames) { pulled += frames; }, error))
+        << error;
     const auto pulledOver = [&](auto wait) {
         const long before = pulled;
         std::this_thread::sleep_for(wait);

@@ -51,14 +51,15 @@ EM_JS(void, MarkFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+double CurrentScale() { return run->heldScale != kFollowFrameRate ? run->heldScale : run->bufferScale.Scale(); }
+
 // The drawing buffer follows the canvas's CSS size, the device's pixels
 // per CSS pixel and the scale, checked each frame (a turned phone, a
 // resized window, a new scale).
 void FitBufferToPage() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double scale = run->heldScale != kFollowFrameRate ? run->heldScale : run->bufferScale.Scale();
-    const BufferSize wanted = FitBuffer(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), scale,
+    const BufferSize wanted = FitBuffer(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), CurrentScale(),
                                         run->screenWidth, run->screenHeight);
     if (wanted.width == 0 || wanted == run->refused ||
         (wanted.width == run->session->Width() && wanted.height == run->session->Height()))
@@ -172,10 +173,7 @@ EMSCRIPTEN_KEEPALIVE void PlatformWake() {
 EMSCRIPTEN_KEEPALIVE double PlatformFrames() { return static_cast<double>(Platform::run->frames); }
 
 // The drawing buffer's scale (1 = every device pixel); the frame rate sets it.
-EMSCRIPTEN_KEEPALIVE double PlatformBufferScale() {
-    return Platform::run->heldScale != Platform::kFollowFrameRate ? Platform::run->heldScale
-                                                                   : Platform::run->bufferScale.Scale();
-}
+EMSCRIPTEN_KEEPALIVE double PlatformBufferScale() { return Platform::CurrentScale(); }
 
 // Holds the buffer at `scale` (a comparison's steady picture), or with 0
 // lets the frame rate set it again.
