@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Fuzz::SilenceLog();
     std::string error;
     // Every include names a uniform and a function, so included uniforms are batched too.
-    const Platform::ShaderIncludeReader readInclude = [](const std::string&, std::string&) {
+    const Platform::ShaderIncludeReader readInclude = [](const std::string&, std::size_t, std::string&) {
         return std::optional<std::string>("uniform vec2 Shared;\nfloat Half(float x) { return x * 0.5; }\n");
     };
     const auto file = Platform::ParseShaderFile(Fuzz::Text(data, size), "fuzz.glsl", error, readInclude);

@@ -56,6 +56,7 @@ slack=4096
 declare -A max_len=(
   [scene_file]=$(( (4 << 20) + slack ))     # kMaxSceneFileBytes
   [shader_file]=$(( (1 << 20) + slack ))    # kMaxShaderFileBytes; the expanded source stops at 256 KB
+  [batched_shader]=$(( (1 << 20) + slack )) # shader files too
   [events_file]=$(( (4 << 20) + slack ))    # kMaxEventScriptBytes
   [options]=$(( (2 << 20) + slack ))
   [number_text]=$(( 64 << 10 ))
@@ -64,7 +65,7 @@ declare -A max_len=(
 )
 # A dictionary per format: keys, directives, chunk names (fuzz/dict).
 declare -A dictionary=(
-  [scene_file]=json [shader_file]=shader [events_file]=events [options]=options
+  [scene_file]=json [shader_file]=shader [batched_shader]=shader [events_file]=events [options]=options
   [number_text]=number [png]=png [audio_clip]=ogg
 )
 
