@@ -80,9 +80,10 @@ async function bareCanvasFps(phone, throttle) {
 }
 
 // Intro and calculator frame rates; the calculator's includes the frames at
-// rest, which the loop runs but does not draw.
+// rest, which the loop runs but does not draw. The drawing buffer follows the
+// frame rate, as on a phone; its scale at the end of the intro is given too.
 async function screens(phone, throttle, shotName) {
-    const { page, context, close } = await openPhonePage(server, { phone, capture: false });
+    const { page, context, close } = await openPhonePage(server, { phone, capture: false, bufferScale: 0 });
     try {
         const cdp = await context.newCDPSession(page);
         await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
@@ -90,13 +91,15 @@ async function screens(phone, throttle, shotName) {
         await waitForScene(page, 'Intro Scene', 10);
         await page.waitForTimeout(1000);  // past the first frames and the fade-in
         const intro = await framesPerSecond(page, 'Module._PlatformFrames()');
+        const introScale = await page.evaluate(() => Module._PlatformBufferScale());
+        const sound = await page.evaluate(() => ({ underruns: PageAudio.underruns, leadBlocks: PageAudio.leadBlocks }));
         await tapCanvasRectangle(page, arrow);
         await waitForScene(page, 'Game Scene', 10);
         for (const key of ['Tile9', 'Tile8', 'Tile7', 'TileMul', 'Tile6', 'TileEqual'])
             await tapCanvasRectangle(page, keys[`${key}Rectangle`]);
         await page.waitForTimeout(500);
         if (shotName) await page.screenshot({ path: path.join(shotDir, shotName) });
-        return { intro, calculator: await framesPerSecond(page, 'Module._PlatformFrames()') };
+        return { intro, introScale, sound, calculator: await framesPerSecond(page, 'Module._PlatformFrames()') };
     } finally {
         await close();
     }
@@ -172,7 +175,8 @@ try {
         const runs = [];
         for (let i = 0; i < LAUNCHES; ++i)
             runs.push(await screens(phone, 1, shotDir && i === 0 ? `web-${phone.viewport.width}x${phone.viewport.height}.png` : undefined));
-        console.log(`${size(phone)} ×${phone.deviceScaleFactor}: intro ${spread(runs.map((r) => r.intro), 1)} fps, ` +
+        console.log(`${size(phone)} ×${phone.deviceScaleFactor}: intro ${spread(runs.map((r) => r.intro), 1)} fps ` +
+                    `(buffer scale ${spread(runs.map((r) => r.introScale), 3)}), ` +
                     `calculator ${spread(runs.map((r) => r.calculator), 1)} fps`);
     }
     const bare = [], app = [];
@@ -181,7 +185,10 @@ try {
         app.push(await screens(PHONES.tall, THROTTLE));
     }
     console.log(`${THROTTLE}× CPU throttle at ${size(PHONES.tall)}: bare cleared canvas ${spread(bare, 1)} fps, ` +
-                `intro ${spread(app.map((r) => r.intro), 1)} fps, calculator ${spread(app.map((r) => r.calculator), 1)} fps`);
+                `intro ${spread(app.map((r) => r.intro), 1)} fps (buffer scale ${spread(app.map((r) => r.introScale), 3)}), ` +
+                `calculator ${spread(app.map((r) => r.calculator), 1)} fps`);
+    console.log(`the intro's sound at ${THROTTLE}× throttle: worklet ran dry ${spread(app.map((r) => r.sound.underruns), 0)} ` +
+                `times, lead ${spread(app.map((r) => r.sound.leadBlocks), 0)} blocks of 1024 frames`);
 } finally {
     server.close();
 }

@@ -103,7 +103,6 @@ const CALCULATOR::Key* CALCULATOR::FindKey(BUTTONSTATE button) {
 void CALCULATOR::Start() {
     GuiStyle = Platform::TextStyle{};
     GuiStyle->alignment = Platform::TextAnchor::MiddleRight;
-    GuiStyle->fontSize = Platform::Screen::Width() / kFontSizesAcrossScreen;
 }
 
 // Nothing changes between key releases.
@@ -119,7 +118,11 @@ void CALCULATOR::OnGUI() {
 
 void CALCULATOR::Paint() {
     UI::DrawTexture(UI::kCanvasRectangle, BackgroundTexture);
-    if (GuiStyle) UI::FitLabel(NumberRectangle, Number, *GuiStyle);
+    if (GuiStyle) {
+        // The screen can change size while the app runs (a browser's buffer).
+        GuiStyle->fontSize = Platform::Screen::Width() / kFontSizesAcrossScreen;
+        UI::FitLabel(NumberRectangle, Number, *GuiStyle);
+    }
     if (const Key* held = FindKey(ButtonState)) UI::DrawTexture(this->*held->tile, this->*held->highlight);
     PublishRegions();
 }

@@ -24,7 +24,6 @@ constexpr int kFontSizesAcrossScreen = 24;
 void TAPTOSTART::Start() {
     TextStyle = Platform::TextStyle{};
     TextStyle->alignment = Platform::TextAnchor::MiddleCenter;
-    TextStyle->fontSize = Platform::Screen::Width() / kFontSizesAcrossScreen;
     TextStyle->textColor = kPromptRed;
 }
 
@@ -42,7 +41,11 @@ void TAPTOSTART::OnGUI() {
     const float breath = std::sin(Time * kBreathsPerSecond * Platform::kTurnFloat);
     Velko::GFX::DrawCircleFill(kIntroDiscCenter, kDiscRed, kIntroRestingRadius + kBreathDepth * breath);
     UI::DrawTexture(LogoRectangle, LogoTexture);
-    if (TextStyle) UI::Label(TextRectangle, kPrompt, *TextStyle);
+    if (TextStyle) {
+        // The screen can change size while the app runs (a browser's buffer).
+        TextStyle->fontSize = Platform::Screen::Width() / kFontSizesAcrossScreen;
+        UI::Label(TextRectangle, kPrompt, *TextStyle);
+    }
 }
 
 void RegisterTapToStartScreen() {

@@ -26,6 +26,13 @@ public:
     // Makes a GL 3.3 core (or GLES 3.0) context current for a phone screen of
     // screenWidth x screenHeight pixels.
     virtual bool CreateContext(int screenWidth, int screenHeight, std::string& error) = 0;
+    // The screen takes a new size between frames (the renderer already has
+    // it): a backend drawing on its own framebuffer resizes that, and input
+    // maps to the new size. False, with why, when it cannot.
+    virtual bool ResizeScreen(int screenWidth, int screenHeight, std::string& error) {
+        (void)screenWidth, (void)screenHeight, (void)error;
+        return true;
+    }
     // Appends pending input; gives false when the user asked to quit.
     virtual bool PollEvents(std::vector<InputEvent>& out) = 0;
     // True when the context's own framebuffer is the phone screen (a canvas

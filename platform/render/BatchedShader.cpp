@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
+
+#include "platform/core/TextSplit.h"
 
 namespace Platform {
 namespace {
@@ -35,11 +36,9 @@ struct Uniform {
 // A "uniform ..." line's declaration; nothing for other lines. `reason` is
 // set for a uniform a record cannot carry.
 std::optional<Declaration> ReadDeclaration(const std::string& line, std::string& reason) {
-    std::istringstream words(line.substr(0, line.find(';')));
-    std::string word;
-    if (!(words >> word) || word != "uniform") return std::nullopt;
-    std::vector<std::string> rest;
-    while (words >> word) rest.push_back(word);
+    std::vector<std::string> rest = TextSplit::Words(line.substr(0, line.find(';')));
+    if (rest.empty() || rest.front() != "uniform") return std::nullopt;
+    rest.erase(rest.begin());
     const bool precision = !rest.empty() && std::find(std::begin(kPrecisions), std::end(kPrecisions), rest.front()) !=
                                                 std::end(kPrecisions);
     if (precision) rest.erase(rest.begin());
@@ -62,9 +61,8 @@ std::optional<Declaration> ReadDeclaration(const std::string& line, std::string&
 // Rewrites the uniform lines of one stage's body and notes each uniform.
 // False (with `reason`) for a declaration a record cannot carry.
 bool RewriteStage(std::string& body, Stage stage, std::vector<Uniform>& uniforms, std::string& reason) {
-    std::istringstream lines(body);
-    std::string rewritten, line;
-    while (std::getline(lines, line)) {
+    std::string rewritten;
+    const bool read = TextSplit::ForEachLine(body, [&](std::string line) {
         const auto declaration = ReadDeclaration(line, reason);
         if (!reason.empty()) return false;
         if (declaration && declaration->components > 0) {
@@ -84,7 +82,9 @@ bool RewriteStage(std::string& body, Stage stage, std::vector<Uniform>& uniforms
         }
         rewritten += line;
         rewritten += '\n';
-    }
+        return true;
+    });
+    if (!read) return false;
     body = std::move(rewritten);
     return true;
 }

@@ -55,6 +55,36 @@ bool Init(int width, int height, std::string& error, bool onDefaultFramebuffer) 
     return true;
 }
 
+bool Resize(int width, int height, std::string& error) {
+    if (!initialized || lost) {
+        error = "the renderer has no context to resize in";
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        error = "screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive";
+        return false;
+    }
+    if (width == screenWidth && height == screenHeight) return true;
+    if (width > maxTextureSize || height > maxTextureSize) {
+        error = "screen size " + std::to_string(width) + "x" + std::to_string(height) + " is above the GL's limit of " +
+                std::to_string(maxTextureSize);
+        return false;
+    }
+    DrawBatch::Flush();
+    if (!screenIsDefault) {
+        FramebufferObjects resized;
+        if (!CreateFramebuffer(width, height, resized, error)) return false;
+        Gpu::Delete(Gpu::ObjectKind::Framebuffer, screen.framebuffer);
+        Gpu::Delete(Gpu::ObjectKind::Renderbuffer, screen.depthBuffer);
+        Gpu::Delete(Gpu::ObjectKind::Texture, screen.colorTexture);
+        screen = resized;
+    }
+    screenWidth = width;
+    screenHeight = height;
+    Gpu::InvalidateStateCache();
+    return true;
+}
+
 void Shutdown() {
     if (!initialized) return;
     DrawBatch::Discard();

@@ -22,6 +22,12 @@ bool Init(int screenWidth, int screenHeight, std::string& error, bool onDefaultF
 void Shutdown();
 bool Initialized();
 
+// Gives the screen a new size between frames: the screen framebuffer is made
+// again at that size (its picture is gone), or, on the context's own
+// framebuffer, the backend has already resized it. False, with why, keeps
+// the old size and framebuffer.
+bool Resize(int screenWidth, int screenHeight, std::string& error);
+
 unsigned ScreenFramebuffer();
 int ScreenWidth();
 int ScreenHeight();

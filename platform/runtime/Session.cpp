@@ -37,7 +37,7 @@ struct Session::Impl {
     bool sceneLoadFailed = false;
     bool sleepWhenIdle = false;
     bool atRest = false;        // the last frame drew nothing
-    bool sceneChanged = false;  // since the last frame: its picture is drawn in full
+    bool redrawInFull = false;  // a new scene or screen size since the last frame
     IdleFrames idleFrames;
     LoadedScene scene;
     std::vector<InputEvent> queuedEvents;
@@ -87,7 +87,7 @@ struct Session::Impl {
     void Activate(LoadedScene next) {
         scene = LoadedScene{};  // the old objects go before the new ones start
         scene = std::move(next);
-        sceneChanged = true;
+        redrawInFull = true;
         SceneManager::SetActiveSceneName(scene.name);
         for (SceneObject& object : scene.objects)
             if (object.audioSource && object.audioSource->playOnAwake) object.audioSource->Play();
@@ -198,8 +198,8 @@ void Session::Step(float dt) {
     impl_->SendToEveryObject({EventType::Layout, {}});
     // Without the capture there is nothing to compare, so every frame is drawn.
     const bool wake =
-        !events.empty() || impl_->sceneChanged || impl_->backend->TakePictureLost() || !Capture::Enabled();
-    impl_->sceneChanged = false;
+        !events.empty() || impl_->redrawInFull || impl_->backend->TakePictureLost() || !Capture::Enabled();
+    impl_->redrawInFull = false;
     const bool submits = !impl_->sleepWhenIdle || impl_->idleFrames.Submits(wake);
     const bool wasSubmitting = Render::SubmissionEnabled();
     if (!submits) Render::SetSubmission(false);
@@ -247,6 +247,21 @@ void Session::RenderFrame(const std::function<void()>& paint, ColorF clear) {
     paint();
     Accessibility::EndFrame();
     Render::EndFrame();
+}
+
+bool Session::Resize(int width, int height, std::string& error) {
+    const int oldWidth = impl_->width, oldHeight = impl_->height;
+    if (!Render::Resize(width, height, error)) return false;
+    if (!impl_->backend->ResizeScreen(width, height, error)) {
+        std::string ignored;
+        Render::Resize(oldWidth, oldHeight, ignored);
+        return false;
+    }
+    impl_->width = width;
+    impl_->height = height;
+    FrameState::SetScreenSize(width, height);
+    impl_->redrawInFull = true;  // nothing of the old picture is on screen
+    return true;
 }
 
 std::vector<uint8_t> Session::ReadPixels() const { return Render::ReadScreenPixels(); }

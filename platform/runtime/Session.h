@@ -92,6 +92,11 @@ public:
     // on the screen framebuffer (cleared to `clear` first).
     void RenderFrame(const std::function<void()>& paint, ColorF clear = {0, 0, 0, 1});
 
+    // Gives the screen a new size from the next frame on; the screens lay
+    // out for it and the next frame is drawn in full. False, with why, keeps
+    // the old size.
+    bool Resize(int width, int height, std::string& error);
+
     // The screen framebuffer as RGBA bytes, top row first.
     std::vector<uint8_t> ReadPixels() const;
     bool SaveScreenshot(const std::string& pngFile, std::string& error) const;

@@ -99,19 +99,22 @@ TEST(CalculatorKeypad, DefaultTilesAllShareOneSquare) {
     }
 }
 
-TEST(CalculatorKeypad, FontSizeIsAnEighthOfTheWidthAtStart) {
+TEST(CalculatorKeypad, FontSizeIsAnEighthOfTheWidthItIsPaintedAt) {
+    // The width may change between frames (a browser's buffer): each paint
+    // takes the one it is drawn at.
+    Platform::Session& session = TestSupport::HeadlessSession(1080, 1920);
+    CALCULATOR calculator;
+    EXPECT_FALSE(CalculatorProbe::GuiStyle(calculator).has_value());
+    calculator.Start();
+    ASSERT_TRUE(CalculatorProbe::GuiStyle(calculator).has_value());
+    EXPECT_EQ(CalculatorProbe::GuiStyle(calculator)->alignment, Platform::TextAnchor::MiddleRight);
     const struct { int width, fontSize; } cases[] = {{1080, 135}, {720, 90}, {1000, 125}, {1079, 134}};
     for (const auto& c : cases) {
         Platform::FrameState::SetScreenSize(c.width, 1920);
-        CALCULATOR calculator;
-        EXPECT_FALSE(CalculatorProbe::GuiStyle(calculator).has_value());
-        calculator.Start();
-        ASSERT_TRUE(CalculatorProbe::GuiStyle(calculator).has_value());
+        session.RenderFrame([&] { SendEvent(calculator, Platform::EventType::Repaint, {}); });
         EXPECT_EQ(CalculatorProbe::GuiStyle(calculator)->fontSize, c.fontSize) << c.width;
-        EXPECT_EQ(CalculatorProbe::GuiStyle(calculator)->alignment, Platform::TextAnchor::MiddleRight);
-        Platform::FrameState::SetScreenSize(c.width / 2, 1920);  // fixed once started
-        EXPECT_EQ(CalculatorProbe::GuiStyle(calculator)->fontSize, c.fontSize);
     }
+    Platform::FrameState::SetScreenSize(1080, 1920);
 }
 
 // Solid fixture textures so that every painted pixel tells what covers it.

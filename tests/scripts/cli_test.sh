@@ -82,8 +82,10 @@ expect_run broken_later_scene 1 "scene 'Game Scene' was not loaded; staying in '
 # software GL driver reserves gigabytes it never touches).
 max_rss_kb=$((512 * 1024))
 # AddressSanitizer keeps freed memory in quarantine and adds shadow memory and
-# redzones: its builds get twice the bound.
-if ldd "$app" 2>/dev/null | grep -q libasan; then max_rss_kb=$((2 * max_rss_kb)); fi
+# redzones: its builds get twice the bound. (grep reads all of ldd's list:
+# with -q it would stop at the match, and under pipefail ldd's broken pipe
+# would fail the test of the condition.)
+if ldd "$app" 2>/dev/null | grep libasan >/dev/null; then max_rss_kb=$((2 * max_rss_kb)); fi
 # expect_fault NAME EXPECTED_EXIT EXPECTED_TEXT ARGS...: expect_run, plus the bounds above.
 expect_fault() {
   local name=$1 expected_exit=$2 expected_text=$3

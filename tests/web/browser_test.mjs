@@ -14,7 +14,8 @@
 // first presses a key, and their pinch does not zoom.
 // Run 2 (autoplay allowed): the intro pulses with the music that plays; a
 // hidden page rests the sound and the frames, and shown again the intro goes
-// on and ends by itself. Runs 3 and 4 (no Web Audio at all; an AudioContext
+// on and ends by itself; a long task on the page's thread deepens the sound's
+// queue. Runs 3 and 4 (no Web Audio at all; an AudioContext
 // that is never let start): the intro runs on the frames' time and ends by
 // itself too. Run 4b (no AudioWorklet, as over plain http on a LAN address):
 // the script-node fallback plays the music.
@@ -23,14 +24,16 @@
 // the next start runs it and takes taps with the network off.
 // Run 6: without WebGL 2, and with the wasm missing, the page says so; over
 // a slow link a loading bar shows how far the downloads are.
+// Run 7 (the CPU throttled): the drawing buffer comes down a step at a time,
+// and at the lower scale the calculator draws the same picture.
 // No run prints a console warning or error.
 import { strict as assert } from 'node:assert';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { CANVAS, PHONES, SCREEN, countGlDraws, frames, lastFrame, openPhonePage, pageFromCanvas, sceneName,
-         tapCanvasRectangle, waitFrames, waitForFirstFrame, waitForScene } from './phone.mjs';
+import { CANVAS, PHONE, PHONES, bufferScale, bufferSize, countGlDraws, fittedBuffer, frames, lastFrame, openPhonePage,
+         pageFromCanvas, sceneName, tapCanvasRectangle, waitFrames, waitForFirstFrame, waitForScene } from './phone.mjs';
 import { decodePng, countDiffering, inkIn } from './png.mjs';
 import { serveFolder } from './serve.mjs';
 
@@ -120,6 +123,10 @@ async function rotationKeepsTheScreenFitted(page, edge) {
     await waitFrames(page, 3);
     await page.waitForTimeout(100);  // the page's colour follows a frame later
     const sideways = await screenshot(page, 'web-calculator-sideways.png');
+    // The buffer follows: as tall as the page's 412 CSS pixels in device pixels.
+    assert.deepEqual(await bufferSize(page), fittedBuffer(PHONES.sideways.viewport, PHONE.deviceScaleFactor));
+    assert.deepEqual(await bufferSize(page), { width: 609, height: 1082 });
+    await displayShowsOneHundred(page, sideways, 'sideways');
     const screen = await shotRectangle(page, WHOLE_SCREEN);
     assert.ok(screen.left > 300 && Math.abs(screen.left - (sideways.width - screen.right)) <= 2, 'centred, page at the sides');
     assert.ok(screen.top <= 1 && screen.bottom >= sideways.height - 1, 'as tall as the page');
@@ -130,6 +137,88 @@ async function rotationKeepsTheScreenFitted(page, edge) {
     await page.mouse.click(point.x, point.y);
     await waitFrames(page, 2);
     assert.deepEqual(labels(await lastFrame(page)), ['0'], 'C clears the display');
+}
+
+function startViewIsDrawn(shot, whole, what) {
+    const centre = (whole.left + whole.right) >> 1;
+    assert.deepEqual(shot.pixel(centre, whole.top + 20).slice(0, 3), [255, 255, 255], `${what}: white background`);
+    assert.ok(shot.pixel(centre, Math.round(whole.top + (whole.bottom - whole.top) * 0.45))[1] < 40, `${what}: red disc`);
+}
+
+async function typeOneHundred(page) {
+    for (const key of ['Tile1', 'Tile2', 'TileDot', 'Tile5', 'TileMul', 'Tile8', 'TileEqual'])
+        await tapCanvasRectangle(page, calculatorFields[`${key}Rectangle`]);
+    assert.deepEqual(labels(await lastFrame(page)), ['100']);
+}
+
+async function displayShowsOneHundred(page, shot, what) {
+    const display = await shotRectangle(page, calculatorFields.NumberRectangle);
+    const digits = inkIn(shot, display, shot.pixel(display.left + 4, display.top + 4), 80);
+    assert.ok(digits.count > 500 && digits.left > (display.left + display.right) / 2,
+              `${what}: "100" is drawn right-aligned in the display (${JSON.stringify(digits)})`);
+}
+
+// The mean colour of the middle of every key's tile (its legend and face).
+async function keyColours(page, shot) {
+    const colours = {};
+    for (const name of Object.keys(calculatorFields).filter((field) => /^Tile.*Rectangle$/.test(field))) {
+        const [x, y, width, height] = calculatorFields[name];
+        const box = await shotRectangle(page, [x + width * 0.3, y + height * 0.3, width * 0.4, height * 0.4]);
+        const sum = [0, 0, 0];
+        let count = 0;
+        for (let py = box.top; py < box.bottom; ++py)
+            for (let px = box.left; px < box.right; ++px, ++count)
+                shot.pixel(px, py).slice(0, 3).forEach((channel, i) => { sum[i] += channel; });
+        colours[name] = sum.map((channel) => Math.round(channel / count));
+    }
+    return colours;
+}
+
+// Frames slowed far below the display's rate (the CPU throttled) take the
+// drawing buffer down a step at a time; held there, the calculator draws the
+// picture it draws with every device pixel: the same key colours, "100" in
+// the display.
+async function slowFramesLowerTheBuffer(server) {
+    const { page, context, problems, close } = await openPhonePage(server, { bufferScale: 0 });
+    try {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 12 });
+        const scales = [await bufferScale(page)];
+        for (const end = Date.now() + 60000; Date.now() < end && scales.at(-1) > 0.75; await page.waitForTimeout(200)) {
+            const scale = await bufferScale(page);
+            if (scale !== scales.at(-1)) scales.push(scale);
+        }
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+        assert.deepEqual(scales, [1, 0.875, 0.75], 'the scale comes down a step at a time');
+        await page.evaluate(() => Module._PlatformHoldBufferScale(0.75));
+        await waitFrames(page, 2);
+        assert.deepEqual(await bufferSize(page), fittedBuffer(PHONE.viewport, PHONE.deviceScaleFactor, 0.75));
+        assert.deepEqual(await bufferSize(page), { width: 811, height: 1442 });
+        const start = await screenshot(page, 'web-start-lowered.png');
+        startViewIsDrawn(start, await shotRectangle(page, WHOLE_SCREEN), 'tap to start, lowered');
+
+        await page.touchscreen.tap(206, 457);
+        await waitForScene(page, 'Intro Scene', 5);
+        await tapCanvasRectangle(page, introFields.ArrowRectangle);
+        await waitForScene(page, 'Game Scene', 5);
+        await typeOneHundred(page);
+        const lowered = await screenshot(page, 'web-calculator-lowered.png');
+        await displayShowsOneHundred(page, lowered, 'lowered');
+        await page.evaluate(() => Module._PlatformHoldBufferScale(1));
+        await waitFrames(page, 3);
+        assert.deepEqual(await bufferSize(page), { width: 1082, height: 1924 });
+        const whole = await screenshot(page, 'web-calculator-whole.png');
+        await displayShowsOneHundred(page, whole, 'whole');
+        assert.deepEqual(labels(await lastFrame(page)), ['100'], 'the display kept its text');
+        const [loweredKeys, wholeKeys] = [await keyColours(page, lowered), await keyColours(page, whole)];
+        for (const [name, colour] of Object.entries(wholeKeys))
+            assert.ok(colour.every((channel, i) => Math.abs(channel - loweredKeys[name][i]) <= 6),
+                      `${name}: ${loweredKeys[name]} lowered, ${colour} whole`);
+        assert.deepEqual(problems, []);
+        console.log(`run 7: 12x slower CPU took the buffer ${scales.join(' -> ')}; the calculator drew the same keys and "100"`);
+    } finally {
+        await close();
+    }
 }
 
 // At rest the calculator draws nothing: no WebGL draw or clear for 2 s, and
@@ -178,15 +267,12 @@ async function tapToCalculator(server) {
     try {
         // The tap-to-start view, drawn by the app: a white screen with the red disc.
         assert.equal(await sceneName(page), 'Start Scene');
-        // The canvas draws the phone screen at its own pixel size; CSS only fits it.
-        assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [SCREEN.width, SCREEN.height]);
+        // The canvas draws the phone screen in the device's own pixels (1081.5 across); CSS only fits it.
+        assert.deepEqual(await bufferSize(page), { width: 1082, height: 1924 });
         await waitFrames(page, 2);
         assert.deepEqual(labels(await lastFrame(page)), ['tap to start']);
         const start = await screenshot(page, 'web-start.png');
-        const whole = await shotRectangle(page, [0, 0, CANVAS.width, CANVAS.height]);
-        const centre = (whole.left + whole.right) >> 1;
-        assert.deepEqual(start.pixel(centre, whole.top + 20).slice(0, 3), [255, 255, 255], 'white background');
-        assert.ok(start.pixel(centre, Math.round(whole.top + (whole.bottom - whole.top) * 0.45))[1] < 40, 'red disc');
+        startViewIsDrawn(start, await shotRectangle(page, WHOLE_SCREEN), 'tap to start');
         // 412 x 915 is taller than the screen: page above and below it, white as the view's edge.
         assert.deepEqual(await pageAroundTakesTheEdgeColour(page, start, 'tap to start'), [255, 255, 255]);
 
@@ -204,14 +290,9 @@ async function tapToCalculator(server) {
 
         await tapCanvasRectangle(page, introFields.ArrowRectangle);
         await waitForScene(page, 'Game Scene', 5);
-        for (const key of ['Tile1', 'Tile2', 'TileDot', 'Tile5', 'TileMul', 'Tile8', 'TileEqual'])
-            await tapCanvasRectangle(page, calculatorFields[`${key}Rectangle`]);
-        assert.deepEqual(labels(await lastFrame(page)), ['100']);
+        await typeOneHundred(page);
         const calculator = await screenshot(page, 'web-calculator.png');
-        const display = await shotRectangle(page, calculatorFields.NumberRectangle);
-        const digits = inkIn(calculator, display, calculator.pixel(display.left + 4, display.top + 4), 80);
-        assert.ok(digits.count > 500 && digits.left > (display.left + display.right) / 2,
-                  `"100" is drawn right-aligned in the display (${JSON.stringify(digits)})`);
+        await displayShowsOneHundred(page, calculator, 'calculator');
         const edge = await pageAroundTakesTheEdgeColour(page, calculator, 'calculator');
         assert.ok(edge.some((channel) => channel > 8), `the keypad's edge, not black (${edge})`);
 
@@ -250,6 +331,22 @@ async function hiddenPageRests(page) {
     assert.equal(await state(), 'running');
 }
 
+// The worklet's queue starts two blocks deep; a task that holds the page's
+// thread longer than that lets it run dry, and from then on one more block
+// is kept (up to four), the music going on.
+async function longTaskDeepensTheSoundQueue(page) {
+    const sound = () => page.evaluate(() => ({ underruns: PageAudio.underruns, lead: PageAudio.leadBlocks,
+                                               played: Module.audioFramesPlayed }));
+    const before = await sound();
+    assert.equal(before.lead, Math.min(2 + before.underruns, 4), `the lead follows the underruns (${JSON.stringify(before)})`);
+    await page.evaluate(() => { for (const end = performance.now() + 250; performance.now() < end;); });
+    await page.waitForFunction((count) => PageAudio.underruns > count, before.underruns, { timeout: 2000 });
+    await page.waitForTimeout(300);
+    const after = await sound();
+    assert.equal(after.lead, Math.min(2 + after.underruns, 4), `one more block a time it ran dry (${JSON.stringify(after)})`);
+    assert.ok(after.played > before.played + 4800, `the music goes on (${after.played - before.played} frames)`);
+}
+
 // `sound`: 'plays' (on the worklet), 'fallback' (no AudioWorklet: the script
 // node plays), 'held' (an AudioContext that stays suspended) or 'none'.
 async function introEndsByItself(server, extraArguments, initScript, sound, what) {
@@ -257,7 +354,10 @@ async function introEndsByItself(server, extraArguments, initScript, sound, what
     try {
         await page.touchscreen.tap(206, 457);
         await waitForScene(page, 'Intro Scene', 5);
-        if (sound === 'plays') await hiddenPageRests(page);
+        if (sound === 'plays') {
+            await hiddenPageRests(page);
+            await longTaskDeepensTheSoundQueue(page);
+        }
         const radii = await samplesDuringIntro(page, 4);
         const audio = await page.evaluate(() => ({
             state: Module.webAudio ? Module.webAudio.state : 'none',
@@ -449,6 +549,7 @@ const server = await serveFolder(appDir);
 try {
     await serverSendsTypesAndCompressedCopies(server);
     await tapToCalculator(server);
+    await slowFramesLowerTheBuffer(server);
     await introEndsByItself(server, ['--autoplay-policy=no-user-gesture-required'], undefined, 'plays',
                             'run 2 (autoplay allowed)');
     await introEndsByItself(server, [], () => { delete window.AudioContext; delete window.webkitAudioContext; },

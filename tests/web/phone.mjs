@@ -14,7 +14,7 @@ export const PHONES = {
     small: { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
 };
 export const PHONE = PHONES.tall;
-export const SCREEN = { width: 1080, height: 1920 };  // the page's default phone screen
+export const SCREEN = { width: 1080, height: 1920 };  // the page's default phone screen: its aspect
 export const CANVAS = { width: 1000, height: 1500 };  // the screens' reference canvas units
 
 function browserArguments(extra) {
@@ -46,13 +46,30 @@ export function countGlDraws() {
     }
 }
 
+// The drawing buffer the page gives the screen in a `css` box of a phone
+// with `ratio` device pixels per CSS pixel, at `scale`: the side that fills
+// the box in whole device pixels, the other at the screen's aspect.
+export function fittedBuffer(css, ratio, scale = 1) {
+    const aspect = SCREEN.width / SCREEN.height;
+    if (css.width <= css.height * aspect) {
+        const width = Math.round(css.width * ratio * scale);
+        return { width, height: Math.round(width / aspect) };
+    }
+    const height = Math.round(css.height * ratio * scale);
+    return { width: Math.round(height * aspect), height };
+}
+
+export const bufferSize = (page) => page.evaluate(() => ({ width: canvas.width, height: canvas.height }));
+export const bufferScale = (page) => page.evaluate(() => Module._PlatformBufferScale());
+
 // A fresh browser (its own profile) on the page, after its first frame
 // unless `firstFrame` is false. The app's frame capture is on when `capture`
-// is. `problems` collects page errors and console errors and warnings.
+// is. The drawing buffer is held at `bufferScale` (steady pictures to
+// compare), or with 0 follows the frame rate. `problems` collects page errors and console errors and warnings.
 // `profile`: a browser profile folder to start with again (a phone's next
 // start of the app), kept at close; by default a fresh one, removed.
 export async function openPhonePage(server, { extraArguments = [], initScript, capture = true, phone = PHONE,
-                                              firstFrame = true, profile } = {}) {
+                                              firstFrame = true, profile, bufferScale = 1 } = {}) {
     const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'web-phone-profile-'));
     const context = await chromium.launchPersistentContext(userDataDir, {
         executablePath: chromiumPath, headless: true, args: browserArguments(extraArguments), ...phone });
@@ -69,6 +86,7 @@ export async function openPhonePage(server, { extraArguments = [], initScript, c
     await page.goto(`${server.url}/calculator.html`);
     if (!firstFrame) return { page, context, problems, close };
     await waitForFirstFrame(page);
+    await page.evaluate((scale) => Module._PlatformHoldBufferScale(scale), bufferScale);
     if (capture) await page.evaluate(() => Module._PlatformSetFrameCapture(1));
     return { page, context, problems, close };
 }
@@ -93,16 +111,19 @@ export async function waitFrames(page, count) {
 }
 
 // A point in canvas units to the page's CSS pixels: the canvas element fills
-// the viewport and shows the screen letterboxed (object-fit: contain).
+// the viewport and shows its buffer letterboxed (object-fit: contain).
 export async function pageFromCanvas(page, x, y) {
     const box = await page.evaluate(() => {
-        const r = document.getElementById('canvas').getBoundingClientRect();
-        return { left: r.left, top: r.top, width: r.width, height: r.height };
+        const element = document.getElementById('canvas');
+        const r = element.getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height,
+                 bufferWidth: element.width, bufferHeight: element.height };
     });
-    const scale = Math.min(box.width / SCREEN.width, box.height / SCREEN.height);
-    const left = box.left + (box.width - SCREEN.width * scale) / 2;
-    const top = box.top + (box.height - SCREEN.height * scale) / 2;
-    return { x: left + (x / CANVAS.width) * SCREEN.width * scale, y: top + (y / CANVAS.height) * SCREEN.height * scale };
+    const scale = Math.min(box.width / box.bufferWidth, box.height / box.bufferHeight);
+    const shownWidth = box.bufferWidth * scale, shownHeight = box.bufferHeight * scale;
+    const left = box.left + (box.width - shownWidth) / 2;
+    const top = box.top + (box.height - shownHeight) / 2;
+    return { x: left + (x / CANVAS.width) * shownWidth, y: top + (y / CANVAS.height) * shownHeight };
 }
 
 export async function tapCanvasRectangle(page, [x, y, width, height]) {

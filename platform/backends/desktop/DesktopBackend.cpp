@@ -245,6 +245,16 @@ public:
         audioDevice_ = 0;
     }
 
+    // While nothing plays the device is paused: no callback pulls silence,
+    // and the mixer follows the frames' time until a sound starts again.
+    void SetAudioWanted(bool wanted) override {
+        if (audioDevice_ != 0 && wanted != AudioRunning()) SDL_PauseAudioDevice(audioDevice_, wanted ? 0 : 1);
+    }
+
+    bool AudioRunning() const override {
+        return audioDevice_ != 0 && SDL_GetAudioDeviceStatus(audioDevice_) == SDL_AUDIO_PLAYING;
+    }
+
 private:
     // Ctrl+C copies what the screen offers to copy (the calculator's display).
     void CopyScreenText() {
@@ -324,8 +334,7 @@ private:
             error = SDL_GetError();
             return false;
         }
-        SDL_PauseAudioDevice(audioDevice_, 0);
-        return true;
+        return true;  // paused until something plays
     }
 
     SDL_Window* window_ = nullptr;

@@ -2,10 +2,11 @@
 // mouse input on it, Web Audio playing the mixer (page_audio.js), and the
 // page around the canvas coloured like the screen's edge.
 //
-// The canvas's drawing buffer is the phone screen itself (its fixed pixel
-// size), so frames are drawn straight into it; CSS fits the element to the
-// viewport's safe area with object-fit: contain, which centres the whole
-// screen like the desktop window, and input is mapped back the same way.
+// The canvas's drawing buffer is the phone screen itself (sized by the
+// browser loop to the device's pixels), so frames are drawn straight into
+// it; CSS fits the element to the viewport's safe area with object-fit:
+// contain, which centres the whole screen like the desktop window, and
+// input is mapped back the same way.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -133,6 +134,19 @@ public:
         emscripten_set_mouseleave_callback(kCanvas, this, EM_FALSE, OnMouse);
         emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, OnContextLost);
         emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, OnContextRestored);
+        return true;
+    }
+
+    // Resizing the canvas clears it: the next frame is drawn in full.
+    bool ResizeScreen(int screenWidth, int screenHeight, std::string& error) override {
+        if (emscripten_set_canvas_element_size(kCanvas, screenWidth, screenHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
+            error = "the page's canvas cannot be resized to " + std::to_string(screenWidth) + "x" +
+                    std::to_string(screenHeight);
+            return false;
+        }
+        screenWidth_ = screenWidth;
+        screenHeight_ = screenHeight;
+        pictureLost_ = true;
         return true;
     }
 

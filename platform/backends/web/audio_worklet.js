@@ -1,7 +1,7 @@
 // The page's audio worklet: plays the mixed blocks that the page posts
 // (interleaved stereo Float32Arrays) in order, silence when none is queued,
 // and reports how many frames it has played after each finished block and
-// when it runs dry.
+// when it runs dry after playing (not while waiting for its first block).
 class MixedBlockPlayer extends AudioWorkletProcessor {
   constructor() {
     super();
@@ -35,9 +35,9 @@ class MixedBlockPlayer extends AudioWorkletProcessor {
       }
     }
     this.played += written;
-    const ranDry = written < left.length && !this.starved;
+    const ranDry = written < left.length && !this.starved && this.played > 0;
     if (ranDry) this.starved = true;
-    if (finishedBlock || ranDry) this.port.postMessage({ played: this.played });
+    if (finishedBlock || ranDry) this.port.postMessage({ played: this.played, ranDry });
     return true;
   }
 }

@@ -16,10 +16,12 @@ var PageAudio = {
   framesSent: 0,      // mixed frames handed to the worklet
   samples: 0,         // the app's buffer for one block
   blockFrames: 0,
-  // Frames kept queued in the worklet ahead of what it has played: enough
-  // for a frame of the page's thread that runs long, not enough to be heard
-  // as lag.
-  leadBlocks: 4,
+  // Blocks kept queued in the worklet ahead of what it has played: as few
+  // as the page's thread needs. Each time the worklet runs dry (a frame of
+  // the page ran long) one more is kept, up to mostLeadBlocks (85 ms).
+  leadBlocks: 2,
+  mostLeadBlocks: 4,
+  underruns: 0,       // times the worklet ran dry while playing
   workletUrl: 'calculator.worklet.js',
 
   open: function(sampleRate, blockFrames) {
@@ -57,6 +59,10 @@ var PageAudio = {
                                     {numberOfInputs: 0, outputChannelCount: [2]});
     node.port.onmessage = function(event) {
       Module.audioFramesPlayed = event.data.played;
+      if (event.data.ranDry) {
+        ++PageAudio.underruns;
+        PageAudio.leadBlocks = Math.min(PageAudio.leadBlocks + 1, PageAudio.mostLeadBlocks);
+      }
       PageAudio.feed();
     };
     PageAudio.worklet = true;

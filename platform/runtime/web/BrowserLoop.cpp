@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/core/Capture.h"
+#include "platform/core/Log.h"
+#include "platform/runtime/BufferScale.h"
 #include "platform/runtime/FrameLoop.h"
 
 namespace Platform {
@@ -20,6 +22,9 @@ constexpr int kRestingFrameMilliseconds = 100;
 
 enum class Pace { Display, Resting, Hidden };
 
+constexpr const char* kCanvas = "#canvas";
+constexpr double kFollowFrameRate = 0;
+
 struct BrowserRun {
     std::unique_ptr<Session> session;
     std::unique_ptr<FrameLoop> loop;
@@ -30,6 +35,12 @@ struct BrowserRun {
     Pace pace = Pace::Display;
     int restingFrames = 0;        // in a row
     long restTimer = 0;           // the one resting timer that counts; older ones return
+    int screenWidth = 0;          // the screen's aspect, as the session started
+    int screenHeight = 0;
+    BufferScale bufferScale;
+    double heldScale = kFollowFrameRate;  // a scale set from the page instead
+    double lastDisplayFrame = 0;          // when the last frame paced by the display started
+    BufferSize refused;                   // a size the session would not take, not asked for again
 };
 
 BrowserRun* run = nullptr;
@@ -40,8 +51,29 @@ EM_JS(void, MarkFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+double CurrentScale() { return run->heldScale != kFollowFrameRate ? run->heldScale : run->bufferScale.Scale(); }
+
+// The drawing buffer follows the canvas's CSS size, the device's pixels
+// per CSS pixel and the scale, checked each frame (a turned phone, a
+// resized window, a new scale).
+void FitBufferToPage() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const BufferSize wanted = FitBuffer(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), CurrentScale(),
+                                        run->screenWidth, run->screenHeight);
+    if (wanted.width == 0 || wanted == run->refused ||
+        (wanted.width == run->session->Width() && wanted.height == run->session->Height()))
+        return;
+    std::string error;
+    if (run->session->Resize(wanted.width, wanted.height, error)) return;
+    run->refused = wanted;
+    Log::Error("the drawing buffer stays " + std::to_string(run->session->Width()) + "x" +
+               std::to_string(run->session->Height()) + ": " + error);
+}
+
 void RunFrame() {
     const double start = emscripten_get_now();
+    FitBufferToPage();
     if (std::exchange(run->backFromHidden, false)) run->loop->SkipPause(start / 1000);
     run->loop->Tick(start / 1000);
     run->workMilliseconds += emscripten_get_now() - start;
@@ -51,6 +83,8 @@ void RunFrame() {
 
 void BackToDisplayPace() {
     run->pace = Pace::Display;
+    run->bufferScale.Interrupt();
+    run->lastDisplayFrame = 0;
     ++run->restTimer;
     emscripten_resume_main_loop();
 }
@@ -65,6 +99,9 @@ void RestingFrame(void* timer) {
 }
 
 void DisplayFrame(void*) {
+    const double now = emscripten_get_now();
+    if (run->lastDisplayFrame > 0) run->bufferScale.Frame((now - run->lastDisplayFrame) / 1000);
+    run->lastDisplayFrame = now;
     RunFrame();
     if (run->restingFrames < kRestingFramesBeforeSlowing) return;
     emscripten_pause_main_loop();
@@ -103,6 +140,8 @@ const char* HandToPage(std::string text) {
 void RunInBrowser(std::unique_ptr<Session> session, std::vector<ScriptedEvent> script) {
     run = new BrowserRun;
     run->session = std::move(session);
+    run->screenWidth = run->session->Width();
+    run->screenHeight = run->session->Height();
     run->loop = std::make_unique<FrameLoop>(*run->session, std::move(script));
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     WakeOnTouch();
@@ -132,6 +171,13 @@ EMSCRIPTEN_KEEPALIVE void PlatformWake() {
 }
 
 EMSCRIPTEN_KEEPALIVE double PlatformFrames() { return static_cast<double>(Platform::run->frames); }
+
+// The drawing buffer's scale (1 = every device pixel); the frame rate sets it.
+EMSCRIPTEN_KEEPALIVE double PlatformBufferScale() { return Platform::CurrentScale(); }
+
+// Holds the buffer at `scale` (a comparison's steady picture), or with 0
+// lets the frame rate set it again.
+EMSCRIPTEN_KEEPALIVE void PlatformHoldBufferScale(double scale) { Platform::run->heldScale = scale; }
 
 // Milliseconds spent in the app's frames so far (input, update, drawing
 // calls), without the browser's compositing or the GPU's work.
