@@ -19,7 +19,7 @@ import { countDiffering, decodePng } from './png.mjs';
 import { serveFolder } from './serve.mjs';
 
 const [appDir, assetsDir, shotDir = fs.mkdtempSync('/tmp/web-shots-')] = process.argv.slice(2);
-assert(appDir && assetsDir, 'usage: accessibility_test.mjs BUILD_APP_DIR ASSETS_DIR [SCREENSHOT_DIR]');
+assert(appDir && assetsDir, 'usage: accessibility_test.mjs PAGE_DIR ASSETS_DIR [SCREENSHOT_DIR]');
 fs.mkdirSync(shotDir, { recursive: true });
 
 const scenes = (name) => JSON.parse(fs.readFileSync(path.join(assetsDir, 'Scenes', name), 'utf8'));

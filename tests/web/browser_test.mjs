@@ -38,7 +38,7 @@ import { decodePng, countDiffering, inkIn } from './png.mjs';
 import { serveFolder } from './serve.mjs';
 
 const [appDir, assetsDir, shotDir = fs.mkdtempSync('/tmp/web-shots-')] = process.argv.slice(2);
-assert(appDir && assetsDir, 'usage: browser_test.mjs BUILD_APP_DIR ASSETS_DIR [SCREENSHOT_DIR]');
+assert(appDir && assetsDir, 'usage: browser_test.mjs PAGE_DIR ASSETS_DIR [SCREENSHOT_DIR]');
 fs.mkdirSync(shotDir, { recursive: true });
 
 // 12 s of music and a fade; on the frames' time a slow machine (below 10 fps,
