@@ -7,6 +7,8 @@
 //
 //   node bench/web_bench.mjs BUILD_APP_DIR ASSETS_DIR [SCREENSHOT_DIR]
 //
+// WEB_BENCH_PARTS (comma-separated: start, idle, viewports, throttle; all by
+// default) runs only those parts.
 // With SCREENSHOT_DIR it also saves the calculator at each viewport there
 // (docs/screen-sizes.md shows them). Uses the browser test's npm package
 // (scripts/web.sh test installs it).
@@ -159,16 +161,22 @@ async function firstFrame(link) {
     }
 }
 
-try {
+async function startParts() {
     for (const link of [undefined, ...Object.keys(LINKS)]) {
         const times = [];
         for (let i = 0; i < LAUNCHES; ++i) times.push(await firstFrame(link));
         console.log(`navigation to first frame, ${link ? `cold over ${link}` : 'warm'}: ${spread(times, 0)} ms`);
     }
+}
+
+async function idlePart() {
     const idle = [];
     for (let i = 0; i < LAUNCHES; ++i) idle.push(await idleWork());
     console.log(`idle calculator: page main-thread work ${spread(idle.map((r) => r.page), 2)} % of a core, ` +
                 `the app's frames ${spread(idle.map((r) => r.app), 2)} %`);
+}
+
+async function viewportsPart() {
     if (shotDir) fs.mkdirSync(shotDir, { recursive: true });
     for (const name of VIEWPORTS) {
         const phone = PHONES[name];
@@ -179,6 +187,9 @@ try {
                     `(buffer scale ${spread(runs.map((r) => r.introScale), 3)}), ` +
                     `calculator ${spread(runs.map((r) => r.calculator), 1)} fps`);
     }
+}
+
+async function throttlePart() {
     const bare = [], app = [];
     for (let i = 0; i < LAUNCHES; ++i) {
         bare.push(await bareCanvasFps(PHONES.tall, THROTTLE));
@@ -189,6 +200,15 @@ try {
                 `calculator ${spread(app.map((r) => r.calculator), 1)} fps`);
     console.log(`the intro's sound at ${THROTTLE}× throttle: worklet ran dry ${spread(app.map((r) => r.sound.underruns), 0)} ` +
                 `times, lead ${spread(app.map((r) => r.sound.leadBlocks), 0)} blocks of 1024 frames`);
+}
+
+const PARTS = { start: startParts, idle: idlePart, viewports: viewportsPart, throttle: throttlePart };
+const chosen = (process.env.WEB_BENCH_PARTS || Object.keys(PARTS).join(',')).split(',');
+try {
+    for (const name of chosen) {
+        if (!PARTS[name]) throw new Error(`WEB_BENCH_PARTS: no part '${name}' (${Object.keys(PARTS).join(', ')})`);
+        await PARTS[name]();
+    }
 } finally {
     server.close();
 }

@@ -99,6 +99,35 @@ TEST(GuiTexture, LoadedPicturesKeepTheirTopRowAtTheTopAndTexCoordsCountFromTheBo
     EXPECT_EQ(TestSupport::CountNear(bottomHalf.pixels, blue, kTolerance), 200L * 200L);
 }
 
+// The shipped pictures are recompressed into the smallest lossless form,
+// often a palette whose alpha sits in a tRNS chunk, at 8 or fewer bits a
+// texel. Both fixtures are 3x2: red, half-transparent green, transparent
+// blue over white, white, red; the transparent texel keeps its hidden blue.
+TEST(GuiTexture, PalettePicturesWithTransparencyLoadToTheirColoursAndAlpha) {
+    const Rgba red{255, 0, 0, 255}, white{255, 255, 255, 255}, clear{0, 0, 80, 255};
+    const Rgba greenHalfOverClear{0, 128, 40, 255};
+    for (const char* path : {"Test/Texture/PaletteAlphaTexture", "Test/Texture/PaletteTwoBitAlphaTexture"}) {
+        SCOPED_TRACE(path);
+        RenderTest::Screen();
+        RenderTest::FixtureRoot fixtures;
+        RenderTest::LogRecorder log;
+        Texture picture = Texture::Load(path);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(log.errors.empty());
+        EXPECT_EQ(picture.GetPixels32(), (std::vector<uint32_t>{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF0000FFu,  // bottom row
+                                                                0xFF0000FFu, 0x8000FF00u, 0x00FF0000u}));
+        picture.SetFilterMode(FilterMode::Point);
+
+        const auto frame = Paint([&] { Gui::DrawTexture({0, 0, 300, 200}, picture); }, {0, 0, 80.0f / 255, 1});
+        EXPECT_TRUE(TestSupport::Near(frame.At(50, 50), red, kTolerance));
+        EXPECT_TRUE(TestSupport::Near(frame.At(150, 50), greenHalfOverClear, kTolerance));
+        EXPECT_TRUE(TestSupport::Near(frame.At(250, 50), clear, kTolerance)) << "the transparent texel hides its blue";
+        EXPECT_TRUE(TestSupport::Near(frame.At(50, 150), white, kTolerance));
+        EXPECT_TRUE(TestSupport::Near(frame.At(150, 150), white, kTolerance));
+        EXPECT_TRUE(TestSupport::Near(frame.At(250, 150), red, kTolerance));
+    }
+}
+
 // Texture coordinates left of u = 0 sample the edge column under the default
 // clamp (what digit strips rely on for negative digits), and wrap round under
 // repeat.
