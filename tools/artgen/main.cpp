@@ -1,7 +1,8 @@
 // artgen: draws the shipped pictures from their SVG sources and writes the
 // calculator scene, whose tiles are the key faces of the keypad picture.
 //
-//   artgen <art folder> <assets folder>           (cmake --build build --target art)
+//   artgen <art folder> <assets folder>           (cmake --build build --target art; the PNGs
+//                                                  recompressed losslessly by zopflipng)
 //   artgen --check <art folder> <assets folder>   fails if the assets are not what the sources draw
 //   artgen --picture <file.svg> <file.png>        draws one picture (the app's icon, at install)
 #include <cstdio>
@@ -10,8 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Art.h"
+#include "Recompress.h"
 #include "SvgPicture.h"
 
 namespace {
@@ -45,20 +48,37 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
+// Calls `visit` with each shipped picture and the PNG it goes to.
+template <typename Visit>
+void ForEachPicture(const fs::path& art, const fs::path& assets, Visit visit) {
+    for (const char* resource : Artgen::PicturePaths) {
+        visit(Artgen::SvgPicture(WithExtension(art, resource, ".svg")), WithExtension(assets, resource, ".png"));
+    }
+    for (const Artgen::IconRendition& icon : Artgen::IconRenditions) {
+        visit(Artgen::SvgPicture(WithExtension(art, icon.source, ".svg"), icon.side),
+              WithExtension(assets, icon.output, ".png"));
+    }
+}
+
 void Draw(const fs::path& art, const fs::path& assets) {
     // The scene first: a keypad without its ids stops the run before any output changes.
     const Artgen::SvgPicture keypad(WithExtension(art, Artgen::KeypadTexturePath, ".svg"));
     const std::string scene = Artgen::GameSceneJson(keypad);
-    for (const char* resource : Artgen::PicturePaths) {
-        const fs::path output = WithExtension(assets, resource, ".png");
+    std::vector<fs::path> pngs;
+    ForEachPicture(art, assets, [&](const Artgen::SvgPicture& picture, const fs::path& output) {
         fs::create_directories(output.parent_path());
-        Artgen::SvgPicture(WithExtension(art, resource, ".svg")).WritePng(output);
-    }
-    for (const Artgen::IconRendition& icon : Artgen::IconRenditions) {
-        const fs::path output = WithExtension(assets, icon.output, ".png");
-        fs::create_directories(output.parent_path());
-        Artgen::SvgPicture(WithExtension(art, icon.source, ".svg"), icon.side).WritePng(output);
-    }
+        picture.WritePng(output);
+        pngs.push_back(output);
+    });
+    Artgen::RecompressPngs(pngs);
+    // Lossless or nothing: every texel as drawn, to the last bit.
+    ForEachPicture(art, assets, [&](const Artgen::SvgPicture& picture, const fs::path& output) {
+        const auto unlike = picture.PixelsUnlike(output, 0);
+        if (unlike != 0) {
+            std::fprintf(stderr, "artgen: %s: recompressed, it no longer holds the drawn pixels\n", output.c_str());
+            std::exit(EXIT_FAILURE);
+        }
+    });
     WriteText(scene, assets / Artgen::GameScenePath);
 }
 
@@ -77,13 +97,7 @@ bool Check(const fs::path& art, const fs::path& assets) {
             stale(output, std::to_string(*unlike) + " pixels differ from its source");
         }
     };
-    for (const char* resource : Artgen::PicturePaths) {
-        check(Artgen::SvgPicture(WithExtension(art, resource, ".svg")), WithExtension(assets, resource, ".png"));
-    }
-    for (const Artgen::IconRendition& icon : Artgen::IconRenditions) {
-        check(Artgen::SvgPicture(WithExtension(art, icon.source, ".svg"), icon.side),
-              WithExtension(assets, icon.output, ".png"));
-    }
+    ForEachPicture(art, assets, check);
     const Artgen::SvgPicture keypad(WithExtension(art, Artgen::KeypadTexturePath, ".svg"));
     if (ReadText(assets / Artgen::GameScenePath) != Artgen::GameSceneJson(keypad)) {
         stale(assets / Artgen::GameScenePath, "differs from the keypad picture");
