@@ -67,6 +67,9 @@ public:
     // The regions the frame just shown published, for the system's screen
     // reader, where the backend has one to tell.
     virtual void ShowAccessibleRegions(const std::vector<AccessibleRegion>& regions) { (void)regions; }
+    // True while assets are still on their way (the page fetches some after
+    // its first frame); a requested change of scene waits until they are here.
+    virtual bool AssetsArriving() const { return false; }
 };
 
 std::unique_ptr<Backend> CreateHeadlessBackend();

@@ -221,6 +221,8 @@ void Session::Step(float dt) {
         impl_->backend->Present(Render::ScreenFramebuffer(), impl_->width, impl_->height);
 
     // A scene that asked to leave has nothing more to show if the next fails.
+    // The request stays while the next scene's files may still be arriving.
+    if (impl_->backend->AssetsArriving()) return;
     if (auto requested = SceneManager::TakeRequestedScene()) impl_->Load(*requested, true);
 }
 

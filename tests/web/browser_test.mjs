@@ -22,8 +22,11 @@
 // Run 5 (390 x 844 at 3 device pixels): the page is installable, its service
 // worker caches it, a second build is picked up with the old cache gone, and
 // the next start runs it and takes taps with the network off.
-// Run 6: without WebGL 2, and with the wasm missing, the page says so; over
-// a slow link a loading bar shows how far the downloads are.
+// Late music: the intro's music, fetched after the first frame, holds a tap
+// on the tap-to-start view until it has arrived, then plays.
+// Run 6: without WebGL 2, with the wasm missing, and with the music not
+// arriving, the page says so; over a slow link a loading bar shows how far
+// the downloads are.
 // Run 7 (the CPU throttled): the drawing buffer comes down a step at a time,
 // and at the lower scale the calculator draws the same picture.
 // No run prints a console warning or error.
@@ -386,6 +389,46 @@ async function introEndsByItself(server, extraArguments, initScript, sound, what
     }
 }
 
+// The page's fetch of the intro's music, held until the test lets it go
+// (window.releaseMusic), or refused when `refused`; run in the page by
+// musicScript's init script.
+function holdTheMusic(refused) {
+    const fetchFile = window.fetch;
+    window.fetch = (resource, ...rest) => {
+        if (!String(resource).endsWith('.ogg')) return fetchFile(resource, ...rest);
+        if (refused) return Promise.resolve(new Response('', { status: 404 }));
+        return new Promise((release) => { window.releaseMusic = release; }).then(() => fetchFile(resource, ...rest));
+    };
+}
+const musicScript = (refused) => `(${holdTheMusic})(${refused})`;
+
+// The music arrives after the first frame: a tap before it has leaves the
+// tap-to-start view running, and the intro starts once the music is here
+// and plays it (the tap was the gesture that lets sound start).
+async function tapBeforeTheMusicArrives(server) {
+    const { page, problems, close } = await openPhonePage(server, { initScript: musicScript(false) });
+    try {
+        await page.waitForFunction(() => window.releaseMusic !== undefined, null, { timeout: 5000 });
+        await page.touchscreen.tap(206, 457);
+        const tappedAt = await frames(page);
+        await page.waitForTimeout(600);
+        assert.equal(await sceneName(page), 'Start Scene', 'the scene waits for its music');
+        assert.ok(await frames(page) > tappedAt, 'the view goes on while it waits');
+        const waiting = await screenshot(page, 'web-start-waiting.png');
+        startViewIsDrawn(waiting, await shotRectangle(page, WHOLE_SCREEN), 'waiting for the music');
+        await page.evaluate(() => window.releaseMusic());
+        await waitForScene(page, 'Intro Scene', 5);
+        await page.waitForFunction(() => Module.webAudio.state === 'running' && Module.audioFramesPlayed > 24000, null,
+                                   { timeout: 5000 });
+        const radii = await samplesDuringIntro(page, 2);
+        assert.ok(Math.max(...radii) - Math.min(...radii) > 0.01, `the disc pulses with the music (${radii})`);
+        assert.deepEqual(problems, []);
+        console.log('late music: a tap before it arrived held the start view, then the intro played it');
+    } finally {
+        await close();
+    }
+}
+
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
 // The page as an installed app: installable by the browser's own check, its
@@ -407,7 +450,7 @@ async function installsAndRunsOffline() {
         const cached = await page.evaluate(async (name) =>
             (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname.slice(1)), firstCache);
         for (const file of ['calculator.html', 'calculator.js', 'calculator.wasm', 'calculator.data',
-                            'calculator.worklet.js', 'manifest.webmanifest'])
+                            'assets/Intro/Audio/IntroAudio.ogg', 'calculator.worklet.js', 'manifest.webmanifest'])
             assert.ok(cached.includes(file), `${file} is cached (${cached})`);
 
         // A second build (a changed file, the build's last step run again):
@@ -491,6 +534,8 @@ async function failuresAreShownOnThePage(server) {
               };
           } },
         { what: 'the wasm missing', shot: 'web-no-wasm.png', expected: /could not be loaded/, missing: 'calculator.wasm' },
+        { what: 'the music not arriving after the first frame', shot: 'web-no-music.png', expected: /could not be loaded/,
+          initScript: musicScript(true) },
     ];
     for (const failure of cases) {
         const { page, context, close } = await openPhonePage(server, { initScript: failure.initScript, firstFrame: false });
@@ -531,6 +576,7 @@ async function serverSendsTypesAndCompressedCopies(server) {
         { file: 'manifest.webmanifest', type: 'application/manifest+json', accept: 'br', encoding: 'br' },
         { file: 'service-worker.js', type: 'text/javascript', accept: 'gzip', encoding: 'gzip' },
         { file: 'icons/AppIcon-512.png', type: 'image/png', accept: 'br', encoding: null },
+        { file: 'assets/Intro/Audio/IntroAudio.ogg', type: 'audio/ogg', accept: 'br', encoding: null },
     ];
     for (const { file, type, accept, encoding } of cases) {
         const response = await fetch(`${server.url}/${file}`, { headers: { 'Accept-Encoding': accept } });
@@ -558,6 +604,7 @@ try {
                             'held', 'run 4 (sound refused)');
     await introEndsByItself(server, ['--autoplay-policy=no-user-gesture-required'], () => { delete window.AudioWorkletNode; },
                             'fallback', 'run 4b (no AudioWorklet)');
+    await tapBeforeTheMusicArrives(server);
     await installsAndRunsOffline();
     await failuresAreShownOnThePage(server);
     await loadingBarShowsProgress(server);

@@ -37,6 +37,8 @@ EM_JS(void, WebAudioUnlock, (), { PageAudio.unlock(); });
 EM_JS(void, WebAudioSetWanted, (int wanted), { PageAudio.setWanted(wanted !== 0); });
 EM_JS(int, WebAudioIsRunning, (), { return PageAudio.running() ? 1 : 0; });
 EM_JS(void, WebAudioClose, (), { PageAudio.close(); });
+// The shell's files that arrive after the first frame (shell.html).
+EM_JS(int, WebAssetsArriving, (), { return Module.filesArriving ? 1 : 0; });
 
 // The page around the canvas, and the browser's bars, take the colour of the
 // screen's edge: each presented frame copies its top-left pixel (GL's rows
@@ -191,6 +193,8 @@ public:
     void Pull(float* out, int frames) { pull_(out, frames); }
 
     void CopyToClipboard(const std::string& text) override { WebCopyToClipboard(text.c_str()); }
+
+    bool AssetsArriving() const override { return WebAssetsArriving() != 0; }
 
     // The page hears of the regions only when they change.
     void ShowAccessibleRegions(const std::vector<AccessibleRegion>& regions) override {

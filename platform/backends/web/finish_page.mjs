@@ -1,7 +1,8 @@
 // Completes the web build's page folder after the link:
 //   node finish_page.mjs APP_DIR WEB_SOURCES ICON_DIR REPO_ROOT
 // - the manifest, the icons, the audio worklet and the notices beside the page;
-// - the page told its download size (for its loading bar);
+// - the page told its download size (for its loading bar) and the files it
+//   fetches after its first frame (the build put them under APP_DIR/assets);
 // - the service worker, its cache named by a hash of every file it caches;
 // - gzip and brotli copies (Debian's gzip and brotli) for servers that send them.
 import { execFileSync } from 'node:child_process';
@@ -32,11 +33,18 @@ for (const icon of icons) copy(path.join(iconDir, icon), path.join('icons', icon
 for (const entry of fs.readdirSync(repoRoot, { withFileTypes: true }))
     if (entry.isFile() && NOTICE.test(entry.name)) copy(path.join(repoRoot, entry.name), entry.name);
 
+// Paths under `folder` of every file below it, with forward slashes.
+const filesUnder = (folder) => (fs.existsSync(inApp(folder)) ? fs.readdirSync(inApp(folder), { withFileTypes: true }) : [])
+    .flatMap((entry) => (entry.isDirectory() ? filesUnder(`${folder}/${entry.name}`) : [`${folder}/${entry.name}`]))
+    .sort();
+const lateFiles = filesUnder('assets');
+
 const downloadBytes = DOWNLOADS.reduce((sum, name) => sum + fs.statSync(inApp(name)).size, 0);
 const page = fs.readFileSync(inApp(PAGE), 'utf8');
-fs.writeFileSync(inApp(PAGE), page.replace('__DOWNLOAD_BYTES__', String(downloadBytes)));
+fs.writeFileSync(inApp(PAGE), page.replace('__DOWNLOAD_BYTES__', String(downloadBytes))
+                                  .replace('__LATE_FILES__', JSON.stringify(lateFiles)));
 
-const cached = [PAGE, 'calculator.js', ...DOWNLOADS, 'calculator.worklet.js', 'manifest.webmanifest',
+const cached = [PAGE, 'calculator.js', ...DOWNLOADS, ...lateFiles, 'calculator.worklet.js', 'manifest.webmanifest',
                 ...icons.map((icon) => `icons/${icon}`)];
 const hash = createHash('sha256');
 for (const name of cached) hash.update(name).update('\0').update(fs.readFileSync(inApp(name)));
