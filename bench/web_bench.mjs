@@ -92,9 +92,11 @@ async function screens(phone, throttle, shotName) {
         await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height / 2);
         await waitForScene(page, 'Intro Scene', 10);
         await page.waitForTimeout(1000);  // past the first frames and the fade-in
+        const underrunsAtFirstSecond = await page.evaluate(() => PageAudio.underruns);
         const intro = await framesPerSecond(page, 'Module._PlatformFrames()');
         const introScale = await page.evaluate(() => Module._PlatformBufferScale());
-        const sound = await page.evaluate(() => ({ underruns: PageAudio.underruns, leadBlocks: PageAudio.leadBlocks }));
+        const sound = await page.evaluate((early) => ({ early, later: PageAudio.underruns - early,
+                                                        leadBlocks: PageAudio.leadBlocks }), underrunsAtFirstSecond);
         await tapCanvasRectangle(page, arrow);
         await waitForScene(page, 'Game Scene', 10);
         for (const key of ['Tile9', 'Tile8', 'Tile7', 'TileMul', 'Tile6', 'TileEqual'])
@@ -185,7 +187,10 @@ async function viewportsPart() {
             runs.push(await screens(phone, 1, shotDir && i === 0 ? `web-${phone.viewport.width}x${phone.viewport.height}.png` : undefined));
         console.log(`${size(phone)} ×${phone.deviceScaleFactor}: intro ${spread(runs.map((r) => r.intro), 1)} fps ` +
                     `(buffer scale ${spread(runs.map((r) => r.introScale), 3)}), ` +
-                    `calculator ${spread(runs.map((r) => r.calculator), 1)} fps`);
+                    `calculator ${spread(runs.map((r) => r.calculator), 1)} fps, ` +
+                    `sound lead ${spread(runs.map((r) => r.sound.leadBlocks), 0)} blocks (ran dry ` +
+                    `${spread(runs.map((r) => r.sound.early), 0)} times in the first second, ` +
+                    `${spread(runs.map((r) => r.sound.later), 0)} after)`);
     }
 }
 
@@ -198,8 +203,9 @@ async function throttlePart() {
     console.log(`${THROTTLE}× CPU throttle at ${size(PHONES.tall)}: bare cleared canvas ${spread(bare, 1)} fps, ` +
                 `intro ${spread(app.map((r) => r.intro), 1)} fps (buffer scale ${spread(app.map((r) => r.introScale), 3)}), ` +
                 `calculator ${spread(app.map((r) => r.calculator), 1)} fps`);
-    console.log(`the intro's sound at ${THROTTLE}× throttle: worklet ran dry ${spread(app.map((r) => r.sound.underruns), 0)} ` +
-                `times, lead ${spread(app.map((r) => r.sound.leadBlocks), 0)} blocks of 1024 frames`);
+    console.log(`the intro's sound at ${THROTTLE}× throttle: worklet ran dry ${spread(app.map((r) => r.sound.early), 0)} ` +
+                `times in its first second and ${spread(app.map((r) => r.sound.later), 0)} times in the ${SAMPLE_SECONDS} s ` +
+                `after, lead at the end ${spread(app.map((r) => r.sound.leadBlocks), 0)} blocks of 1024 frames`);
 }
 
 const PARTS = { start: startParts, idle: idlePart, viewports: viewportsPart, throttle: throttlePart };

@@ -15,7 +15,7 @@
 // Run 2 (autoplay allowed): the intro pulses with the music that plays; a
 // hidden page rests the sound and the frames, and shown again the intro goes
 // on and ends by itself; a long task on the page's thread deepens the sound's
-// queue. Runs 3 and 4 (no Web Audio at all; an AudioContext
+// queue to last through such a task, and steady it shortens again. Runs 3 and 4 (no Web Audio at all; an AudioContext
 // that is never let start): the intro runs on the frames' time and ends by
 // itself too. Run 4b (no AudioWorklet, as over plain http on a LAN address):
 // the script-node fallback plays the music.
@@ -334,20 +334,30 @@ async function hiddenPageRests(page) {
     assert.equal(await state(), 'running');
 }
 
-// The worklet's queue starts two blocks deep; a task that holds the page's
-// thread longer than that lets it run dry, and from then on one more block
-// is kept (up to four), the music going on.
+// The worklet's queue starts two blocks deep (43 ms); a task that holds the
+// page's thread for 250 ms lets it run dry, and from then on the queue is
+// long enough to have lasted through it, the music going on; steady, it
+// gives a block back at a time. (The test shortens the steady time.)
 async function longTaskDeepensTheSoundQueue(page) {
     const sound = () => page.evaluate(() => ({ underruns: PageAudio.underruns, lead: PageAudio.leadBlocks,
                                                played: Module.audioFramesPlayed }));
+    const blockMilliseconds = await page.evaluate(() => (1000 * PageAudio.blockFrames) / PageAudio.context.sampleRate);
     const before = await sound();
-    assert.equal(before.lead, Math.min(2 + before.underruns, 4), `the lead follows the underruns (${JSON.stringify(before)})`);
-    await page.evaluate(() => { for (const end = performance.now() + 250; performance.now() < end;); });
+    assert.ok(before.lead >= 2 && before.lead <= 16, `the lead within its bounds (${JSON.stringify(before)})`);
+    const held = 250;
+    await page.evaluate((milliseconds) => { for (const end = performance.now() + milliseconds; performance.now() < end;); },
+                        held);
     await page.waitForFunction((count) => PageAudio.underruns > count, before.underruns, { timeout: 2000 });
     await page.waitForTimeout(300);
     const after = await sound();
-    assert.equal(after.lead, Math.min(2 + after.underruns, 4), `one more block a time it ran dry (${JSON.stringify(after)})`);
+    assert.ok(after.lead * blockMilliseconds >= held && after.lead <= 16,
+              `the queue would last through the hold-up (${JSON.stringify(after)}, ${blockMilliseconds} ms a block)`);
     assert.ok(after.played > before.played + 4800, `the music goes on (${after.played - before.played} frames)`);
+    await page.evaluate(() => { PageAudio.steadyMilliseconds = 1000; });
+    await page.waitForFunction((lead) => PageAudio.leadBlocks < lead, after.lead, { timeout: 3000 });
+    const steady = await sound();
+    assert.equal(steady.lead, after.lead - 1, `steady, one block given back (${JSON.stringify(steady)})`);
+    assert.equal(steady.underruns, after.underruns);
 }
 
 // `sound`: 'plays' (on the worklet), 'fallback' (no AudioWorklet: the script

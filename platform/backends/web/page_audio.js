@@ -17,10 +17,16 @@ var PageAudio = {
   samples: 0,         // the app's buffer for one block
   blockFrames: 0,
   // Blocks kept queued in the worklet ahead of what it has played: as few
-  // as the page's thread needs. Each time the worklet runs dry (a frame of
-  // the page ran long) one more is kept, up to mostLeadBlocks (85 ms).
+  // as the page's thread needs, for the least delay before a sound starts.
+  // When the worklet runs dry the page's thread was held up for longer than
+  // the queue lasted: the lead grows by the blocks it went without and one
+  // more, up to mostLeadBlocks (341 ms), and gives one back after each
+  // steadyMilliseconds without running dry, down to leastLeadBlocks (43 ms).
   leadBlocks: 2,
-  mostLeadBlocks: 4,
+  leastLeadBlocks: 2,
+  mostLeadBlocks: 16,
+  steadyMilliseconds: 4000,
+  steadySince: 0,     // performance.now() of the last change of the lead
   underruns: 0,       // times the worklet ran dry while playing
   workletUrl: 'calculator.worklet.js',
 
@@ -59,10 +65,7 @@ var PageAudio = {
                                     {numberOfInputs: 0, outputChannelCount: [2]});
     node.port.onmessage = function(event) {
       Module.audioFramesPlayed = event.data.played;
-      if (event.data.ranDry) {
-        ++PageAudio.underruns;
-        PageAudio.leadBlocks = Math.min(PageAudio.leadBlocks + 1, PageAudio.mostLeadBlocks);
-      }
+      PageAudio.adaptLead(event.data.dryFrames, event.data.lead);
       PageAudio.feed();
     };
     PageAudio.worklet = true;
@@ -70,12 +73,29 @@ var PageAudio = {
     PageAudio.feed();
   },
 
+  // After each report of the worklet: `dryFrames` of silence it played for
+  // want of blocks (0 when it had them) after the page had kept `leadThen`.
+  // Reports that waited behind a long task come together; each asks for
+  // what its own hold-up needed, not for more on top of the others.
+  adaptLead: function(dryFrames, leadThen) {
+    var now = performance.now();
+    if (dryFrames > 0) {
+      ++PageAudio.underruns;
+      var needed = leadThen + Math.ceil(dryFrames / PageAudio.blockFrames) + 1;
+      PageAudio.leadBlocks = Math.min(Math.max(PageAudio.leadBlocks + 1, needed), PageAudio.mostLeadBlocks);
+      PageAudio.steadySince = now;
+    } else if (now - PageAudio.steadySince >= PageAudio.steadyMilliseconds) {
+      PageAudio.leadBlocks = Math.max(PageAudio.leadBlocks - 1, PageAudio.leastLeadBlocks);
+      PageAudio.steadySince = now;
+    }
+  },
+
   // Keeps the worklet's queue leadBlocks ahead of what it reports played.
   feed: function() {
     var lead = PageAudio.leadBlocks * PageAudio.blockFrames;
     while (PageAudio.ready && PageAudio.worklet && PageAudio.framesSent - Module.audioFramesPlayed < lead) {
       var block = PageAudio.pull(PageAudio.blockFrames);
-      PageAudio.node.port.postMessage(block, [block.buffer]);
+      PageAudio.node.port.postMessage({samples: block, lead: PageAudio.leadBlocks}, [block.buffer]);
       PageAudio.framesSent += PageAudio.blockFrames;
     }
   },
