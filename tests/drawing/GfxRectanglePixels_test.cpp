@@ -332,6 +332,24 @@ TEST(GfxRectanglePixels, AMatrixLeftOnTheSharedFillMaterialDoesNotMoveTheFills) 
     EXPECT_EQ(after.pixels, plain.pixels);
 }
 
+// A portrait frame painted with each draw alone, then with draws joined.
+struct AloneAndJoined {
+    Frame alone, joined;
+};
+AloneAndJoined RenderAloneAndJoined(const std::function<void()>& paint) {
+    Platform::Render::SetBatching(false);
+    Frame alone = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
+    Platform::Render::SetBatching(true);
+    return {std::move(alone), GfxRender::Render(kPortrait.width, kPortrait.height, paint)};
+}
+
+// How many channel values of two frames differ by more than 1.
+long ValuesApart(const Frame& a, const Frame& b) {
+    long apart = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) apart += std::abs(int(a.pixels[i]) - int(b.pixels[i])) > 1;
+    return apart;
+}
+
 // A draw that comes after a rounded outline and crosses it stays over it when
 // draws are joined: a line over the outline's upper right corner, with a line
 // of the same kind drawn before the outline far from it, which the later line
@@ -349,10 +367,7 @@ TEST(GfxRectanglePixels, ALineOverARoundedOutlinesCornerStaysOverItWhenDrawsAreJ
         GFX::DrawLine({centreX + 0.5f * kArc * kDiagonal, centreY + 0.5f * kArc * kDiagonal, 0},
                       {centreX + 1.5f * kArc * kDiagonal, centreY + 1.5f * kArc * kDiagonal, 0}, kRed, 1);
     };
-    Platform::Render::SetBatching(false);
-    const Frame alone = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
-    Platform::Render::SetBatching(true);
-    const Frame joined = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
+    const auto [alone, joined] = RenderAloneAndJoined(paint);
 
     // Where the line crosses the outline's opaque middle, the reddest pixel
     // nearby is the line's own colour, with no white of the outline over it.
@@ -368,10 +383,7 @@ TEST(GfxRectanglePixels, ALineOverARoundedOutlinesCornerStaysOverItWhenDrawsAreJ
         EXPECT_TRUE(TestSupport::Near(reddest, Rgba{255, 0, 0, 255}, 1))
             << (frame == &alone ? "alone: " : "joined: ") << reddest.r << " " << reddest.g << " " << reddest.b;
     }
-    long differing = 0;
-    for (std::size_t i = 0; i < alone.pixels.size(); ++i)
-        differing += std::abs(int(alone.pixels[i]) - int(joined.pixels[i])) > 1;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(ValuesApart(alone, joined), 0);
 }
 
 // A fill that comes after a draw it covers stays over it when draws are
@@ -416,10 +428,7 @@ TEST(GfxRectanglePixels, AFillOverAnEarlierDrawStaysOverItWhenDrawsAreJoined) {
             c.earlierDraw();
             c.fill();
         };
-        Platform::Render::SetBatching(false);
-        const Frame alone = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
-        Platform::Render::SetBatching(true);
-        const Frame joined = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
+        const auto [alone, joined] = RenderAloneAndJoined(paint);
 
         const int x = static_cast<int>(std::lround(joined.PixelX(c.probe.x)));
         const int y = static_cast<int>(std::lround(joined.PixelY(c.probe.y)));
@@ -428,10 +437,7 @@ TEST(GfxRectanglePixels, AFillOverAnEarlierDrawStaysOverItWhenDrawsAreJoined) {
             EXPECT_TRUE(TestSupport::Near(pixel, Rgba{255, 0, 0, 255}, 1))
                 << (frame == &alone ? "alone: " : "joined: ") << pixel.r << " " << pixel.g << " " << pixel.b;
         }
-        long differing = 0;
-        for (std::size_t i = 0; i < alone.pixels.size(); ++i)
-            differing += std::abs(int(alone.pixels[i]) - int(joined.pixels[i])) > 1;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(ValuesApart(alone, joined), 0);
     }
 }
 
