@@ -212,21 +212,23 @@ struct PositionBox {
     Vec3 low, high;
 };
 
-// Four positions are twelve floats, three lanes of four: a box taken in
-// twelve lanes at a time is found with a few packed minima and maxima per
-// four vertices. A NaN coordinate is left out: a primitive with such a
-// vertex has no pixels defined to keep in order.
-PositionBox BoxOf(const Vec3* positions, std::size_t count) {
+// The box of `count` (at least one) positions; false when a coordinate is
+// not finite, as the GL may then put the primitive anywhere. Four positions
+// are twelve floats, three lanes of four: taken in twelve lanes at a time,
+// the box costs a few packed minima and maxima per four vertices, and the
+// lanes' sums of each coordinate times 0 stay 0 unless one is NaN or infinite.
+bool BoxOf(const Vec3* positions, std::size_t count, PositionBox& box) {
     static_assert(sizeof(Vec3) == 3 * sizeof(float), "positions read as a run of floats");
     constexpr std::size_t kLanes = 12, kPositions = kLanes / 3;
-    PositionBox box{positions[0], positions[0]};
+    box = {positions[0], positions[0]};
+    float unfinite = 0;
     const auto take = [&box](float x, float y, float z) {
         box.low = {std::min(box.low.x, x), std::min(box.low.y, y), std::min(box.low.z, z)};
         box.high = {std::max(box.high.x, x), std::max(box.high.y, y), std::max(box.high.z, z)};
     };
     std::size_t taken = 0;
     if (count >= kPositions) {
-        std::array<float, kLanes> low, high;
+        std::array<float, kLanes> low, high, lanesUnfinite{};
         const float* values = &positions[0].x;
         std::copy(values, values + kLanes, low.begin());
         high = low;
@@ -235,15 +237,21 @@ PositionBox BoxOf(const Vec3* positions, std::size_t count) {
             for (std::size_t lane = 0; lane < kLanes; ++lane) {
                 low[lane] = std::min(low[lane], chunk[lane]);
                 high[lane] = std::max(high[lane], chunk[lane]);
+                lanesUnfinite[lane] += chunk[lane] * 0.0f;
             }
         }
         for (std::size_t lane = 0; lane < kLanes; lane += 3) {
             take(low[lane], low[lane + 1], low[lane + 2]);
             take(high[lane], high[lane + 1], high[lane + 2]);
         }
+        for (const float lane : lanesUnfinite) unfinite += lane;
     }
-    for (; taken < count; ++taken) take(positions[taken].x, positions[taken].y, positions[taken].z);
-    return box;
+    for (; taken < count; ++taken) {
+        const Vec3& p = positions[taken];
+        take(p.x, p.y, p.z);
+        unfinite += (p.x + p.y + p.z) * 0.0f;
+    }
+    return unfinite == 0;
 }
 
 // A box of the drawing space in pixels of the target: x scaled by the
@@ -323,7 +331,8 @@ bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int ta
 bool VertexBoundsOf(const Vec3* points, int count, const float* matrix, const Material::Impl& material, int targetWidth,
                     int targetHeight, PixelBox& box) {
     if (count <= 0) return false;
-    const PositionBox positions = BoxOf(points, static_cast<std::size_t>(count));
+    PositionBox positions;
+    if (!BoxOf(points, static_cast<std::size_t>(count), positions)) return false;
     static const Mat4 kIdentity;
     const bool unset = matrix && matrix[15] == 0;
     const float* m = matrix && !unset ? matrix : kIdentity.m.data();
