@@ -213,45 +213,18 @@ struct PositionBox {
 };
 
 // The box of `count` (at least one) positions; false when a coordinate is
-// not finite, as the GL may then put the primitive anywhere. Four positions
-// are twelve floats, three lanes of four: taken in twelve lanes at a time,
-// the box costs a few packed minima and maxima per four vertices, and the
-// lanes' sums of each coordinate times 0 stay 0 unless one is NaN or infinite.
+// NaN, as the GL may then put the primitive anywhere (an infinite one makes
+// the box infinite, which PixelBoxOf refuses).
 bool BoxOf(const Vec3* positions, std::size_t count, PositionBox& box) {
-    static_assert(sizeof(Vec3) == 3 * sizeof(float), "positions read as a run of floats");
-    constexpr std::size_t kLanes = 12, kPositions = kLanes / 3;
-    box = {positions[0], positions[0]};
-    float unfinite = 0;
-    const auto take = [&box](float x, float y, float z) {
-        box.low = {std::min(box.low.x, x), std::min(box.low.y, y), std::min(box.low.z, z)};
-        box.high = {std::max(box.high.x, x), std::max(box.high.y, y), std::max(box.high.z, z)};
-    };
-    std::size_t taken = 0;
-    if (count >= kPositions) {
-        std::array<float, kLanes> low, high, lanesUnfinite{};
-        const float* values = &positions[0].x;
-        std::copy(values, values + kLanes, low.begin());
-        high = low;
-        for (; taken + kPositions <= count; taken += kPositions) {
-            const float* chunk = &positions[taken].x;
-            for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                low[lane] = std::min(low[lane], chunk[lane]);
-                high[lane] = std::max(high[lane], chunk[lane]);
-                lanesUnfinite[lane] += chunk[lane] * 0.0f;
-            }
-        }
-        for (std::size_t lane = 0; lane < kLanes; lane += 3) {
-            take(low[lane], low[lane + 1], low[lane + 2]);
-            take(high[lane], high[lane + 1], high[lane + 2]);
-        }
-        for (const float lane : lanesUnfinite) unfinite += lane;
+    Vec3 low = positions[0], high = positions[0];
+    bool ordered = true;
+    for (const Vec3* p = positions; p != positions + count; ++p) {
+        low = {std::min(low.x, p->x), std::min(low.y, p->y), std::min(low.z, p->z)};
+        high = {std::max(high.x, p->x), std::max(high.y, p->y), std::max(high.z, p->z)};
+        ordered &= p->x == p->x && p->y == p->y && p->z == p->z;
     }
-    for (; taken < count; ++taken) {
-        const Vec3& p = positions[taken];
-        take(p.x, p.y, p.z);
-        unfinite += (p.x + p.y + p.z) * 0.0f;
-    }
-    return unfinite == 0;
+    box = {low, high};
+    return ordered;
 }
 
 // A box of the drawing space in pixels of the target: x scaled by the
