@@ -363,8 +363,6 @@ void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBo
 
 void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Streamed& streamed, bool joinable,
                      const PixelBox* bounds) {
-    // Each quad's two triangles, by its corners.
-    static constexpr std::array<uint32_t, 6> kQuadCorners{0, 1, 2, 0, 2, 3};
     Waiting& batch = Add(key, record, joinable, bounds);
     const float number = static_cast<float>(batch.draws - 1);
     const auto count = static_cast<std::size_t>(streamed.count);
@@ -372,11 +370,11 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     streamed.geometry.Expand(streamed.count, batch.vertices.Extend(count));
     float* numbers = batch.recordNumbers.Extend(count);
     std::fill(numbers, numbers + count, number);
-    const std::size_t indexCount = streamed.quads ? count / 4 * kQuadCorners.size() : count;
+    const std::size_t indexCount = streamed.quads ? count / 4 * kQuadTriangleCorners.size() : count;
     uint32_t* out = batch.indices.Extend(indexCount);
     if (streamed.quads) {
         for (uint32_t quad = first; quad != first + count; quad += 4)
-            for (const uint32_t corner : kQuadCorners) *out++ = quad + corner;
+            for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad + corner;
     } else {
         for (uint32_t vertex = first; vertex != first + count; ++vertex) *out++ = vertex;
     }

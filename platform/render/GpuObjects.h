@@ -38,6 +38,9 @@ inline int IndicesPerPrimitive(MeshTopology topology) {
     return 3;
 }
 
+// A quad's two triangles, by its corners in loop order.
+inline constexpr std::array<uint32_t, 6> kQuadTriangleCorners{0, 1, 2, 0, 2, 3};
+
 // One vertex as the GPU reads it, for meshes and streamed geometry alike.
 struct GpuVertex {
     Vec3 position;

@@ -311,7 +311,8 @@ void PackMesh(Mesh::Impl& mesh) {
     if (mesh.topology == MeshTopology::Quads) {
         for (std::size_t q = 0; q < usable; q += 4) {
             const int* quad = &mesh.indices[q];
-            for (int corner : {0, 1, 2, 0, 2, 3}) mesh.packedIndices.push_back(static_cast<uint32_t>(quad[corner]));
+            for (const uint32_t corner : kQuadTriangleCorners)
+                mesh.packedIndices.push_back(static_cast<uint32_t>(quad[corner]));
         }
     } else {
         mesh.packedIndices.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(usable));
@@ -513,10 +514,10 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     const ImmediateVertex* submitted = ownVertices.data();
     int submittedCount = count;
     if (streamed.quads) {
-        ownTriangles.resize(static_cast<std::size_t>(count / 4) * 6);
+        ownTriangles.resize(static_cast<std::size_t>(count / 4) * kQuadTriangleCorners.size());
         ImmediateVertex* out = ownTriangles.data();
         for (const ImmediateVertex* quad = submitted; quad != submitted + count; quad += 4)
-            for (const int corner : {0, 1, 2, 0, 2, 3}) *out++ = quad[corner];
+            for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad[corner];
         submitted = ownTriangles.data();
         submittedCount = static_cast<int>(ownTriangles.size());
     }
