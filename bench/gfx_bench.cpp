@@ -51,6 +51,13 @@ const Shape kShapes[] = {
     {"DrawRectangleFill", [] { GFX::DrawRectangleFill(kBox, kColour); }},
     {"DrawRectangleArc", [] { GFX::DrawRectangleArc(kBox, kColour, kArc); }},
     {"DrawRectangleArcFill", [] { GFX::DrawRectangleArcFill(kBox, kColour, kArc); }},
+    // A fill with its outline over it, as screens draw them: the fill joins
+    // no GL draw of its own kind without its bounds being worked out.
+    {"DrawRectangleArcFill+DrawRectangleArc",
+     [] {
+         GFX::DrawRectangleArcFill(kBox, kColour, kArc);
+         GFX::DrawRectangleArc(kBox, kColour, kArc);
+     }},
 };
 
 // How the GL cases flush: after every call, or after a frame-like batch.

@@ -3,6 +3,7 @@
 #include "drawing/GFX.h"
 
 #include <algorithm>
+#include <array>
 
 #include "drawing/GfxShapes.h"
 #include "platform/core/Screen.h"
@@ -25,6 +26,8 @@ constexpr const char* kClearShaderPath = "Gfx/Shader/ClearShader";
 constexpr const char* kPolygonShaderPath = "Gfx/Shader/PolygonShader";
 
 const Mat4 kIdentity = Mat4::Identity();
+// The normalised frame's corners, which the clear shader takes as they are.
+const std::array<Vec3, 4> kClearQuad{{{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}}};
 
 // A `size` x 1 texture starts opaque white; the colours replace its texels in
 // order, and those beyond `size` are dropped.
@@ -86,10 +89,7 @@ void GFX::ClearScreen(const ColorF& color) {
     Immediate::PushMatrix();
     Immediate::LoadOrtho();
     Immediate::Begin(Immediate::Primitive::Quads);
-    Immediate::Vertex(-1, 1, 0);
-    Immediate::Vertex(1, 1, 0);
-    Immediate::Vertex(1, -1, 0);
-    Immediate::Vertex(-1, -1, 0);
+    Immediate::Vertices(kClearQuad.data(), static_cast<int>(kClearQuad.size()));
     Immediate::End();
     Immediate::PopMatrix();
 }

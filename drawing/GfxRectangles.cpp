@@ -54,17 +54,17 @@ const FanOffsets& UnitFan() {
     return offsets;
 }
 
-// Point `i` of a corner's fan.
-void FanPoint(const FanCorner& corner, const FanOffsets& fan, float arc, size_t i) {
-    Immediate::Vertex(corner.centreX + corner.signX * (fan.sine[i] * arc),
-                      corner.centreY + corner.signY * (fan.cosine[i] * arc), 0);
+// Point `i` of a corner's fan, written field by field: a whole Vec3 built
+// first is stored in halves and loaded whole, which stalls the store's forwarding.
+void PlaceFanPoint(Vec3& point, const FanCorner& corner, const FanOffsets& fan, float arc, size_t i) {
+    point.x = corner.centreX + corner.signX * (fan.sine[i] * arc);
+    point.y = corner.centreY + corner.signY * (fan.cosine[i] * arc);
+    point.z = 0;
 }
 
-void Quad(float x0, float y0, float x1, float y1) {
-    Immediate::Vertex(x0, y0, 0);
-    Immediate::Vertex(x1, y0, 0);
-    Immediate::Vertex(x1, y1, 0);
-    Immediate::Vertex(x0, y1, 0);
+// A quad's corners in loop order.
+std::array<Vec3, 4> Quad(float x0, float y0, float x1, float y1) {
+    return {{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}};
 }
 
 // The rounded outline's rings: ring 0 with no normal, the others with their
@@ -92,8 +92,10 @@ void GFX::DrawRectangle(const RectF& rectangle, const ColorF& color) {
 
 void GFX::DrawRectangleFill(const RectF& rectangle, const ColorF& color) {
     GfxShapes::ActivateFillMaterial(Material);
+    const std::array<Vec3, 4> quad =
+        Quad(rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height);
     GfxShapes::BeginFillGeometry(Immediate::Primitive::Quads, color);
-    Quad(rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height);
+    Immediate::Vertices(quad.data(), static_cast<int>(quad.size()));
     GfxShapes::EndFillGeometry();
     // The quad's edge is hard; the outline drawn over it softens the border.
     DrawRectangle(rectangle, color);
@@ -122,10 +124,10 @@ void GFX::DrawRectangleArcFill(const RectF& rectangle, const ColorF& color, floa
 
     // The middle band over the full width, then the bands below and above it
     // between the corner centres.
+    const std::array<std::array<Vec3, 4>, 3> bands{Quad(x, bottom, x + w, top), Quad(left, y, right, bottom),
+                                                   Quad(left, y + h, right, top)};
     GfxShapes::BeginFillGeometry(Immediate::Primitive::Quads, color);
-    Quad(x, bottom, x + w, top);
-    Quad(left, y, right, bottom);
-    Quad(left, y + h, right, top);
+    Immediate::Vertices(bands[0].data(), static_cast<int>(bands.size() * bands[0].size()));
     GfxShapes::EndFillGeometry();
 
     const FanCorner corners[] = {{left, bottom, -1, -1},
@@ -133,14 +135,20 @@ void GFX::DrawRectangleArcFill(const RectF& rectangle, const ColorF& color, floa
                                  {left, top, -1, 1},
                                  {right, top, 1, 1}};
     const FanOffsets& fan = UnitFan();
-    GfxShapes::BeginFillGeometry(Immediate::Primitive::Triangles, color);
+    // Kept between calls: a fresh array would be zeroed first, 2 KB a call.
+    static std::array<Vec3, std::size(corners) * kFanTriangles * 3> triangles;
+    Vec3* out = triangles.data();
     for (const FanCorner& corner : corners) {
-        for (size_t i = 0; i < kFanTriangles; ++i) {
-            Immediate::Vertex(corner.centreX, corner.centreY, 0);
-            FanPoint(corner, fan, a, i);
-            FanPoint(corner, fan, a, i + 1);
+        for (size_t i = 0; i < kFanTriangles; ++i, out += 3) {
+            out[0].x = corner.centreX;
+            out[0].y = corner.centreY;
+            out[0].z = 0;
+            PlaceFanPoint(out[1], corner, fan, a, i);
+            PlaceFanPoint(out[2], corner, fan, a, i + 1);
         }
     }
+    GfxShapes::BeginFillGeometry(Immediate::Primitive::Triangles, color);
+    Immediate::Vertices(triangles.data(), static_cast<int>(triangles.size()));
     GfxShapes::EndFillGeometry();
 }
 

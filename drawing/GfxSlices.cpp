@@ -27,6 +27,14 @@ Vec3 OnCircle(const Vec3& centre, float sine, float cosine, float radius) {
     return {centre.x + sine * radius, centre.y + cosine * radius, 0};
 }
 
+// Field by field: a whole Vec3 built first is stored in halves and loaded
+// whole, which stalls the store's forwarding at every corner.
+void PlaceCorner(Vec3& corner, float x, float y) {
+    corner.x = x;
+    corner.y = y;
+    corner.z = 0;
+}
+
 void DrawSide(const Vec3& position, const ColorF& color, float turns, float sizeStart, float sizeEnd) {
     const float angle = Radians(turns), sine = std::sin(angle), cosine = std::cos(angle);
     GFX::DrawLine(OnCircle(position, sine, cosine, sizeStart), OnCircle(position, sine, cosine, sizeEnd), color,
@@ -68,25 +76,31 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
     // Each step's angle is shared by two quads. Its sine and cosine come from
     // the one before turned by the step, in double precision so that 64 turns
     // drift by far less than a float's rounding: two sines a call, not 65.
+    // Step t's points are corners 0 and 3 of quad t and 1 and 2 of quad t - 1.
     const double start = Radians(sliceStart), step = Radians(sliceEnd - sliceStart) * double{kFillStep};
     const double stepSine = std::sin(step), stepCosine = std::cos(step);
     double sine = std::sin(start), cosine = std::cos(start);
-    std::array<Vec3, kFillSteps + 1> inner, outer;
+    // Kept between calls: a fresh array would be zeroed first, 3 KB a call.
+    static std::array<Vec3, kFillSteps * 4> corners;
     for (size_t t = 0; t <= kFillSteps; ++t) {
         const float s = static_cast<float>(sine), c = static_cast<float>(cosine);
-        inner[t] = OnCircle(position, s, c, sizeStart);
-        outer[t] = OnCircle(position, s, c, sizeEnd);
+        const float innerX = position.x + s * sizeStart, innerY = position.y + c * sizeStart;
+        const float outerX = position.x + s * sizeEnd, outerY = position.y + c * sizeEnd;
+        if (t < kFillSteps) {
+            PlaceCorner(corners[4 * t], innerX, innerY);
+            PlaceCorner(corners[4 * t + 3], outerX, outerY);
+        }
+        if (t > 0) {
+            PlaceCorner(corners[4 * t - 3], innerX, innerY);
+            PlaceCorner(corners[4 * t - 2], outerX, outerY);
+        }
         const double turned = sine * stepCosine + cosine * stepSine;
         cosine = cosine * stepCosine - sine * stepSine;
         sine = turned;
     }
 
     GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
-    for (size_t t = 0; t < kFillSteps; ++t) {
-        for (const Vec3& corner : {inner[t], inner[t + 1], outer[t + 1], outer[t]}) {
-            Platform::Immediate::Vertex(corner.x, corner.y, corner.z);
-        }
-    }
+    Platform::Immediate::Vertices(corners.data(), static_cast<int>(corners.size()));
     GfxShapes::EndFillGeometry();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/Graphics.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -20,7 +21,26 @@ struct ImmediateBatch {
     Immediate::Primitive primitive = Immediate::Primitive::Quads;
     Vec2 uv;
     ColorF color{1, 1, 1, 1};
-    std::vector<GpuVertex> vertices;  // kept between batches so steady drawing does not allocate
+    // Grown, never shrunk, so that steady drawing neither allocates nor
+    // constructs: the first `used` hold this batch's positions.
+    std::vector<Vec3> positions;
+    std::size_t used = 0;
+    std::vector<ImmediateRun> runs;
+
+    // Room for `count` more positions, after a new run when the texture
+    // coordinate or colour changed since the last; where they go.
+    Vec3* Extend(std::size_t count) {
+        const ImmediateRun* last = runs.empty() ? nullptr : &runs.back();
+        if (!last || !SameAttributes(*last)) runs.push_back({static_cast<int>(used), uv, color});
+        if (used + count > positions.size()) positions.resize(std::max(positions.size() * 2, used + count));
+        Vec3* first = positions.data() + used;
+        used += count;
+        return first;
+    }
+    bool SameAttributes(const ImmediateRun& run) const {
+        return run.uv.x == uv.x && run.uv.y == uv.y && run.color.r == color.r && run.color.g == color.g &&
+               run.color.b == color.b && run.color.a == color.a;
+    }
 };
 
 // What the module holds: the immediate batch being built and the number that
@@ -53,7 +73,8 @@ void Immediate::Begin(Primitive primitive) {
     if (batch.open) Log::Error("Immediate::Begin: the previous Begin has no End; its vertices are dropped");
     batch.open = true;
     batch.primitive = primitive;
-    batch.vertices.clear();
+    batch.used = 0;
+    batch.runs.clear();
 }
 
 void Immediate::TexCoord(float u, float v) { Current().immediate.uv = {u, v}; }
@@ -66,7 +87,17 @@ void Immediate::Vertex(float x, float y, float z) {
         Log::Error("Immediate::Vertex: called outside Begin/End; the vertex is dropped");
         return;
     }
-    batch.vertices.push_back(GpuVertex{{x, y, z}, {}, batch.uv, batch.color});
+    *batch.Extend(1) = {x, y, z};
+}
+
+void Immediate::Vertices(const Vec3* positions, int count) {
+    ImmediateBatch& batch = Current().immediate;
+    if (!batch.open) {
+        Log::Error("Immediate::Vertices: called outside Begin/End; the vertices are dropped");
+        return;
+    }
+    if (count <= 0) return;
+    std::copy(positions, positions + count, batch.Extend(static_cast<std::size_t>(count)));
 }
 
 void Immediate::End() {
@@ -76,7 +107,8 @@ void Immediate::End() {
         return;
     }
     batch.open = false;
-    Pipeline::DrawImmediate(batch.primitive, batch.vertices.data(), static_cast<int>(batch.vertices.size()));
+    Pipeline::DrawImmediate(batch.primitive, {batch.positions.data(), static_cast<int>(batch.used), batch.runs.data(),
+                                              static_cast<int>(batch.runs.size())});
 }
 
 // Render targets -------------------------------------------------------------

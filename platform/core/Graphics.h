@@ -28,6 +28,8 @@ void Begin(Primitive primitive);
 void TexCoord(float u, float v);
 void Color(const ColorF& color);
 void Vertex(float x, float y, float z);
+// `count` vertices at once, all with the last texture coordinate and colour.
+void Vertices(const Vec3* positions, int count);
 void End();
 }  // namespace Immediate
 

@@ -89,11 +89,11 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.detailRadius = detailed ? PropertyToId(file.circleDetail.radius) : -1;
     shader.detailMatrix = file.circleDetail.matrix.empty() ? -1 : PropertyToId(file.circleDetail.matrix);
     shader.detailSagittaPixels = file.circleDetail.sagittaPixels;
-    const std::pair<const char*, Shader::Impl::BoundsKind> kBoundsKinds[] = {{"circle",
-                                                                              Shader::Impl::BoundsKind::Circle},
-                                                                             {"box", Shader::Impl::BoundsKind::Box},
-                                                                             {"segment",
-                                                                              Shader::Impl::BoundsKind::Segment}};
+    const std::pair<const char*, Shader::Impl::BoundsKind> kBoundsKinds[] = {
+        {"circle", Shader::Impl::BoundsKind::Circle},
+        {"box", Shader::Impl::BoundsKind::Box},
+        {"segment", Shader::Impl::BoundsKind::Segment},
+        {"vertices", Shader::Impl::BoundsKind::Vertices}};
     shader.boundsKind = Shader::Impl::BoundsKind::None;
     for (const auto& [name, kind] : kBoundsKinds)
         if (file.bounds.kind == name) shader.boundsKind = kind;

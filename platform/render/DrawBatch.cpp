@@ -12,8 +12,28 @@ namespace {
 constexpr std::size_t kBlockFloats = 4 * static_cast<std::size_t>(kBatchBlockSlots);
 using Block = std::array<float, kBlockFloats>;
 
+// Items appended in runs: grown, never shrunk, so that a steady stream of
+// draws neither allocates nor clears what it is about to write.
+template <class Item>
+struct Appended {
+    std::vector<Item> items;
+    std::size_t used = 0;
+
+    Item* Extend(std::size_t count) {
+        if (used + count > items.size()) items.resize(std::max(items.size() * 2, used + count));
+        Item* first = items.data() + used;
+        used += count;
+        return first;
+    }
+    const Item* data() const { return items.data(); }
+    std::size_t size() const { return used; }
+    std::size_t Bytes() const { return used * sizeof(Item); }
+    void clear() { used = 0; }
+};
+
 // A waiting GL draw: its key, each joined draw's record and where it draws,
-// and for streamed draws their vertices, each with the number of its draw's record.
+// and for streamed draws their vertices, each with the number of its draw's
+// record, and the indices that make them triangles (or lines).
 struct Waiting {
     Key key;
     int draws = 0;
@@ -21,8 +41,9 @@ struct Waiting {
     bool joinable = true;
     Block records{};
     std::size_t recordsUsed = 0;
-    std::vector<GpuVertex> vertices;
-    std::vector<float> recordNumbers;
+    Appended<ImmediateVertex> vertices;
+    Appended<float> recordNumbers;
+    Appended<uint32_t> indices;
     std::vector<PixelBox> boxes;
     bool anywhere = false;  // holds a draw of unknown bounds
 
@@ -34,6 +55,7 @@ struct Waiting {
         recordsUsed = 0;
         vertices.clear();
         recordNumbers.clear();
+        indices.clear();
         boxes.clear();
         anywhere = false;
     }
@@ -43,11 +65,14 @@ struct Waiting {
 struct BatchBuffers : GpuResident {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
     GLuint recordNumberBuffer = 0;
     GLuint recordBuffer = 0;
     int generation = -1;
 
-    void ForgetGpuObjects() override { vertexArray = vertexBuffer = recordNumberBuffer = recordBuffer = 0; }
+    void ForgetGpuObjects() override {
+        vertexArray = vertexBuffer = indexBuffer = recordNumberBuffer = recordBuffer = 0;
+    }
     // Made again at the next batch.
     bool RemakeGpuObjects(std::string&) override { return true; }
 };
@@ -64,9 +89,11 @@ void EnsureBuffers() {
     if (buffers.vertexArray != 0 && IsCurrentGeneration(buffers.generation)) return;
     buffers.generation = Render::Generation();
     buffers.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    buffers.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     buffers.recordNumberBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     buffers.recordBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
-    buffers.vertexArray = MakeVertexArray(buffers.vertexBuffer, 0, buffers.recordNumberBuffer);
+    buffers.vertexArray =
+        MakeImmediateVertexArray(buffers.vertexBuffer, buffers.indexBuffer, buffers.recordNumberBuffer);
 }
 
 // A WebGL draw fails when a block's buffer is smaller than the block: the
@@ -118,11 +145,13 @@ void Send(Waiting& batch) {
         SendBlock(batch.records.data(), batch.recordsUsed);
     if (key.streamed) {
         Gpu::BindVertexArray(buffers.vertexArray);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, batch.recordNumbers.size() * sizeof(float),
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
                           batch.recordNumbers.data(), GL_STREAM_DRAW);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, batch.vertices.size() * sizeof(GpuVertex),
-                          batch.vertices.data(), GL_STREAM_DRAW);
-        Gpu::DrawArrays(key.mode, static_cast<int>(batch.vertices.size()));
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, batch.vertices.Bytes(), batch.vertices.data(),
+                          GL_STREAM_DRAW);
+        Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indexBuffer, batch.indices.Bytes(), batch.indices.data(),
+                          GL_STREAM_DRAW);
+        Gpu::DrawElements(key.mode, static_cast<int>(batch.indices.size()));
     } else {
         Gpu::BindVertexArray(key.vertexArray);
         if (alone)
@@ -176,9 +205,43 @@ constexpr float kBoundsMarginPixels = 4;
 
 // The drawing space's affine part of a matrix property: false for a
 // projective one, whose bounds are not worked out.
-bool AffineColumns(const MaterialProperty& matrix) {
-    const auto& m = matrix.value;
-    return m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1;
+bool AffineColumns(const float* m) { return m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1; }
+
+// The box of some positions: low and high corners.
+struct PositionBox {
+    Vec3 low, high;
+};
+
+// The box of `count` (at least one) positions; false when a coordinate is
+// NaN, as the GL may then put the primitive anywhere (an infinite one makes
+// the box infinite, which PixelBoxOf refuses).
+bool BoxOf(const Vec3* positions, std::size_t count, PositionBox& box) {
+    Vec3 low = positions[0], high = positions[0];
+    bool ordered = true;
+    for (const Vec3* p = positions; p != positions + count; ++p) {
+        low = {std::min(low.x, p->x), std::min(low.y, p->y), std::min(low.z, p->z)};
+        high = {std::max(high.x, p->x), std::max(high.y, p->y), std::max(high.z, p->z)};
+        ordered &= p->x == p->x && p->y == p->y && p->z == p->z;
+    }
+    box = {low, high};
+    return ordered;
+}
+
+// A box of the drawing space in pixels of the target: x scaled by the
+// material's Aspect, widened by its AliasDistance band and the margin.
+bool PixelBoxOf(float left, float bottom, float right, float top, const Material::Impl& material, int targetWidth,
+                int targetHeight, PixelBox& box) {
+    static const PropertyId kAspect = PropertyToId("Aspect");
+    static const PropertyId kAliasDistance = PropertyToId("AliasDistance");
+    const MaterialProperty* aspect = material.Find(kAspect);
+    const MaterialProperty* aliasDistance = material.Find(kAliasDistance);
+    const float scaleX = aspect ? aspect->value[0] : 1;
+    const float width = static_cast<float>(targetWidth), height = static_cast<float>(targetHeight);
+    const float margin = kBoundsMarginPixels + (aliasDistance ? std::abs(aliasDistance->value[0]) * height * 0.5f : 0);
+    const float x0 = (left * scaleX + 1) * 0.5f * width, x1 = (right * scaleX + 1) * 0.5f * width;
+    box = {std::min(x0, x1) - margin, (bottom + 1) * 0.5f * height - margin, std::max(x0, x1) + margin,
+           (top + 1) * 0.5f * height + margin};
+    return std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.bottom) && std::isfinite(box.top);
 }
 
 }  // namespace
@@ -186,9 +249,8 @@ bool AffineColumns(const MaterialProperty& matrix) {
 bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int targetWidth, int targetHeight,
               PixelBox& box) {
     using Kind = Shader::Impl::BoundsKind;
-    if (shader.boundsKind == Kind::None || shader.boundsProperties.empty()) return false;
-    static const PropertyId kAspect = PropertyToId("Aspect");
-    static const PropertyId kAliasDistance = PropertyToId("AliasDistance");
+    if (shader.boundsKind == Kind::None || shader.boundsKind == Kind::Vertices || shader.boundsProperties.empty())
+        return false;
     const auto value = [&](std::size_t i) { return material.Find(shader.boundsProperties[i]); };
     for (std::size_t i = 0; i < shader.boundsProperties.size(); ++i)
         if (!value(i)) return false;
@@ -204,7 +266,7 @@ bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int ta
                 else
                     radius = std::max(radius, std::abs(value(i)->value[0]));
             }
-            if (matrix && !AffineColumns(*matrix)) return false;
+            if (matrix && !AffineColumns(matrix->value.data())) return false;
             static const Mat4 kIdentity;
             const auto& m = matrix ? matrix->value : kIdentity.m;
             const float x = m[0] * centre[0] + m[4] * centre[1] + m[8] * centre[2] + m[12];
@@ -233,17 +295,32 @@ bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int ta
             bottom = std::min(a[1], b[1]), top = std::max(a[1], b[1]);
             break;
         }
-        case Kind::None: return false;
+        case Kind::None:
+        case Kind::Vertices: return false;
     }
-    const MaterialProperty* aspect = material.Find(kAspect);
-    const MaterialProperty* aliasDistance = material.Find(kAliasDistance);
-    const float scaleX = aspect ? aspect->value[0] : 1;
-    const float width = static_cast<float>(targetWidth), height = static_cast<float>(targetHeight);
-    const float margin = kBoundsMarginPixels + (aliasDistance ? std::abs(aliasDistance->value[0]) * height * 0.5f : 0);
-    const float x0 = (left * scaleX + 1) * 0.5f * width, x1 = (right * scaleX + 1) * 0.5f * width;
-    box = {std::min(x0, x1) - margin, (bottom + 1) * 0.5f * height - margin, std::max(x0, x1) + margin,
-           (top + 1) * 0.5f * height + margin};
-    return std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.bottom) && std::isfinite(box.top);
+    return PixelBoxOf(left, bottom, right, top, material, targetWidth, targetHeight, box);
+}
+
+bool VertexBoundsOf(const Vec3* points, int count, const float* matrix, const Material::Impl& material, int targetWidth,
+                    int targetHeight, PixelBox& box) {
+    if (count <= 0) return false;
+    PositionBox positions;
+    if (!BoxOf(points, static_cast<std::size_t>(count), positions)) return false;
+    static const Mat4 kIdentity;
+    const bool unset = matrix && matrix[15] == 0;
+    const float* m = matrix && !unset ? matrix : kIdentity.m.data();
+    if (!AffineColumns(m)) return false;
+    // The box's centre moved, and its half sides reaching as far as the
+    // matrix can turn and stretch them.
+    const Vec3 centre{(positions.low.x + positions.high.x) * 0.5f, (positions.low.y + positions.high.y) * 0.5f,
+                      (positions.low.z + positions.high.z) * 0.5f};
+    const Vec3 half{(positions.high.x - positions.low.x) * 0.5f, (positions.high.y - positions.low.y) * 0.5f,
+                    (positions.high.z - positions.low.z) * 0.5f};
+    const float x = m[0] * centre.x + m[4] * centre.y + m[8] * centre.z + m[12];
+    const float y = m[1] * centre.x + m[5] * centre.y + m[9] * centre.z + m[13];
+    const float reachX = std::abs(m[0]) * half.x + std::abs(m[4]) * half.y + std::abs(m[8]) * half.z;
+    const float reachY = std::abs(m[1]) * half.x + std::abs(m[5]) * half.y + std::abs(m[9]) * half.z;
+    return PixelBoxOf(x - reachX, y - reachY, x + reachX, y + reachY, material, targetWidth, targetHeight, box);
 }
 
 bool operator==(const Key& a, const Key& b) {
@@ -278,16 +355,29 @@ void AttachBatchRecords(Shader::Impl& shader) {
     batched.detailTurn = offsetOf("DetailTurn");
 }
 
+bool JoinsLast(const Key& key, int recordFloats, bool joinable) { return Joins(*last, key, recordFloats, joinable); }
+
 void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds) {
     Add(key, record, true, bounds);
 }
 
-void AddStreamedDraw(const Key& key, const std::vector<float>& record, const GpuVertex* vertices, int count,
-                     bool joinable) {
-    Waiting& batch = Add(key, record, joinable, nullptr);
+void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Streamed& streamed, bool joinable,
+                     const PixelBox* bounds) {
+    Waiting& batch = Add(key, record, joinable, bounds);
     const float number = static_cast<float>(batch.draws - 1);
-    batch.vertices.insert(batch.vertices.end(), vertices, vertices + count);
-    batch.recordNumbers.insert(batch.recordNumbers.end(), static_cast<std::size_t>(count), number);
+    const auto count = static_cast<std::size_t>(streamed.count);
+    const auto first = static_cast<uint32_t>(batch.vertices.size());
+    streamed.geometry.Expand(streamed.count, batch.vertices.Extend(count));
+    float* numbers = batch.recordNumbers.Extend(count);
+    std::fill(numbers, numbers + count, number);
+    const std::size_t indexCount = streamed.quads ? count / 4 * kQuadTriangleCorners.size() : count;
+    uint32_t* out = batch.indices.Extend(indexCount);
+    if (streamed.quads) {
+        for (uint32_t quad = first; quad != first + count; quad += 4)
+            for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad + corner;
+    } else {
+        for (uint32_t vertex = first; vertex != first + count; ++vertex) *out++ = vertex;
+    }
 }
 
 void Flush() {
@@ -302,7 +392,7 @@ void Discard() {
 
 void Warm(GLuint program, const RenderState& state) {
     static const Block kZeros{};
-    const std::array<GpuVertex, 3> nowhere{};
+    const std::array<ImmediateVertex, 3> nowhere{};
     const std::array<float, 3> firstRecord{};
     Flush();
     EnsureBuffers();
@@ -313,6 +403,7 @@ void Warm(GLuint program, const RenderState& state) {
     Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, sizeof(firstRecord), firstRecord.data(),
                       GL_STREAM_DRAW);
     Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, sizeof(nowhere), nowhere.data(), GL_STREAM_DRAW);
+    // Drawn without the index buffer, which may hold fewer indices than the previous batch's.
     // An empty scissor box keeps every pixel.
     Gpu::EnableScissor(0, 0, 0, 0);
     Gpu::DrawArrays(GL_TRIANGLES, 3);
@@ -320,13 +411,16 @@ void Warm(GLuint program, const RenderState& state) {
     Gpu::DisableScissor();
 }
 
-GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
+namespace {
+template <std::size_t kCount>
+GLuint MakeVertexArrayOf(const VertexAttribute (&attributes)[kCount], GLsizei stride, GLuint vertexBuffer,
+                         GLuint indexBuffer, GLuint recordBuffer) {
     const GLuint vertexArray = Gpu::Create(Gpu::ObjectKind::VertexArray);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    for (const VertexAttribute& attribute : kVertexAttributes) {
+    for (const VertexAttribute& attribute : attributes) {
         glEnableVertexAttribArray(attribute.location);
-        glVertexAttribPointer(attribute.location, attribute.components, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+        glVertexAttribPointer(attribute.location, attribute.components, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(attribute.offset));
     }
     if (recordBuffer != 0) {
@@ -338,6 +432,15 @@ GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuf
     glBindVertexArray(0);
     Gpu::InvalidateStateCache();
     return vertexArray;
+}
+}  // namespace
+
+GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
+    return MakeVertexArrayOf(kVertexAttributes, sizeof(GpuVertex), vertexBuffer, indexBuffer, recordBuffer);
+}
+
+GLuint MakeImmediateVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
+    return MakeVertexArrayOf(kImmediateAttributes, sizeof(ImmediateVertex), vertexBuffer, indexBuffer, recordBuffer);
 }
 
 }  // namespace DrawBatch

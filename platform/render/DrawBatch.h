@@ -54,13 +54,32 @@ struct PixelBox {
 bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int targetWidth, int targetHeight,
               PixelBox& box);
 
+// Where an immediate draw of a shader with `#bounds vertices` can change
+// pixels: the box of its `count` positions moved by `matrix` (16 floats, by
+// columns; null for none; one whose last value is 0 is unset, the identity),
+// then mapped as BoundsOf maps a shape's; false for a projective matrix.
+bool VertexBoundsOf(const Vec3* positions, int count, const float* matrix, const Material::Impl& material,
+                    int targetWidth, int targetHeight, PixelBox& box);
+
+// Whether a draw of `key` with a record of `recordFloats` joins the last GL
+// draw, where its bounds do not matter: they are worked out only otherwise.
+bool JoinsLast(const Key& key, int recordFloats, bool joinable);
+
 // One mesh draw: its index buffer drawn once more with `record`; `bounds`
 // null when where it draws is not known.
 void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds);
-// One streamed draw: `vertices` (whole primitives) with `record`; `joinable`
-// false when the shader counts vertices from the start of its GL draw.
-void AddStreamedDraw(const Key& key, const std::vector<float>& record, const GpuVertex* vertices, int count,
-                     bool joinable);
+// Immediate geometry whose `count` first vertices make whole primitives,
+// quads (four vertices each, drawn as two triangles) or the key's mode's own.
+struct Streamed {
+    ImmediateGeometry geometry;
+    int count;
+    bool quads;
+};
+// One streamed draw with `record`; `joinable` false when the shader counts
+// vertices from the start of its GL draw; `bounds` as for mesh draws (a draw
+// that joins the last GL draw is taken as reaching anywhere without them).
+void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Streamed& streamed, bool joinable,
+                     const PixelBox* bounds);
 
 // Points a freshly linked instanced program at the records' block, finds
 // where its built-in uniforms lie in a record and the plain program's
@@ -80,6 +99,8 @@ void Warm(GLuint program, const RenderState& state);
 // `indexBuffer` (if any) as its element buffer and `recordBuffer` (if any)
 // as the per-vertex record numbers of streamed draws.
 GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer = 0);
+// The same in the ImmediateVertex layout.
+GLuint MakeImmediateVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer = 0);
 
 }  // namespace DrawBatch
 }  // namespace Platform

@@ -4,6 +4,7 @@
 // files and the renderer, which makes their GL calls (GpuObjects.cpp,
 // ShaderProgram.cpp); outside the platform only the PNG fuzz target includes
 // it, for the decoder declared here.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,9 @@ inline int IndicesPerPrimitive(MeshTopology topology) {
     return 3;
 }
 
+// A quad's two triangles, by its corners in loop order.
+inline constexpr std::array<uint32_t, 6> kQuadTriangleCorners{0, 1, 2, 0, 2, 3};
+
 // One vertex as the GPU reads it, for meshes and streamed geometry alike.
 struct GpuVertex {
     Vec3 position;
@@ -58,6 +62,45 @@ inline constexpr VertexAttribute kVertexAttributes[] = {
     {1, "aNormal", 3, offsetof(GpuVertex, normal)},
     {2, "aTexCoord", 2, offsetof(GpuVertex, uv)},
     {3, "aColor", 4, offsetof(GpuVertex, color)},
+};
+
+// One immediate-mode vertex as its streamed draws send it: no normal, which
+// the shader's aNormal then reads as (0, 0, 0).
+struct ImmediateVertex {
+    Vec3 position;
+    Vec2 uv;
+    ColorF color;
+};
+inline constexpr VertexAttribute kImmediateAttributes[] = {
+    {0, "aPosition", 3, offsetof(ImmediateVertex, position)},
+    {2, "aTexCoord", 2, offsetof(ImmediateVertex, uv)},
+    {3, "aColor", 4, offsetof(ImmediateVertex, color)},
+};
+
+// Immediate geometry as the immediate mode keeps it: the positions, and the
+// texture coordinate and colour of each run of vertices that share them
+// (run r from its `first` vertex to the next run's), so that a fill in one
+// colour is its positions alone.
+struct ImmediateRun {
+    int first;
+    Vec2 uv;
+    ColorF color;
+};
+struct ImmediateGeometry {
+    const Vec3* positions;
+    int count;
+    const ImmediateRun* runs;
+    int runCount;
+
+    // The first `count` vertices whole, into `out`.
+    void Expand(int count, ImmediateVertex* out) const {
+        for (int run = 0; run < runCount; ++run) {
+            const int end = run + 1 < runCount ? std::min(runs[run + 1].first, count) : count;
+            const Vec2 uv = runs[run].uv;
+            const ColorF color = runs[run].color;
+            for (int vertex = runs[run].first; vertex < end; ++vertex) *out++ = {positions[vertex], uv, color};
+        }
+    }
 };
 
 struct Texture::Impl : GpuResident {
@@ -106,7 +149,7 @@ struct Shader::Impl : GpuResident {
     GLint detailTurn = -1;
     // #bounds: the kind and its properties; the draws' x scale and band
     // width come from Aspect and AliasDistance where the material has them.
-    enum class BoundsKind { None, Circle, Box, Segment };
+    enum class BoundsKind { None, Circle, Box, Segment, Vertices };
     BoundsKind boundsKind = BoundsKind::None;
     std::vector<PropertyId> boundsProperties;
     GLint modelMatrix = -1;

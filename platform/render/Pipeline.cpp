@@ -35,12 +35,14 @@ struct Pass {
     std::vector<CapturedProperty> captured;  // filled only while capturing
 };
 
+// One buffer, read as GpuVertex records or as immediate vertices.
 struct StreamBuffer : GpuResident {
     GLuint vertexArray = 0;
+    GLuint immediateVertexArray = 0;
     GLuint vertexBuffer = 0;
     int generation = -1;
 
-    void ForgetGpuObjects() override { vertexArray = vertexBuffer = 0; }
+    void ForgetGpuObjects() override { vertexArray = immediateVertexArray = vertexBuffer = 0; }
     // Made again at the next streamed draw.
     bool RemakeGpuObjects(std::string&) override { return true; }
 };
@@ -65,7 +67,9 @@ Pass pass;
 StreamBuffer stream;
 MatrixPair matrices;
 std::vector<MatrixPair> matrixStack;
-std::vector<GpuVertex> expanded;  // immediate quads turned into triangles
+// An immediate draw of its own: its vertices whole, and its quads turned into triangles.
+std::vector<ImmediateVertex> ownVertices;
+std::vector<ImmediateVertex> ownTriangles;
 
 using DrawBatch::MakeVertexArray;
 
@@ -74,6 +78,7 @@ void EnsureStreamBuffer() {
     stream.generation = Render::Generation();
     stream.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     stream.vertexArray = MakeVertexArray(stream.vertexBuffer, 0);
+    stream.immediateVertexArray = DrawBatch::MakeImmediateVertexArray(stream.vertexBuffer, 0);
 }
 
 void BindTarget() {
@@ -306,7 +311,8 @@ void PackMesh(Mesh::Impl& mesh) {
     if (mesh.topology == MeshTopology::Quads) {
         for (std::size_t q = 0; q < usable; q += 4) {
             const int* quad = &mesh.indices[q];
-            for (int corner : {0, 1, 2, 0, 2, 3}) mesh.packedIndices.push_back(static_cast<uint32_t>(quad[corner]));
+            for (const uint32_t corner : kQuadTriangleCorners)
+                mesh.packedIndices.push_back(static_cast<uint32_t>(quad[corner]));
         }
     } else {
         mesh.packedIndices.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(usable));
@@ -422,51 +428,101 @@ void StreamVertices(const GpuVertex* vertices, int count) {
                       vertices, GL_STREAM_DRAW);
 }
 
-void RecordImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, int count) {
+void StreamImmediateVertices(const ImmediateVertex* vertices, int count) {
+    EnsureStreamBuffer();
+    Gpu::BindVertexArray(stream.immediateVertexArray);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer, static_cast<std::size_t>(count) * sizeof(ImmediateVertex),
+                      vertices, GL_STREAM_DRAW);
+}
+
+void RecordImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geometry) {
     DrawRecord record = PassRecord(DrawKind::Immediate);
     record.primitive = primitive;
-    record.vertexCount = count;
+    record.vertexCount = geometry.count;
     record.model = matrices.modelView;
-    record.vertices.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        record.vertices.push_back({vertices[i].position, vertices[i].uv, vertices[i].color});
+    std::vector<ImmediateVertex> vertices(static_cast<std::size_t>(geometry.count));
+    geometry.Expand(geometry.count, vertices.data());
+    record.vertices.reserve(vertices.size());
+    for (const ImmediateVertex& vertex : vertices)
+        record.vertices.push_back({vertex.position, vertex.uv, vertex.color});
     Capture::Record(std::move(record));
 }
 
-// Draws `count` indices of `vertexArray` (or, with none, the streamed
-// `vertices`) with the current pass, at once or joined with its neighbours.
-void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int count, const GpuVertex* vertices) {
+// Sends the joined draws made before, then binds the current pass for a draw of its own.
+void BeginOwnDraw(Shader::Impl& shader, const Placement& placement) {
+    DrawBatch::Flush();
+    BindPass(shader);
+    SetBuiltins(shader, placement);
+}
+
+// Draws `count` indices of `vertexArray` with the current pass, at once or
+// joined with its neighbours.
+void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int count) {
     Shader::Impl& shader = *pass.material->shader;
     if (pass.batched) {
         RecordBuiltins(shader.batched, placement);
         DrawBatch::Key& key = BatchKey(shader, mode);
-        if (vertices) {
-            key.streamed = true;
-            const bool joinable = !shader.batched.source.readsVertexId;
-            DrawBatch::AddStreamedDraw(key, shader.batched.record, vertices, count, joinable);
-        } else {
-            key.vertexArray = vertexArray;
-            key.indexCount = count;
-            DrawBatch::PixelBox box;
-            // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
-            const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
-            const bool bounded =
-                unmoved && DrawBatch::BoundsOf(shader, *pass.material, TargetWidth(), TargetHeight(), box);
-            DrawBatch::AddMeshDraw(key, shader.batched.record, bounded ? &box : nullptr);
-        }
+        key.vertexArray = vertexArray;
+        key.indexCount = count;
+        DrawBatch::PixelBox box;
+        // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
+        const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
+        const bool bounded = unmoved && DrawBatch::BoundsOf(shader, *pass.material, TargetWidth(), TargetHeight(), box);
+        DrawBatch::AddMeshDraw(key, shader.batched.record, bounded ? &box : nullptr);
         return;
     }
-    // Joined draws made before go first.
-    DrawBatch::Flush();
-    BindPass(shader);
-    SetBuiltins(shader, placement);
-    if (vertices) {
-        StreamVertices(vertices, count);
-        Gpu::DrawArrays(mode, count);
-    } else {
-        Gpu::BindVertexArray(vertexArray);
-        Gpu::DrawElements(mode, count);
+    BeginOwnDraw(shader, placement);
+    Gpu::BindVertexArray(vertexArray);
+    Gpu::DrawElements(mode, count);
+}
+
+// Where a joined immediate draw of a `#bounds vertices` shader can change
+// pixels: its positions moved by the matrix as the draw's record holds it,
+// which is what the GL gets also when the material leaves it unset.
+bool ImmediateBounds(Shader::Impl& shader, const DrawBatch::Streamed& streamed, DrawBatch::PixelBox& box) {
+    if (shader.boundsKind != Shader::Impl::BoundsKind::Vertices) return false;
+    const float* matrix = nullptr;
+    if (!shader.boundsProperties.empty()) {
+        constexpr int kMat4Floats = 16;
+        const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, shader.boundsProperties[0]);
+        if (place.offset < 0 || place.components != kMat4Floats) return false;
+        matrix = shader.batched.record.data() + place.offset;
     }
+    return DrawBatch::VertexBoundsOf(streamed.geometry.positions, streamed.count, matrix, *pass.material, TargetWidth(),
+                                     TargetHeight(), box);
+}
+
+// Draws immediate geometry with the current pass, at once or joined with its neighbours.
+void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::Streamed& streamed) {
+    Shader::Impl& shader = *pass.material->shader;
+    if (pass.batched) {
+        RecordBuiltins(shader.batched, placement);
+        DrawBatch::Key& key = BatchKey(shader, mode);
+        key.streamed = true;
+        const bool joinable = !shader.batched.source.readsVertexId;
+        const int recordFloats = static_cast<int>(shader.batched.record.size());
+        DrawBatch::PixelBox box;
+        const bool bounded =
+            !DrawBatch::JoinsLast(key, recordFloats, joinable) && ImmediateBounds(shader, streamed, box);
+        DrawBatch::AddStreamedDraw(key, shader.batched.record, streamed, joinable, bounded ? &box : nullptr);
+        return;
+    }
+    BeginOwnDraw(shader, placement);
+    const int count = streamed.count;
+    ownVertices.resize(static_cast<std::size_t>(count));
+    streamed.geometry.Expand(count, ownVertices.data());
+    const ImmediateVertex* submitted = ownVertices.data();
+    int submittedCount = count;
+    if (streamed.quads) {
+        ownTriangles.resize(static_cast<std::size_t>(count / 4) * kQuadTriangleCorners.size());
+        ImmediateVertex* out = ownTriangles.data();
+        for (const ImmediateVertex* quad = submitted; quad != submitted + count; quad += 4)
+            for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad[corner];
+        submitted = ownTriangles.data();
+        submittedCount = static_cast<int>(ownTriangles.size());
+    }
+    StreamImmediateVertices(submitted, submittedCount);
+    Gpu::DrawArrays(mode, submittedCount);
 }
 
 // Gives the GL what of the mesh the current pass can show; the number of indices.
@@ -481,12 +537,12 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     const GLenum mode = MeshMode(mesh.topology);
     if (!shader.spreadWithin.limited && !detailed) {
         const int count = static_cast<int>(mesh.packedIndices.size());
-        DrawPass(placement, mode, mesh.vertexArray, count, nullptr);
+        DrawPass(placement, mode, mesh.vertexArray, count);
         return count;
     }
     const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(mesh, shader.spreadWithin, sampleStep);
     const int count = static_cast<int>(subset.indices.size());
-    if (count > 0) DrawPass(placement, mode, subset.vertexArray, count, nullptr);
+    if (count > 0) DrawPass(placement, mode, subset.vertexArray, count);
     return count;
 }
 
@@ -602,35 +658,25 @@ void PopMatrices() {
     matrixStack.pop_back();
 }
 
-void DrawImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, int count) {
-    if (Capture::Enabled()) RecordImmediate(primitive, vertices, count);
+void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geometry) {
+    if (Capture::Enabled()) RecordImmediate(primitive, geometry);
+    const int count = geometry.count;
     if (!PassDrawable() || count == 0) return;
 
-    const GpuVertex* submitted = vertices;
-    int submittedCount = count;
     GLenum mode = GL_TRIANGLES;
+    int whole = count;
     switch (primitive) {
         case Immediate::Primitive::Lines:
             mode = GL_LINES;
-            submittedCount = count - count % 2;
+            whole = count - count % 2;
             break;
-        case Immediate::Primitive::Triangles: submittedCount = count - count % 3; break;
-        case Immediate::Primitive::Quads: {
-            // Written through a pointer: a push_back per vertex reloads the
-            // vector's end after every store.
-            const int quads = count / 4;
-            expanded.resize(static_cast<std::size_t>(quads) * 6);
-            GpuVertex* out = expanded.data();
-            for (const GpuVertex* quad = vertices; quad != vertices + 4 * quads; quad += 4)
-                for (const int corner : {0, 1, 2, 0, 2, 3}) *out++ = quad[corner];
-            submitted = expanded.data();
-            submittedCount = static_cast<int>(expanded.size());
-            break;
-        }
+        case Immediate::Primitive::Triangles: whole = count - count % 3; break;
+        case Immediate::Primitive::Quads: whole = count - count % 4; break;
     }
-    if (submittedCount == 0) return;
+    if (whole == 0) return;
 
-    DrawPass({kIdentity, matrices.modelView, matrices.projection, 0}, mode, 0, submittedCount, submitted);
+    const DrawBatch::Streamed streamed{geometry, whole, primitive == Immediate::Primitive::Quads};
+    DrawStreamedPass({kIdentity, matrices.modelView, matrices.projection, 0}, mode, streamed);
 }
 
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,

@@ -44,7 +44,7 @@ Mat4& ModelView();
 Mat4& Projection();
 void PushMatrices();
 void PopMatrices();
-void DrawImmediate(Immediate::Primitive primitive, const GpuVertex* vertices, int count);
+void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geometry);
 
 // A clip rectangle in screen pixels of the target (origin top-left).
 struct ClipRect {

@@ -129,9 +129,10 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         const std::string kind = arguments > 0 ? words[1] : "";
         const bool fits = (kind == "circle" && arguments >= 3) ||
                           (kind == "box" && (arguments == 5 || arguments == 6)) ||
-                          (kind == "segment" && arguments == 3);
+                          (kind == "segment" && arguments == 3) || (kind == "vertices" && arguments <= 2);
         if (!fits)
-            return "#bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT [CORNER] or segment START END";
+            return "#bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT [CORNER], segment START END "
+                   "or vertices [MATRIX]";
         file.bounds = {kind, std::vector<std::string>(words.begin() + 2, words.end())};
         return "";
     }

@@ -22,7 +22,9 @@
 //   #bounds circle Position Size Matrix optional: where its draws can put pixels, so
 //                                      that draws of other shaders elsewhere may go
 //                                      first: circle CENTRE RADIUS... [MATRIX], box X Y
-//                                      WIDTH HEIGHT [CORNER] or segment START END
+//                                      WIDTH HEIGHT [CORNER], segment START END or
+//                                      vertices [MATRIX] (immediate geometry placed
+//                                      in the drawing space, moved by MATRIX)
 //   #vertex
 //   ...GLSL without #version...
 //   #fragment
@@ -61,7 +63,8 @@ struct CircleDetailNames {
 // Where a draw of the shader can put pixels (#bounds), from its material's
 // properties: `kind` "circle" (a centre, then radii and a matrix), "box" (x,
 // y, width, height, and a rounded box's corner radius when width and height
-// are those between its corners' centres) or "segment" (two ends); empty when not declared.
+// are those between its corners' centres), "segment" (two ends) or "vertices"
+// (an immediate draw's own positions, and a matrix that moves them); empty when not declared.
 struct BoundsNames {
     std::string kind;
     std::vector<std::string> properties;

@@ -332,6 +332,24 @@ TEST(GfxRectanglePixels, AMatrixLeftOnTheSharedFillMaterialDoesNotMoveTheFills) 
     EXPECT_EQ(after.pixels, plain.pixels);
 }
 
+// A portrait frame painted with each draw alone, then with draws joined.
+struct AloneAndJoined {
+    Frame alone, joined;
+};
+AloneAndJoined RenderAloneAndJoined(const std::function<void()>& paint) {
+    Platform::Render::SetBatching(false);
+    Frame alone = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
+    Platform::Render::SetBatching(true);
+    return {std::move(alone), GfxRender::Render(kPortrait.width, kPortrait.height, paint)};
+}
+
+// How many channel values of two frames differ by more than 1.
+long ValuesApart(const Frame& a, const Frame& b) {
+    long apart = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) apart += std::abs(int(a.pixels[i]) - int(b.pixels[i])) > 1;
+    return apart;
+}
+
 // A draw that comes after a rounded outline and crosses it stays over it when
 // draws are joined: a line over the outline's upper right corner, with a line
 // of the same kind drawn before the outline far from it, which the later line
@@ -349,10 +367,7 @@ TEST(GfxRectanglePixels, ALineOverARoundedOutlinesCornerStaysOverItWhenDrawsAreJ
         GFX::DrawLine({centreX + 0.5f * kArc * kDiagonal, centreY + 0.5f * kArc * kDiagonal, 0},
                       {centreX + 1.5f * kArc * kDiagonal, centreY + 1.5f * kArc * kDiagonal, 0}, kRed, 1);
     };
-    Platform::Render::SetBatching(false);
-    const Frame alone = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
-    Platform::Render::SetBatching(true);
-    const Frame joined = GfxRender::Render(kPortrait.width, kPortrait.height, paint);
+    const auto [alone, joined] = RenderAloneAndJoined(paint);
 
     // Where the line crosses the outline's opaque middle, the reddest pixel
     // nearby is the line's own colour, with no white of the outline over it.
@@ -368,10 +383,62 @@ TEST(GfxRectanglePixels, ALineOverARoundedOutlinesCornerStaysOverItWhenDrawsAreJ
         EXPECT_TRUE(TestSupport::Near(reddest, Rgba{255, 0, 0, 255}, 1))
             << (frame == &alone ? "alone: " : "joined: ") << reddest.r << " " << reddest.g << " " << reddest.b;
     }
-    long differing = 0;
-    for (std::size_t i = 0; i < alone.pixels.size(); ++i)
-        differing += std::abs(int(alone.pixels[i]) - int(joined.pixels[i])) > 1;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(ValuesApart(alone, joined), 0);
+}
+
+// A fill that comes after a draw it covers stays over it when draws are
+// joined, wherever its vertices' box puts it: an earlier fill far away could
+// take it in only by moving it under that draw. The fill's opaque red must be
+// all there is where the two meet, and the frame must be the unjoined one.
+TEST(GfxRectanglePixels, AFillOverAnEarlierDrawStaysOverItWhenDrawsAreJoined) {
+    const ColorF kRed{1, 0, 0, 1};
+    constexpr float kDiagonal = 0.70710678f;
+    // A rounded fill's corner (its fan, away from its bands) over a line.
+    const RectF box{-0.3f, -0.2f, 0.5f, 0.4f};
+    constexpr float kArc = 0.15f;
+    const float cornerX = box.x + box.width - kArc, cornerY = box.y + box.height - kArc;
+    const Platform::Vec3 fanMiddle{cornerX + 0.8f * kArc * kDiagonal, cornerY + 0.8f * kArc * kDiagonal, 0};
+    // A slice fill drawn at the far left and moved by its matrix onto a circle's outline.
+    const Platform::Vec3 ringCentre{0.35f, 0.3f, 0}, farLeft{-0.5f, 0.3f, 0};
+    constexpr float kRingRadius = 0.2f;
+    struct Case {
+        const char* name;
+        Platform::Vec3 probe;  // where the fill covers the earlier draw
+        std::function<void()> earlierDraw, fill;
+    };
+    const Case cases[] = {
+        {"a rounded fill's corner over a line", fanMiddle,
+         [&] {
+             GFX::DrawLine({fanMiddle.x - 0.03f, fanMiddle.y + 0.03f, 0}, {fanMiddle.x + 0.03f, fanMiddle.y - 0.03f, 0},
+                           kWhite, 1);
+         },
+         [&] { GFX::DrawRectangleArcFill(box, kRed, kArc); }},
+        {"a slice fill moved by its matrix over a circle",
+         {ringCentre.x + kRingRadius, ringCentre.y, 0},
+         [&] { GFX::DrawCircle(ringCentre, kWhite, kRingRadius); },
+         [&] {
+             GFX::DrawCircleSliceFill(farLeft, kRed, 0.2f, 0.3f, 0.1f, 0.3f,
+                                      Platform::Mat4::Translation(ringCentre.x - farLeft.x, 0, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto paint = [&] {
+            GFX::DrawCircleSliceFill({0, -0.8f, 0}, kRed, 0, 0.5f, 0.05f, 0.1f);
+            c.earlierDraw();
+            c.fill();
+        };
+        const auto [alone, joined] = RenderAloneAndJoined(paint);
+
+        const int x = static_cast<int>(std::lround(joined.PixelX(c.probe.x)));
+        const int y = static_cast<int>(std::lround(joined.PixelY(c.probe.y)));
+        for (const Frame* frame : {&alone, &joined}) {
+            const Rgba pixel = frame->At(x, y);
+            EXPECT_TRUE(TestSupport::Near(pixel, Rgba{255, 0, 0, 255}, 1))
+                << (frame == &alone ? "alone: " : "joined: ") << pixel.r << " " << pixel.g << " " << pixel.b;
+        }
+        EXPECT_EQ(ValuesApart(alone, joined), 0);
+    }
 }
 
 }  // namespace

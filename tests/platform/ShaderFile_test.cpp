@@ -60,6 +60,8 @@ TEST(ShaderFile, BoundsNameTheirKindAndProperties) {
         {"#bounds box X Y Width Height", "box", {"X", "Y", "Width", "Height"}},
         {"#bounds box X Y Width Height Arc", "box", {"X", "Y", "Width", "Height", "Arc"}},
         {"#bounds segment PositionStart PositionEnd", "segment", {"PositionStart", "PositionEnd"}},
+        {"#bounds vertices", "vertices", {}},
+        {"#bounds vertices RotationMatrix", "vertices", {"RotationMatrix"}},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -110,8 +112,8 @@ TEST(ShaderFile, ACircleDetailMayLeaveTheMatrixOut) {
 
 TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
     const char* const kBadBounds =
-        "Bad.glsl:1: #bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT [CORNER] or segment START "
-        "END";
+        "Bad.glsl:1: #bounds takes circle CENTRE RADIUS... [MATRIX], box X Y WIDTH HEIGHT [CORNER], segment START "
+        "END or vertices [MATRIX]";
     const char* const kBadCircleDetail =
         "Bad.glsl:1: #circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
         "pixels";
@@ -142,6 +144,7 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#bounds circle Position\n#vertex\n#fragment\n", kBadBounds},
         {"#bounds box X Y Width\n#vertex\n#fragment\n", kBadBounds},
         {"#bounds segment Start\n#vertex\n#fragment\n", kBadBounds},
+        {"#bounds vertices Matrix Other\n#vertex\n#fragment\n", kBadBounds},
         {"#bounds ellipse Centre A B\n#vertex\n#fragment\n", kBadBounds},
         {"\n\n#zwrite on\n#vertex\n#fragment\n", "Bad.glsl:3: unknown directive \"#zwrite\""},
         {"uniform float x;\n#vertex\n#fragment\n", "Bad.glsl:1: unknown directive \"uniform\""},

@@ -4,6 +4,7 @@
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
+#bounds vertices RotationMatrix
 #vertex
 uniform float Aspect;
 uniform mat4 RotationMatrix;
