@@ -10,6 +10,8 @@
 //                       and Destroy
 #include "platform/core/Material.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -236,6 +238,11 @@ MaterialProperty& Slot(Material::Impl& material, PropertyId id, PropertyKind kin
     return material.properties.back();
 }
 
+// A colour or a vector: four floats.
+void SetFour(Material::Impl* material, PropertyId id, PropertyKind kind, const std::array<float, 4>& values) {
+    if (material) std::copy(values.begin(), values.end(), Slot(*material, id, kind).value.begin());
+}
+
 }  // namespace
 
 Material::Material(const Shader& shader) : impl_(std::make_shared<Impl>()) {
@@ -254,21 +261,11 @@ void Material::SetFloat(PropertyId id, float value) {
 }
 
 void Material::SetColor(PropertyId id, const ColorF& value) {
-    if (!impl_) return;
-    auto& slot = Slot(*impl_, id, PropertyKind::Color).value;
-    slot[0] = value.r;
-    slot[1] = value.g;
-    slot[2] = value.b;
-    slot[3] = value.a;
+    SetFour(impl_.get(), id, PropertyKind::Color, {value.r, value.g, value.b, value.a});
 }
 
 void Material::SetVector(PropertyId id, const Vec4& value) {
-    if (!impl_) return;
-    auto& slot = Slot(*impl_, id, PropertyKind::Vector).value;
-    slot[0] = value.x;
-    slot[1] = value.y;
-    slot[2] = value.z;
-    slot[3] = value.w;
+    SetFour(impl_.get(), id, PropertyKind::Vector, {value.x, value.y, value.z, value.w});
 }
 
 void Material::SetMatrix(PropertyId id, const Mat4& value) {
