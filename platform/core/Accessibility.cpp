@@ -7,8 +7,12 @@
 namespace Platform {
 namespace {
 
-std::vector<AccessibleRegion> building;   // this frame's, while it paints
-std::vector<AccessibleRegion> published;  // the last finished frame's
+// The regions published: this frame's and the last finished one's.
+struct RegionsState {
+    std::vector<AccessibleRegion> building;   // this frame's, while it paints
+    std::vector<AccessibleRegion> published;  // the last finished frame's
+};
+RegionsState regions;
 
 // The cue: a dark plate over the middle of the region with white text.
 constexpr const char* kCueText = "Copied";
@@ -32,22 +36,22 @@ bool Inside(const Vec2& point, const RectF& rect) {
 
 void Accessibility::Publish(AccessibleRegion region) {
     Capture::RecordRegion(region);
-    building.push_back(std::move(region));
+    regions.building.push_back(std::move(region));
 }
 
-void Accessibility::BeginFrame() { building.clear(); }
+void Accessibility::BeginFrame() { regions.building.clear(); }
 
 void Accessibility::EndFrame() {
-    published.swap(building);
-    building.clear();
+    regions.published.swap(regions.building);
+    regions.building.clear();
 }
 
-const std::vector<AccessibleRegion>& Accessibility::Regions() { return published; }
+const std::vector<AccessibleRegion>& Accessibility::Regions() { return regions.published; }
 
 const AccessibleRegion* Accessibility::CopyableRegion() {
-    const auto found = std::find_if(published.begin(), published.end(),
+    const auto found = std::find_if(regions.published.begin(), regions.published.end(),
                                     [](const AccessibleRegion& region) { return region.copyable; });
-    return found == published.end() ? nullptr : &*found;
+    return found == regions.published.end() ? nullptr : &*found;
 }
 
 void LongPressCopy::OnPointer(EventType type, Vec2 position, double now, const std::vector<AccessibleRegion>& regions) {
