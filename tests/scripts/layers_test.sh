@@ -66,20 +66,25 @@ while IFS= read -r hit; do
 done < <(grep -rnE '\bgl[A-Z][A-Za-z0-9]*\(' app screens drawing platform/core platform/runtime platform/audio \
   --include='*.h' --include='*.cpp')
 
-# The libraries, bottom first: what each needs from elsewhere (undefined
-# symbols) must not be what only a library above it defines.
-libraries=(platform_core platform_render platform)
+# The platform's libraries and their layers, as for the folders: what one
+# needs from elsewhere (its undefined symbols) is never what only a library of
+# its own layer or one above defines.
+library_layers=(platform_core:1 platform_render:2 platform_audio:3 platform_headless:3 platform_desktop:3
+  platform_web:3 platform:4 platform_app:5)
 build_tree=""
 [ $# -ge 1 ] && build_tree=$(dirname "$(dirname "$1")")
 nm_tool=$(command -v gcc-nm || command -v nm)
-if [ -n "$build_tree" ] && [ -f "$build_tree/platform/libplatform_core.a" ]; then
-  for ((low = 0; low < ${#libraries[@]}; ++low)); do
-    needed=$("$nm_tool" -u "$build_tree/platform/lib${libraries[low]}.a" 2>/dev/null | awk '{print $NF}' | sort -u)
-    for ((high = low + 1; high < ${#libraries[@]}; ++high)); do
+archive() { echo "$build_tree/platform/lib$1.a"; }
+if [ -n "$build_tree" ] && [ -f "$(archive platform_core)" ]; then
+  for low in "${library_layers[@]}"; do
+    [ -f "$(archive "${low%:*}")" ] || continue
+    needed=$("$nm_tool" -u "$(archive "${low%:*}")" 2>/dev/null | awk '{print $NF}' | sort -u)
+    for high in "${library_layers[@]}"; do
+      [ "$high" != "$low" ] && [ "${high#*:}" -ge "${low#*:}" ] && [ -f "$(archive "${high%:*}")" ] || continue
       while IFS= read -r symbol; do
-        [ -n "$symbol" ] && fail "${libraries[low]} needs $symbol, which only ${libraries[high]} (above it) defines"
-      done < <(comm -12 <(echo "$needed") <("$nm_tool" --defined-only "$build_tree/platform/lib${libraries[high]}.a" \
-        2>/dev/null | awk '$2 ~ /^[TDBR]$/ {print $3}' | sort -u))
+        [ -n "$symbol" ] && fail "${low%:*} needs $symbol, which only ${high%:*} (not below it) defines"
+      done < <(comm -12 <(echo "$needed") <("$nm_tool" --defined-only "$(archive "${high%:*}")" 2>/dev/null |
+        awk '$2 ~ /^[TDBR]$/ {print $3}' | sort -u))
     done
   done
 else
