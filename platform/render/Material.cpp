@@ -34,10 +34,7 @@ struct PropertyNames {
     std::vector<std::string> names;
 };
 
-struct ShaderCacheEntry {
-    std::shared_ptr<Shader::Impl> shader;
-    LoadFailure failure;
-};
+using ShaderCacheEntry = CachedLoad<Shader::Impl>;
 
 // What the module holds: the interned property names (ids live as long as
 // the program, so nothing forgets them) and one shader per resource path.
@@ -119,23 +116,17 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
     }
     Stats::CountShaderLoad(resourcePath);
     std::string error;
-    const auto file = Resources::Resolve(resourcePath, ".glsl", &error);
+    const auto file = Resources::Read(resourcePath, ".glsl", kMaxShaderFileBytes, error);
     if (!file) {
-        Log::Error(label + ": " + error);
-        return nullptr;
-    }
-    const auto text = Resources::ReadFile(*file, &error, kMaxShaderFileBytes);
-    if (!text) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
     const ShaderIncludeReader readInclude = [](const std::string& includePath, std::size_t maxBytes,
                                                std::string& includeError) {
-        const auto includeFile = Resources::Resolve(includePath, kShaderIncludeExtension, &includeError);
-        if (!includeFile) return std::optional<std::string>();
-        return Resources::ReadFile(*includeFile, &includeError, maxBytes);
+        auto include = Resources::Read(includePath, kShaderIncludeExtension, maxBytes, includeError);
+        return include ? std::optional<std::string>(std::move(include->bytes)) : std::nullopt;
     };
-    const auto parsed = ParseShaderFile(*text, *file, error, readInclude);
+    const auto parsed = ParseShaderFile(file->bytes, file->path, error, readInclude);
     if (!parsed) {
         Log::Error(label + ": " + error);
         return nullptr;
@@ -144,7 +135,7 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
     shader->path = resourcePath;
     shader->source = *parsed;
     if (!BuildProgram(*parsed, *shader, error)) {
-        Log::Error(label + " (" + *file + "): " + error);
+        Log::Error(label + " (" + file->path + "): " + error);
         return nullptr;
     }
     Pipeline::Warm(*shader);
@@ -201,16 +192,8 @@ const Shader::Impl::Uniform& Shader::Impl::QueryUniform(PropertyId id, PropertyK
 }
 
 Shader Shader::Find(const std::string& resourcePath) {
-    ShaderCacheEntry& entry = ShaderCache()[resourcePath];
     // While the context is lost a cached shader is still the one to use: it is built again with the context.
-    if (entry.shader && (entry.shader->Alive() || Render::ContextIsLost())) return Shader(entry.shader);
-    if (entry.failure.Applies(Resources::Root())) return Shader();
-    entry.shader = LoadShader(resourcePath);
-    if (!entry.shader) {
-        entry.failure.Remember(Resources::Root());
-        return Shader();
-    }
-    return Shader(entry.shader);
+    return Shader(ShaderCache()[resourcePath].Get(Resources::Root(), [&] { return LoadShader(resourcePath); }));
 }
 
 Shader::operator bool() const { return impl_ && impl_->Alive(); }
