@@ -33,13 +33,15 @@ struct GpuCommandsState {
     StateCache cache;
     void (*pendingDrawFlush)() = nullptr;
     long drawCalls = 0;
-    std::array<std::vector<GLuint>, 6> registries;  // the live GL names, by ObjectKind
 };
-// Static caches elsewhere may free GL objects while the process exits, after
-// this file's statics are gone, so the state is never destroyed.
-GpuCommandsState& commands = *new GpuCommandsState();
+GpuCommandsState commands;
 
-std::vector<GLuint>& Registry(ObjectKind kind) { return commands.registries[static_cast<int>(kind)]; }
+// Static caches elsewhere may free GL objects while the process exits, after
+// this file's statics are gone, so the registry is never destroyed.
+std::vector<GLuint>& Registry(ObjectKind kind) {
+    static auto* registries = new std::array<std::vector<GLuint>, 6>();
+    return (*registries)[static_cast<int>(kind)];
+}
 
 void DeleteName(ObjectKind kind, GLuint name) {
     switch (kind) {
