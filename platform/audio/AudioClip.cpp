@@ -202,11 +202,9 @@ AudioClip AudioClip::Load(const std::string& resourcePath) {
     if (cached != Cache().end()) return AudioClip(cached->second);
 
     std::string error;
-    const std::optional<std::string> file = Resources::Resolve(resourcePath, ".ogg", &error);
-    std::optional<std::string> bytes;
-    if (file) bytes = Resources::ReadFile(*file, &error, kMaxClipFileBytes);
+    const auto file = Resources::Read(resourcePath, ".ogg", kMaxClipFileBytes, error);
     std::shared_ptr<Impl> clip;
-    if (bytes) clip = DecodeVorbis(resourcePath, *bytes, error);
+    if (file) clip = DecodeVorbis(resourcePath, file->bytes, error);
     std::size_t loadedSamples = 0;
     for (const auto& [path, loaded] : Cache()) loadedSamples += loaded->stereo.size();
     if (clip && loadedSamples + clip->stereo.size() > kMaxLoadedClipSamples) {
@@ -217,7 +215,7 @@ AudioClip AudioClip::Load(const std::string& resourcePath) {
     }
     if (!clip) {
         Log::Error("Audio clip \"" + Log::Excerpt(resourcePath) + "\"" +
-                   (bytes ? " (" + Log::Excerpt(*file, Log::kPathExcerptLength) + ")" : "") + ": " + error);
+                   (file ? " (" + Log::Excerpt(file->path, Log::kPathExcerptLength) + ")" : "") + ": " + error);
         return AudioClip();
     }
     Cache()[resourcePath] = clip;

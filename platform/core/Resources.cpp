@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
@@ -82,6 +83,15 @@ std::optional<std::string> Resolve(const std::string& resourcePath, const std::s
 
 std::optional<std::string> ReadFile(const std::string& filePath, std::string* error, std::size_t maxBytes) {
     return FileIO::ReadFile(filePath, maxBytes, error);
+}
+
+std::optional<File> Read(const std::string& resourcePath, const std::string& extension, std::size_t maxBytes,
+                         std::string& error) {
+    auto path = Resolve(resourcePath, extension, &error);
+    if (!path) return std::nullopt;
+    auto bytes = ReadFile(*path, &error, maxBytes);
+    if (!bytes) return std::nullopt;
+    return File{std::move(*path), std::move(*bytes)};
 }
 
 }  // namespace Resources

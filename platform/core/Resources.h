@@ -25,6 +25,15 @@ constexpr std::size_t kMaxFileBytes = 64u << 20;
 // Whole-file read of at most `maxBytes`; nothing on failure, with why in `error`.
 std::optional<std::string> ReadFile(const std::string& filePath, std::string* error = nullptr,
                                     std::size_t maxBytes = kMaxFileBytes);
+
+// A resource's file (as Resolve finds it) and its bytes (as ReadFile reads
+// them); nothing, with why in `error`, when either fails.
+struct File {
+    std::string path;
+    std::string bytes;
+};
+std::optional<File> Read(const std::string& resourcePath, const std::string& extension, std::size_t maxBytes,
+                         std::string& error);
 }  // namespace Resources
 
 }  // namespace Platform

@@ -40,6 +40,10 @@ std::string Got(const nlohmann::json& value) {
     return ", got " + Log::Excerpt(text);
 }
 
+// How a Texture field loads its resource path: the renderer's loader, which
+// the runtime hands over when it starts one.
+TextureLoader textureLoader = nullptr;
+
 bool FitsFloat(double number) { return std::fabs(number) <= std::numeric_limits<float>::max(); }
 
 // Reads an array of exactly `count` numbers into `out`.
@@ -121,11 +125,14 @@ std::string ReadField(const nlohmann::json& value, ColorF& out) {
 
 std::string ReadField(const nlohmann::json& value, Texture& out) {
     if (!value.is_string()) return "expected a texture resource path string" + Got(value);
-    Texture texture = Texture::Load(value.get<std::string>());
-    if (!texture) return "could not load texture '" + Log::Excerpt(value.get<std::string>()) + "'";
+    Texture texture;
+    if (!textureLoader || !textureLoader(value.get<std::string>(), texture))
+        return "could not load texture '" + Log::Excerpt(value.get<std::string>()) + "'";
     out = texture;
     return "";
 }
+
+void SetTextureLoader(TextureLoader loader) { textureLoader = loader; }
 
 std::string ReadField(const nlohmann::json& value, std::string& out) {
     if (!value.is_string()) return "expected a string" + Got(value);

@@ -13,6 +13,10 @@ std::string ReadField(const nlohmann::json& value, Vec3& out);
 std::string ReadField(const nlohmann::json& value, RectF& out);
 std::string ReadField(const nlohmann::json& value, ColorF& out);
 std::string ReadField(const nlohmann::json& value, Texture& out);  // a resource path
+// What a Texture field's resource path loads through: the runtime sets the
+// renderer's loader when it starts one; until then no texture field loads.
+using TextureLoader = bool (*)(const std::string& resourcePath, Texture& out);
+void SetTextureLoader(TextureLoader loader);
 std::string ReadField(const nlohmann::json& value, std::string& out);
 // "" when `value` is no number or one inside `range`, else what was expected.
 std::string CheckRange(const nlohmann::json& value, const FieldRange& range);

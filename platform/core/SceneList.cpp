@@ -12,11 +12,9 @@ namespace Platform {
 namespace SceneList {
 
 std::optional<std::vector<SceneEntry>> Read(std::string& error) {
-    const auto file = Resources::Resolve(kResourcePath, ".json", &error);
+    const auto file = Resources::Read(kResourcePath, ".json", kMaxSceneFileBytes, error);
     if (!file) return std::nullopt;
-    const auto text = Resources::ReadFile(*file, &error, kMaxSceneFileBytes);
-    if (!text) return std::nullopt;
-    return Parse(*text, *file, error);
+    return Parse(file->bytes, file->path, error);
 }
 
 std::optional<std::vector<SceneEntry>> Parse(const std::string& text, const std::string& file, std::string& error) {

@@ -77,37 +77,39 @@ struct BatchBuffers : GpuResident {
     bool RemakeGpuObjects(std::string&) override { return true; }
 };
 
-// The GL draw before the last, which a draw apart from the last may still
-// join, and the last one.
-// Swapped by pointer: each holds a whole block.
-Waiting batches[2];
-Waiting* earlier = &batches[0];
-Waiting* last = &batches[1];
-BatchBuffers buffers;
+struct DrawBatchState {
+    // The GL draw before the last, which a draw apart from the last may still
+    // join, and the last one.
+    // Swapped by pointer: each holds a whole block.
+    Waiting batches[2];
+    Waiting* earlier = &batches[0];
+    Waiting* last = &batches[1];
+    BatchBuffers buffers;
+    // While a batch is being sent: the buffers made for it flush the GL state
+    // cache, which must not send the other batch ahead of this one.
+    bool sending = false;
+};
+DrawBatchState batching;
 
 void EnsureBuffers() {
-    if (buffers.vertexArray != 0 && IsCurrentGeneration(buffers.generation)) return;
-    buffers.generation = Render::Generation();
-    buffers.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
-    buffers.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
-    buffers.recordNumberBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
-    buffers.recordBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
-    buffers.vertexArray =
-        MakeImmediateVertexArray(buffers.vertexBuffer, buffers.indexBuffer, buffers.recordNumberBuffer);
+    if (batching.buffers.vertexArray != 0 && IsCurrentGeneration(batching.buffers.generation)) return;
+    batching.buffers.generation = Render::Generation();
+    batching.buffers.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    batching.buffers.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    batching.buffers.recordNumberBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    batching.buffers.recordBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    batching.buffers.vertexArray = MakeImmediateVertexArray(batching.buffers.vertexBuffer, batching.buffers.indexBuffer,
+                                                            batching.buffers.recordNumberBuffer);
 }
 
 // A WebGL draw fails when a block's buffer is smaller than the block: the
 // buffer gets fresh storage of the whole block (no copy, and no wait for the
 // draws still reading the old), then the records in use.
 void SendBlock(const float* records, std::size_t floats) {
-    Gpu::UploadBuffer(GL_UNIFORM_BUFFER, buffers.recordBuffer, sizeof(Block), nullptr, GL_STREAM_DRAW);
+    Gpu::UploadBuffer(GL_UNIFORM_BUFFER, batching.buffers.recordBuffer, sizeof(Block), nullptr, GL_STREAM_DRAW);
     Gpu::UpdateBufferStart(GL_UNIFORM_BUFFER, floats * sizeof(float), records);
-    Gpu::BindUniformBlockBuffer(kBatchBlockBinding, buffers.recordBuffer);
+    Gpu::BindUniformBlockBuffer(kBatchBlockBinding, batching.buffers.recordBuffer);
 }
-
-// While a batch is being sent: the buffers made for it flush the GL state
-// cache, which must not send the other batch ahead of this one.
-bool sending = false;
 
 void SendUniforms(const std::vector<Shader::Impl::Batched::PlainUniform>& uniforms, const float* record) {
     for (const Shader::Impl::Batched::PlainUniform& uniform : uniforms) {
@@ -123,8 +125,8 @@ void SendUniforms(const std::vector<Shader::Impl::Batched::PlainUniform>& unifor
 }
 
 void Send(Waiting& batch) {
-    if (batch.draws == 0 || sending) return;
-    sending = true;
+    if (batch.draws == 0 || batching.sending) return;
+    batching.sending = true;
     const int draws = batch.draws;
     const Key& key = batch.key;
     EnsureBuffers();
@@ -144,13 +146,13 @@ void Send(Waiting& batch) {
     else
         SendBlock(batch.records.data(), batch.recordsUsed);
     if (key.streamed) {
-        Gpu::BindVertexArray(buffers.vertexArray);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
+        Gpu::BindVertexArray(batching.buffers.vertexArray);
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
                           batch.recordNumbers.data(), GL_STREAM_DRAW);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, batch.vertices.Bytes(), batch.vertices.data(),
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.vertices.Bytes(), batch.vertices.data(),
                           GL_STREAM_DRAW);
-        Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indexBuffer, batch.indices.Bytes(), batch.indices.data(),
-                          GL_STREAM_DRAW);
+        Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, batching.buffers.indexBuffer, batch.indices.Bytes(),
+                          batch.indices.data(), GL_STREAM_DRAW);
         Gpu::DrawElements(key.mode, static_cast<int>(batch.indices.size()));
     } else {
         Gpu::BindVertexArray(key.vertexArray);
@@ -160,7 +162,7 @@ void Send(Waiting& batch) {
             Gpu::DrawElementsInstanced(key.mode, key.indexCount, draws);
     }
     batch.Clear();
-    sending = false;
+    batching.sending = false;
 }
 
 // Whether a draw of `key` with a record of `recordFloats` can join `batch`.
@@ -174,19 +176,20 @@ bool Joins(const Waiting& batch, const Key& key, int recordFloats, bool joinable
 // draw shares no pixel with the last one's (both into one target); else a new one.
 Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, const PixelBox* bounds) {
     const int recordFloats = static_cast<int>(record.size());
-    Waiting* batch = last;
-    if (!Joins(*last, key, recordFloats, joinable)) {
-        const bool passesLast = bounds && last->key.framebuffer == key.framebuffer &&
-                                Joins(*earlier, key, recordFloats, joinable) && !last->Overlaps(*bounds);
+    Waiting* batch = batching.last;
+    if (!Joins(*batching.last, key, recordFloats, joinable)) {
+        const bool passesLast = bounds && batching.last->key.framebuffer == key.framebuffer &&
+                                Joins(*batching.earlier, key, recordFloats, joinable) &&
+                                !batching.last->Overlaps(*bounds);
         if (passesLast) {
-            batch = earlier;
+            batch = batching.earlier;
         } else {
-            Send(*earlier);
-            std::swap(earlier, last);
-            batch = last;
-            last->key = key;
-            last->recordFloats = recordFloats;
-            last->joinable = joinable;
+            Send(*batching.earlier);
+            std::swap(batching.earlier, batching.last);
+            batch = batching.last;
+            batching.last->key = key;
+            batching.last->recordFloats = recordFloats;
+            batching.last->joinable = joinable;
         }
     }
     std::copy(record.begin(), record.end(), batch->records.begin() + static_cast<std::ptrdiff_t>(batch->recordsUsed));
@@ -355,7 +358,9 @@ void AttachBatchRecords(Shader::Impl& shader) {
     batched.detailTurn = offsetOf("DetailTurn");
 }
 
-bool JoinsLast(const Key& key, int recordFloats, bool joinable) { return Joins(*last, key, recordFloats, joinable); }
+bool JoinsLast(const Key& key, int recordFloats, bool joinable) {
+    return Joins(*batching.last, key, recordFloats, joinable);
+}
 
 void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds) {
     Add(key, record, true, bounds);
@@ -381,13 +386,13 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
 }
 
 void Flush() {
-    Send(*earlier);
-    Send(*last);
+    Send(*batching.earlier);
+    Send(*batching.last);
 }
 
 void Discard() {
-    earlier->Clear();
-    last->Clear();
+    batching.earlier->Clear();
+    batching.last->Clear();
 }
 
 void Warm(GLuint program, const RenderState& state) {
@@ -399,10 +404,10 @@ void Warm(GLuint program, const RenderState& state) {
     Gpu::ApplyRenderState(state);
     Gpu::UseProgram(program);
     SendBlock(kZeros.data(), kZeros.size());
-    Gpu::BindVertexArray(buffers.vertexArray);
-    Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.recordNumberBuffer, sizeof(firstRecord), firstRecord.data(),
+    Gpu::BindVertexArray(batching.buffers.vertexArray);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.recordNumberBuffer, sizeof(firstRecord), firstRecord.data(),
                       GL_STREAM_DRAW);
-    Gpu::UploadBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer, sizeof(nowhere), nowhere.data(), GL_STREAM_DRAW);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, sizeof(nowhere), nowhere.data(), GL_STREAM_DRAW);
     // Drawn without the index buffer, which may hold fewer indices than the previous batch's.
     // An empty scissor box keeps every pixel.
     Gpu::EnableScissor(0, 0, 0, 0);

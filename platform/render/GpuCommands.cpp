@@ -28,10 +28,13 @@ struct StateCache {
     StateCache() { textures.fill(kUnknown); }
 };
 
-bool submitting = true;
-StateCache cache;
-void (*pendingDrawFlush)() = nullptr;
-long drawCalls = 0;
+struct GpuCommandsState {
+    bool submitting = true;
+    StateCache cache;
+    void (*pendingDrawFlush)() = nullptr;
+    long drawCalls = 0;
+};
+GpuCommandsState commands;
 
 // Static caches elsewhere may free GL objects while the process exits, after
 // this file's statics are gone, so the registry is never destroyed.
@@ -85,66 +88,68 @@ void ApplyDepth(DepthMode depth) {
 }  // namespace
 
 void SetSubmission(bool enabled) {
-    submitting = enabled;
+    commands.submitting = enabled;
     // While off, the cache ran ahead of GL; start over so GL catches up.
     InvalidateStateCache();
 }
 
-bool Submitting() { return submitting; }
+bool Submitting() { return commands.submitting; }
 
-void SetPendingDrawFlush(void (*flush)()) { pendingDrawFlush = flush; }
+void SetPendingDrawFlush(void (*flush)()) { commands.pendingDrawFlush = flush; }
 
 void FlushPendingDraws() {
-    if (pendingDrawFlush) pendingDrawFlush();
+    if (commands.pendingDrawFlush) commands.pendingDrawFlush();
 }
 
 void InvalidateStateCache() {
     // Forgotten first: the waiting draws then bind all they use themselves.
-    cache = StateCache();
+    commands.cache = StateCache();
     FlushPendingDraws();
 }
 
 void UseProgram(GLuint program) {
-    if (cache.program == program) return;
-    cache.program = program;
-    if (submitting) glUseProgram(program);
+    if (commands.cache.program == program) return;
+    commands.cache.program = program;
+    if (commands.submitting) glUseProgram(program);
 }
 
 void BindVertexArray(GLuint vertexArray) {
-    if (cache.vertexArray == vertexArray) return;
-    cache.vertexArray = vertexArray;
-    if (submitting) glBindVertexArray(vertexArray);
+    if (commands.cache.vertexArray == vertexArray) return;
+    commands.cache.vertexArray = vertexArray;
+    if (commands.submitting) glBindVertexArray(vertexArray);
 }
 
 void BindTexture(int unit, GLuint texture) {
-    if (cache.textures[unit] == texture) return;
-    cache.textures[unit] = texture;
-    if (!submitting) return;
-    if (cache.activeUnit != unit) {
-        cache.activeUnit = unit;
+    if (commands.cache.textures[unit] == texture) return;
+    commands.cache.textures[unit] = texture;
+    if (!commands.submitting) return;
+    if (commands.cache.activeUnit != unit) {
+        commands.cache.activeUnit = unit;
         glActiveTexture(GL_TEXTURE0 + unit);
     }
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void BindFramebuffer(GLuint framebuffer, int width, int height) {
-    if (cache.framebuffer == framebuffer && cache.viewportWidth == width && cache.viewportHeight == height) return;
+    if (commands.cache.framebuffer == framebuffer && commands.cache.viewportWidth == width &&
+        commands.cache.viewportHeight == height)
+        return;
     FlushPendingDraws();
-    cache.framebuffer = framebuffer;
-    cache.viewportWidth = width;
-    cache.viewportHeight = height;
-    if (!submitting) return;
+    commands.cache.framebuffer = framebuffer;
+    commands.cache.viewportWidth = width;
+    commands.cache.viewportHeight = height;
+    if (!commands.submitting) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
 }
 
 void ApplyRenderState(const RenderState& state) {
-    if (cache.renderStateKnown && cache.renderState == state) return;
-    const RenderState previous = cache.renderState;
-    const bool known = cache.renderStateKnown;
-    cache.renderState = state;
-    cache.renderStateKnown = true;
-    if (!submitting) return;
+    if (commands.cache.renderStateKnown && commands.cache.renderState == state) return;
+    const RenderState previous = commands.cache.renderState;
+    const bool known = commands.cache.renderStateKnown;
+    commands.cache.renderState = state;
+    commands.cache.renderStateKnown = true;
+    if (!commands.submitting) return;
     if (!known || previous.blend != state.blend || previous.sourceFactor != state.sourceFactor ||
         previous.destinationFactor != state.destinationFactor)
         ApplyBlend(state);
@@ -153,37 +158,37 @@ void ApplyRenderState(const RenderState& state) {
 }
 
 void DisableScissor() {
-    if (cache.scissorKnown && !cache.scissorOn) return;
-    cache.scissorKnown = true;
-    cache.scissorOn = false;
-    if (submitting) glDisable(GL_SCISSOR_TEST);
+    if (commands.cache.scissorKnown && !commands.cache.scissorOn) return;
+    commands.cache.scissorKnown = true;
+    commands.cache.scissorOn = false;
+    if (commands.submitting) glDisable(GL_SCISSOR_TEST);
 }
 
 void EnableScissor(int x, int y, int width, int height) {
     const std::array<int, 4> box{x, y, width, height};
-    if (cache.scissorKnown && cache.scissorOn && cache.scissorBox == box) return;
-    cache.scissorKnown = true;
-    cache.scissorOn = true;
-    cache.scissorBox = box;
-    if (!submitting) return;
+    if (commands.cache.scissorKnown && commands.cache.scissorOn && commands.cache.scissorBox == box) return;
+    commands.cache.scissorKnown = true;
+    commands.cache.scissorOn = true;
+    commands.cache.scissorBox = box;
+    if (!commands.submitting) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
 }
 
 void UniformFloat(GLint location, float value) {
-    if (submitting) glUniform1f(location, value);
+    if (commands.submitting) glUniform1f(location, value);
 }
 
 void UniformInt(GLint location, int value) {
-    if (submitting) glUniform1i(location, value);
+    if (commands.submitting) glUniform1i(location, value);
 }
 
 void UniformVec2(GLint location, float x, float y) {
-    if (submitting) glUniform2f(location, x, y);
+    if (commands.submitting) glUniform2f(location, x, y);
 }
 
 void UniformVector(GLint location, GLenum type, const float* values) {
-    if (!submitting) return;
+    if (!commands.submitting) return;
     switch (type) {
         case GL_FLOAT_VEC2: glUniform2fv(location, 1, values); break;
         case GL_FLOAT_VEC3: glUniform3fv(location, 1, values); break;
@@ -192,50 +197,50 @@ void UniformVector(GLint location, GLenum type, const float* values) {
 }
 
 void UniformMat4(GLint location, const float* columnMajor) {
-    if (submitting) glUniformMatrix4fv(location, 1, GL_FALSE, columnMajor);
+    if (commands.submitting) glUniformMatrix4fv(location, 1, GL_FALSE, columnMajor);
 }
 
 bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* data, GLenum usage) {
-    if (!submitting) return false;
+    if (!commands.submitting) return false;
     glBindBuffer(target, buffer);
     glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
     return true;
 }
 
 void UpdateBufferStart(GLenum target, std::size_t bytes, const void* data) {
-    if (submitting) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    if (commands.submitting) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void Clear(float r, float g, float b, float a) {
     FlushPendingDraws();
-    if (!submitting) return;
+    if (!commands.submitting) return;
     DisableScissor();
     glClearColor(r, g, b, a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The depth mask belongs to the cached render state.
-    cache.renderStateKnown = false;
+    commands.cache.renderStateKnown = false;
 }
 
 void DrawArrays(GLenum mode, int vertexCount) {
-    ++drawCalls;
-    if (submitting) glDrawArrays(mode, 0, vertexCount);
+    ++commands.drawCalls;
+    if (commands.submitting) glDrawArrays(mode, 0, vertexCount);
 }
 
 void DrawElements(GLenum mode, int indexCount) {
-    ++drawCalls;
-    if (submitting) glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
+    ++commands.drawCalls;
+    if (commands.submitting) glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void DrawElementsInstanced(GLenum mode, int indexCount, int instanceCount) {
-    ++drawCalls;
-    if (submitting) glDrawElementsInstanced(mode, indexCount, GL_UNSIGNED_INT, nullptr, instanceCount);
+    ++commands.drawCalls;
+    if (commands.submitting) glDrawElementsInstanced(mode, indexCount, GL_UNSIGNED_INT, nullptr, instanceCount);
 }
 
-long DrawCalls() { return drawCalls; }
+long DrawCalls() { return commands.drawCalls; }
 
 void BindUniformBlockBuffer(unsigned index, GLuint buffer) {
-    if (submitting) glBindBufferBase(GL_UNIFORM_BUFFER, index, buffer);
+    if (commands.submitting) glBindBufferBase(GL_UNIFORM_BUFFER, index, buffer);
 }
 
 GLuint Create(ObjectKind kind) {

@@ -1,6 +1,6 @@
 // The GL side of the handles' objects: uploading texels and sampling,
-// freeing a mesh's buffers and a render target's framebuffer. The core's
-// handle code keeps their CPU data and asks for these.
+// freeing a mesh's buffers and a render target's framebuffer. The handles'
+// code keeps their CPU data and asks for these.
 #include "platform/render/GpuObjects.h"
 
 #include "platform/render/GpuCommands.h"

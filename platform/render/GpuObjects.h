@@ -1,9 +1,9 @@
 #pragma once
 // What the public handles (Texture, Mesh, Shader, Material, RenderTexture)
-// hold: their CPU data and GL objects. Shared by the core's implementation
-// files and the renderer, which makes their GL calls (GpuObjects.cpp,
-// ShaderProgram.cpp); outside the platform only the PNG fuzz target includes
-// it, for the decoder declared here.
+// hold: their CPU data and GL objects. Shared by the handles' code
+// (Texture.cpp, Mesh.cpp, Material.cpp, Graphics.cpp, Gui.cpp) and the GL
+// side (GpuObjects.cpp, ShaderProgram.cpp, Pipeline.cpp); outside the
+// platform only the PNG fuzz target includes it, for the decoder declared here.
 #include <algorithm>
 #include <array>
 #include <cstddef>

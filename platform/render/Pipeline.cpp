@@ -61,29 +61,32 @@ struct Placement {
     int sampleStep;
 };
 
-bool batching = true;
-std::shared_ptr<RenderTexture::Impl> target;
-Pass pass;
-StreamBuffer stream;
-MatrixPair matrices;
-std::vector<MatrixPair> matrixStack;
-// An immediate draw of its own: its vertices whole, and its quads turned into triangles.
-std::vector<ImmediateVertex> ownVertices;
-std::vector<ImmediateVertex> ownTriangles;
+struct PipelineState {
+    bool batching = true;
+    std::shared_ptr<RenderTexture::Impl> target;
+    Pass pass;
+    StreamBuffer stream;
+    MatrixPair matrices;
+    std::vector<MatrixPair> matrixStack;
+    // An immediate draw of its own: its vertices whole, and its quads turned into triangles.
+    std::vector<ImmediateVertex> ownVertices;
+    std::vector<ImmediateVertex> ownTriangles;
+};
+PipelineState pipeline;
 
 using DrawBatch::MakeVertexArray;
 
 void EnsureStreamBuffer() {
-    if (stream.vertexArray != 0 && IsCurrentGeneration(stream.generation)) return;
-    stream.generation = Render::Generation();
-    stream.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
-    stream.vertexArray = MakeVertexArray(stream.vertexBuffer, 0);
-    stream.immediateVertexArray = DrawBatch::MakeImmediateVertexArray(stream.vertexBuffer, 0);
+    if (pipeline.stream.vertexArray != 0 && IsCurrentGeneration(pipeline.stream.generation)) return;
+    pipeline.stream.generation = Render::Generation();
+    pipeline.stream.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+    pipeline.stream.vertexArray = MakeVertexArray(pipeline.stream.vertexBuffer, 0);
+    pipeline.stream.immediateVertexArray = DrawBatch::MakeImmediateVertexArray(pipeline.stream.vertexBuffer, 0);
 }
 
 void BindTarget() {
-    if (target && target->Alive())
-        Gpu::BindFramebuffer(target->framebuffer, target->width, target->height);
+    if (pipeline.target && pipeline.target->Alive())
+        Gpu::BindFramebuffer(pipeline.target->framebuffer, pipeline.target->width, pipeline.target->height);
     else
         Gpu::BindFramebuffer(Render::ScreenFramebuffer(), Render::ScreenWidth(), Render::ScreenHeight());
 }
@@ -95,7 +98,7 @@ void BindPass(Shader::Impl& shader) {
     Gpu::ApplyRenderState(shader.state);
     Gpu::DisableScissor();
     Gpu::UseProgram(shader.program);
-    for (int unit = 0; unit < pass.textureCount; ++unit) Gpu::BindTexture(unit, pass.textures[unit]);
+    for (int unit = 0; unit < pipeline.pass.textureCount; ++unit) Gpu::BindTexture(unit, pipeline.pass.textures[unit]);
 }
 
 void SetBuiltinMatrices(Shader::Impl& shader, const Mat4& model, const Mat4& modelView, const Mat4& projection) {
@@ -162,21 +165,21 @@ DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
     static DrawBatch::Key key;
     key.program = shader.batched.program;
     key.state = shader.state;
-    if (target && target->Alive()) {
-        key.framebuffer = target->framebuffer;
-        key.width = target->width;
-        key.height = target->height;
+    if (pipeline.target && pipeline.target->Alive()) {
+        key.framebuffer = pipeline.target->framebuffer;
+        key.width = pipeline.target->width;
+        key.height = pipeline.target->height;
     } else {
         key.framebuffer = Render::ScreenFramebuffer();
         key.width = Render::ScreenWidth();
         key.height = Render::ScreenHeight();
     }
-    key.textureCount = pass.textureCount;
-    key.textures = pass.textures;
-    key.samplers = pass.batchedSamplers;
+    key.textureCount = pipeline.pass.textureCount;
+    key.textures = pipeline.pass.textures;
+    key.samplers = pipeline.pass.batchedSamplers;
     key.plainProgram = shader.program;
     key.plainUniforms = &shader.batched.plainUniforms;
-    key.plainSamplers = pass.plainSamplers;
+    key.plainSamplers = pipeline.pass.plainSamplers;
     key.mode = mode;
     key.vertexArray = 0;
     key.indexCount = 0;
@@ -184,20 +187,20 @@ DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
     return key;
 }
 
-bool PassDrawable() { return pass.material && pass.usable && !pass.alphaSkipped; }
+bool PassDrawable() { return pipeline.pass.material && pipeline.pass.usable && !pipeline.pass.alphaSkipped; }
 
 DrawRecord PassRecord(DrawKind kind) {
     DrawRecord record;
     record.kind = kind;
     record.target = TargetName();
-    if (pass.material) record.shaderPath = pass.material->shaderPath;
-    record.properties = pass.captured;
+    if (pipeline.pass.material) record.shaderPath = pipeline.pass.material->shaderPath;
+    record.properties = pipeline.pass.captured;
     record.skipped = !PassDrawable();
     return record;
 }
 
 void CaptureProperties(const Material::Impl& material) {
-    pass.captured.clear();
+    pipeline.pass.captured.clear();
     for (const MaterialProperty& property : material.properties) {
         CapturedProperty captured;
         captured.name = PropertyName(property.id);
@@ -205,7 +208,7 @@ void CaptureProperties(const Material::Impl& material) {
         captured.value = property.value;
         if (property.kind == PropertyKind::Texture && property.texture.impl())
             captured.texturePath = property.texture.impl()->captureName;
-        pass.captured.push_back(std::move(captured));
+        pipeline.pass.captured.push_back(std::move(captured));
     }
 }
 
@@ -218,22 +221,22 @@ GLuint TextureOrWhite(const Texture& texture) {
 // Sends the material's values to the shader's uniforms, or with the pass
 // batched, into its record.
 void UploadProperties(Shader::Impl& shader, const Material::Impl& material) {
-    pass.textureCount = 0;
+    pipeline.pass.textureCount = 0;
     for (const MaterialProperty& property : material.properties) {
         // The plain program's uniform, also when batched: its lookup reports a property of the wrong type.
         const Shader::Impl::Uniform& uniform = shader.UniformFor(property.id, property.kind);
         if (uniform.location < 0) continue;
         if (property.kind == PropertyKind::Texture) {
-            if (pass.textureCount == kMaxPassTextures) continue;
-            pass.textures[pass.textureCount] = TextureOrWhite(property.texture);
-            if (pass.batched) {
-                pass.batchedSamplers[pass.textureCount] = BatchedSampler(shader.batched, property.id);
-                pass.plainSamplers[pass.textureCount] = uniform.location;
+            if (pipeline.pass.textureCount == kMaxPassTextures) continue;
+            pipeline.pass.textures[pipeline.pass.textureCount] = TextureOrWhite(property.texture);
+            if (pipeline.pass.batched) {
+                pipeline.pass.batchedSamplers[pipeline.pass.textureCount] = BatchedSampler(shader.batched, property.id);
+                pipeline.pass.plainSamplers[pipeline.pass.textureCount] = uniform.location;
             } else {
-                Gpu::UniformInt(uniform.location, pass.textureCount);
+                Gpu::UniformInt(uniform.location, pipeline.pass.textureCount);
             }
-            ++pass.textureCount;
-        } else if (pass.batched) {
+            ++pipeline.pass.textureCount;
+        } else if (pipeline.pass.batched) {
             const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, property.id);
             RecordValue(shader.batched, place.offset, property.value.data(), place.components);
         } else {
@@ -423,23 +426,23 @@ void UploadMesh(Mesh::Impl& mesh) {
 
 void StreamVertices(const GpuVertex* vertices, int count) {
     EnsureStreamBuffer();
-    Gpu::BindVertexArray(stream.vertexArray);
-    Gpu::UploadBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer, static_cast<std::size_t>(count) * sizeof(GpuVertex),
-                      vertices, GL_STREAM_DRAW);
+    Gpu::BindVertexArray(pipeline.stream.vertexArray);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, pipeline.stream.vertexBuffer,
+                      static_cast<std::size_t>(count) * sizeof(GpuVertex), vertices, GL_STREAM_DRAW);
 }
 
 void StreamImmediateVertices(const ImmediateVertex* vertices, int count) {
     EnsureStreamBuffer();
-    Gpu::BindVertexArray(stream.immediateVertexArray);
-    Gpu::UploadBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer, static_cast<std::size_t>(count) * sizeof(ImmediateVertex),
-                      vertices, GL_STREAM_DRAW);
+    Gpu::BindVertexArray(pipeline.stream.immediateVertexArray);
+    Gpu::UploadBuffer(GL_ARRAY_BUFFER, pipeline.stream.vertexBuffer,
+                      static_cast<std::size_t>(count) * sizeof(ImmediateVertex), vertices, GL_STREAM_DRAW);
 }
 
 void RecordImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geometry) {
     DrawRecord record = PassRecord(DrawKind::Immediate);
     record.primitive = primitive;
     record.vertexCount = geometry.count;
-    record.model = matrices.modelView;
+    record.model = pipeline.matrices.modelView;
     std::vector<ImmediateVertex> vertices(static_cast<std::size_t>(geometry.count));
     geometry.Expand(geometry.count, vertices.data());
     record.vertices.reserve(vertices.size());
@@ -448,18 +451,18 @@ void RecordImmediate(Immediate::Primitive primitive, const ImmediateGeometry& ge
     Capture::Record(std::move(record));
 }
 
-// Sends the joined draws made before, then binds the current pass for a draw of its own.
+// Sends the joined draws made before, then binds the current pipeline.pass for a draw of its own.
 void BeginOwnDraw(Shader::Impl& shader, const Placement& placement) {
     DrawBatch::Flush();
     BindPass(shader);
     SetBuiltins(shader, placement);
 }
 
-// Draws `count` indices of `vertexArray` with the current pass, at once or
+// Draws `count` indices of `vertexArray` with the current pipeline.pass, at once or
 // joined with its neighbours.
 void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int count) {
-    Shader::Impl& shader = *pass.material->shader;
-    if (pass.batched) {
+    Shader::Impl& shader = *pipeline.pass.material->shader;
+    if (pipeline.pass.batched) {
         RecordBuiltins(shader.batched, placement);
         DrawBatch::Key& key = BatchKey(shader, mode);
         key.vertexArray = vertexArray;
@@ -467,7 +470,8 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
         DrawBatch::PixelBox box;
         // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
         const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
-        const bool bounded = unmoved && DrawBatch::BoundsOf(shader, *pass.material, TargetWidth(), TargetHeight(), box);
+        const bool bounded =
+            unmoved && DrawBatch::BoundsOf(shader, *pipeline.pass.material, TargetWidth(), TargetHeight(), box);
         DrawBatch::AddMeshDraw(key, shader.batched.record, bounded ? &box : nullptr);
         return;
     }
@@ -488,14 +492,14 @@ bool ImmediateBounds(Shader::Impl& shader, const DrawBatch::Streamed& streamed, 
         if (place.offset < 0 || place.components != kMat4Floats) return false;
         matrix = shader.batched.record.data() + place.offset;
     }
-    return DrawBatch::VertexBoundsOf(streamed.geometry.positions, streamed.count, matrix, *pass.material, TargetWidth(),
-                                     TargetHeight(), box);
+    return DrawBatch::VertexBoundsOf(streamed.geometry.positions, streamed.count, matrix, *pipeline.pass.material,
+                                     TargetWidth(), TargetHeight(), box);
 }
 
-// Draws immediate geometry with the current pass, at once or joined with its neighbours.
+// Draws immediate geometry with the current pipeline.pass, at once or joined with its neighbours.
 void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::Streamed& streamed) {
-    Shader::Impl& shader = *pass.material->shader;
-    if (pass.batched) {
+    Shader::Impl& shader = *pipeline.pass.material->shader;
+    if (pipeline.pass.batched) {
         RecordBuiltins(shader.batched, placement);
         DrawBatch::Key& key = BatchKey(shader, mode);
         key.streamed = true;
@@ -509,17 +513,17 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     }
     BeginOwnDraw(shader, placement);
     const int count = streamed.count;
-    ownVertices.resize(static_cast<std::size_t>(count));
-    streamed.geometry.Expand(count, ownVertices.data());
-    const ImmediateVertex* submitted = ownVertices.data();
+    pipeline.ownVertices.resize(static_cast<std::size_t>(count));
+    streamed.geometry.Expand(count, pipeline.ownVertices.data());
+    const ImmediateVertex* submitted = pipeline.ownVertices.data();
     int submittedCount = count;
     if (streamed.quads) {
-        ownTriangles.resize(static_cast<std::size_t>(count / 4) * kQuadTriangleCorners.size());
-        ImmediateVertex* out = ownTriangles.data();
+        pipeline.ownTriangles.resize(static_cast<std::size_t>(count / 4) * kQuadTriangleCorners.size());
+        ImmediateVertex* out = pipeline.ownTriangles.data();
         for (const ImmediateVertex* quad = submitted; quad != submitted + count; quad += 4)
             for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad[corner];
-        submitted = ownTriangles.data();
-        submittedCount = static_cast<int>(ownTriangles.size());
+        submitted = pipeline.ownTriangles.data();
+        submittedCount = static_cast<int>(pipeline.ownTriangles.size());
     }
     StreamImmediateVertices(submitted, submittedCount);
     Gpu::DrawArrays(mode, submittedCount);
@@ -527,12 +531,12 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
 
 // Gives the GL what of the mesh the current pass can show; the number of indices.
 int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
-    Shader::Impl& shader = *pass.material->shader;
+    Shader::Impl& shader = *pipeline.pass.material->shader;
     EnsureMeshBuffers(mesh);
     UploadMesh(mesh);
     // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
     const bool detailed = shader.detailRadius >= 0 && mesh.circleLayout != MeshLayout::Plain;
-    const int sampleStep = detailed ? CircleSampleStep(shader, *pass.material) : 1;
+    const int sampleStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
     const Placement placement{model, kIdentity, kIdentity, sampleStep};
     const GLenum mode = MeshMode(mesh.topology);
     if (!shader.spreadWithin.limited && !detailed) {
@@ -550,51 +554,57 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
 
 void SetBatching(bool enabled) {
     DrawBatch::Flush();
-    batching = enabled;
+    pipeline.batching = enabled;
 }
 
-bool Batching() { return batching; }
+bool Batching() { return pipeline.batching; }
 
 void BeginFrame() {
-    target.reset();
-    pass.material.reset();
-    pass.usable = false;
-    pass.alphaSkipped = false;
-    pass.textureCount = 0;
-    pass.captured.clear();
-    matrices = MatrixPair();
-    matrixStack.clear();
+    pipeline.target.reset();
+    pipeline.pass.material.reset();
+    pipeline.pass.usable = false;
+    pipeline.pass.alphaSkipped = false;
+    pipeline.pass.textureCount = 0;
+    pipeline.pass.captured.clear();
+    pipeline.matrices = MatrixPair();
+    pipeline.matrixStack.clear();
 }
 
-void SetTarget(std::shared_ptr<RenderTexture::Impl> newTarget) { target = std::move(newTarget); }
+void SetTarget(std::shared_ptr<RenderTexture::Impl> newTarget) { pipeline.target = std::move(newTarget); }
 
-const std::shared_ptr<RenderTexture::Impl>& Target() { return target; }
+const std::shared_ptr<RenderTexture::Impl>& Target() { return pipeline.target; }
 
-int TargetWidth() { return target && target->Alive() ? target->width : Render::ScreenWidth(); }
+int TargetWidth() {
+    return pipeline.target && pipeline.target->Alive() ? pipeline.target->width : Render::ScreenWidth();
+}
 
-int TargetHeight() { return target && target->Alive() ? target->height : Render::ScreenHeight(); }
+int TargetHeight() {
+    return pipeline.target && pipeline.target->Alive() ? pipeline.target->height : Render::ScreenHeight();
+}
 
-const std::string& TargetName() { return target && target->Alive() ? target->captureName : kScreenTargetName; }
+const std::string& TargetName() {
+    return pipeline.target && pipeline.target->Alive() ? pipeline.target->captureName : kScreenTargetName;
+}
 
 bool SetPass(const std::shared_ptr<Material::Impl>& material) {
     // Shapes often pass the same material again; keeping it skips the
     // reference count's atomic updates.
-    if (pass.material != material) pass.material = material;
-    pass.textureCount = 0;
+    if (pipeline.pass.material != material) pipeline.pass.material = material;
+    pipeline.pass.textureCount = 0;
     Shader::Impl* shader = material->shader.get();
-    pass.usable = material->Alive() && shader && shader->Alive();
-    pass.alphaSkipped = false;
-    pass.batched = false;
+    pipeline.pass.usable = material->Alive() && shader && shader->Alive();
+    pipeline.pass.alphaSkipped = false;
+    pipeline.pass.batched = false;
     if (Capture::Enabled()) CaptureProperties(*material);
-    if (!pass.usable) return false;
+    if (!pipeline.pass.usable) return false;
 
     if (shader->alphaFrom >= 0) {
         const MaterialProperty* alphaSource = material->Find(shader->alphaFrom);
-        pass.alphaSkipped = !alphaSource || !(alphaSource->value[3] > 0.0f);
-        if (pass.alphaSkipped) return true;
+        pipeline.pass.alphaSkipped = !alphaSource || !(alphaSource->value[3] > 0.0f);
+        if (pipeline.pass.alphaSkipped) return true;
     }
-    pass.batched = batching && shader->batched.program != 0;
-    if (!pass.batched) Gpu::UseProgram(shader->program);
+    pipeline.pass.batched = pipeline.batching && shader->batched.program != 0;
+    if (!pipeline.pass.batched) Gpu::UseProgram(shader->program);
     UploadProperties(*shader, *material);
     return true;
 }
@@ -636,26 +646,26 @@ void Warm(Shader::Impl& shader) {
     Gpu::DisableScissor();
 }
 
-Mat4& ModelView() { return matrices.modelView; }
+Mat4& ModelView() { return pipeline.matrices.modelView; }
 
-Mat4& Projection() { return matrices.projection; }
+Mat4& Projection() { return pipeline.matrices.projection; }
 
 void PushMatrices() {
-    if (matrixStack.size() == kMatrixStackDepth) {
+    if (pipeline.matrixStack.size() == kMatrixStackDepth) {
         Log::Error("Immediate::PushMatrix: the matrix stack is full (" + std::to_string(kMatrixStackDepth) +
                    " levels); the push is ignored");
         return;
     }
-    matrixStack.push_back(matrices);
+    pipeline.matrixStack.push_back(pipeline.matrices);
 }
 
 void PopMatrices() {
-    if (matrixStack.empty()) {
+    if (pipeline.matrixStack.empty()) {
         Log::Error("Immediate::PopMatrix: the matrix stack is empty; the pop is ignored");
         return;
     }
-    matrices = matrixStack.back();
-    matrixStack.pop_back();
+    pipeline.matrices = pipeline.matrixStack.back();
+    pipeline.matrixStack.pop_back();
 }
 
 void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geometry) {
@@ -676,7 +686,7 @@ void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geom
     if (whole == 0) return;
 
     const DrawBatch::Streamed streamed{geometry, whole, primitive == Immediate::Primitive::Quads};
-    DrawStreamedPass({kIdentity, matrices.modelView, matrices.projection, 0}, mode, streamed);
+    DrawStreamedPass({kIdentity, pipeline.matrices.modelView, pipeline.matrices.projection, 0}, mode, streamed);
 }
 
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,

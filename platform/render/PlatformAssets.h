@@ -1,6 +1,9 @@
 #pragma once
 // What the renderer's loaders share about failed loads.
+#include <memory>
 #include <string>
+
+#include "platform/render/Renderer.h"
 
 namespace Platform {
 
@@ -13,6 +16,25 @@ struct LoadFailure {
 
     void Remember(const std::string& assetsRoot);
     bool Applies(const std::string& assetsRoot) const;
+};
+
+// One resource path's loaded object, or the load that failed.
+template <class Impl>
+struct CachedLoad {
+    std::shared_ptr<Impl> object;
+    LoadFailure failure;
+
+    // The object, unless there is none alive (nor one waiting for its lost
+    // context to come back): then what `load` gives (null after it reported
+    // why), or null at once while an earlier failure still applies.
+    template <class Load>
+    std::shared_ptr<Impl> Get(const std::string& assetsRoot, const Load& load) {
+        if (object && (object->Alive() || Render::ContextIsLost())) return object;
+        if (failure.Applies(assetsRoot)) return nullptr;
+        object = load();
+        if (!object) failure.Remember(assetsRoot);
+        return object;
+    }
 };
 
 }  // namespace Platform

@@ -16,11 +16,18 @@ namespace Render {
 // or, with `onDefaultFramebuffer`, draws into the context's own framebuffer
 // (already of that size) so that nothing has to be copied to show a frame.
 // Initialized() is false from ContextLost until ContextRestored.
+// Every setting below is at its default afterwards.
 bool Init(int screenWidth, int screenHeight, std::string& error, bool onDefaultFramebuffer = false);
 // Frees every GPU object while the context is still current; handles made
 // under it then test false.
 void Shutdown();
 bool Initialized();
+// The renderer as Init leaves it, on the context and screen it has: every GPU
+// object made before is gone (its handles test false, caches load again),
+// submission and batching are at their defaults and the load counters
+// (Stats) at 0. Tests start from here. False, with why, when it was never
+// started or the screen framebuffer cannot be made again.
+bool Reset(std::string& error);
 
 // Gives the screen a new size between frames: the screen framebuffer is made
 // again at that size (its picture is gone), or, on the context's own

@@ -1,7 +1,7 @@
 #pragma once
 // The GL side of a shader: compiling and linking its stages, finding its
-// uniforms and freeing its programs. The core's Shader keeps the file, the
-// cache and the reporting; everything it asks of GL goes through here.
+// uniforms and freeing its programs. Shader (Material.cpp) keeps the file,
+// the cache and the reporting; everything it asks of GL goes through here.
 #include <string>
 
 #include "platform/render/GpuObjects.h"

@@ -14,9 +14,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Texture.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/IdleFrames.h"
+#include "platform/runtime/LongPressCopy.h"
 #include "platform/runtime/SceneLoader.h"
 
 namespace Platform {
@@ -26,6 +28,12 @@ constexpr ColorF kFrameClearColor{0, 0, 0, 1};
 constexpr int kBytesPerPixel = 4;
 // The error screen: default white text, a thirtieth of the screen wide, on the frame's black.
 constexpr int kErrorFontSizesAcrossScreen = 30;
+
+// A scene's Texture fields load as the screens' own textures do.
+bool LoadSceneTexture(const std::string& resourcePath, Texture& out) {
+    out = Texture::Load(resourcePath);
+    return static_cast<bool>(out);
+}
 
 }  // namespace
 
@@ -121,6 +129,7 @@ std::unique_ptr<Session> Session::Create(std::unique_ptr<Backend> backend, int w
     FrameState::SetScreenSize(width, height);
     FrameState::Reset();
     SceneManager::Reset();  // what an earlier session left
+    ScreenTypes::SetTextureLoader(&LoadSceneTexture);
     auto impl = std::make_unique<Impl>();
     impl->backend = std::move(backend);
     impl->width = width;

@@ -28,11 +28,10 @@ using Platform::PropertyKind;
 using Platform::Vec3;
 using Velko::GFX;
 
-// Starts from nothing: a new renderer, every slot empty, counters at 0.
+// Starts from nothing: a new renderer (its counters at 0), every slot empty.
 inline void StartAfresh() {
     TestSupport::FreshRenderer(540, 960);
     Velko::GfxProbe::EmptySlots();
-    Platform::Stats::Reset();
 }
 
 // The errors logged while `run` runs.

@@ -11,6 +11,7 @@
 #include "RenderFixtures.h"
 #include "platform/core/Accessibility.h"
 #include "platform/core/Capture.h"
+#include "platform/runtime/LongPressCopy.h"
 
 using namespace Platform;
 

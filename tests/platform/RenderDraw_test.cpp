@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -393,6 +394,36 @@ TEST_F(RenderDraw, WithSubmissionOffDrawsAreRecordedButReachNoPixelsUntilItIsBac
 
     const auto real = Paint([&] { DrawSolid(material, square, kRightQuarter); });
     EXPECT_EQ(TestSupport::CountNear(real.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
+}
+
+TEST_F(RenderDraw, AResetDropsWhatWasMadeAndPutsEverySettingBackSoDrawsReachThePixels) {
+    const std::string kSolid = "Test/Shader/SolidShader";
+    Material before(Shader::Find(kSolid));
+    const Texture picture = Texture::Load("Test/Texture/RedOverBlueTexture");
+    const Mesh oldSquare = Square(MeshTopology::Quads);
+    ASSERT_TRUE(before && picture && oldSquare);
+    const bool batchingByDefault = Render::BatchingEnabled();
+    Render::SetSubmission(false);
+    Render::SetBatching(!batchingByDefault);
+    const int generation = Render::Generation();
+
+    std::string error;
+    ASSERT_TRUE(Render::Reset(error)) << error;
+    EXPECT_GT(Render::Generation(), generation) << "a handle made before must never match the new renderer";
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(picture);
+    EXPECT_FALSE(oldSquare);
+    EXPECT_TRUE(Render::SubmissionEnabled());
+    EXPECT_EQ(Render::BatchingEnabled(), batchingByDefault);
+    EXPECT_EQ(Stats::ShaderLoads(kSolid), 0);
+
+    // What a test then makes is loaded afresh and reaches the screen.
+    Material material(Shader::Find(kSolid));
+    material.SetColor("Color", {0, 1, 0, 1});
+    const Mesh square = Square(MeshTopology::Quads);
+    const auto frame = Paint([&] { DrawSolid(material, square, kRightQuarter); });
+    EXPECT_EQ(Stats::ShaderLoads(kSolid), 1);
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
 }
 
 TEST_F(RenderDraw, WhileTheContextIsLostNothingDrawsOrLoadsAndNoFailureIsRemembered) {

@@ -4,77 +4,32 @@
 // clock) going on as it was.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Session.h"
-#include "screens/Registration.h"
-#include "support/TestSupport.h"
+#include "SceneRun.h"
 
 namespace Calculator {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kComparedFrames = 3;
+using SceneRun::FrameEvent;
+using SceneRun::kFrame;
+using SceneRun::kPhone;
+using SceneRun::Size;
 
-struct Size {
-    int width, height;
-};
-// The calculator's key positions below are in the pixels of this size.
-constexpr Size kPhone{1080, 1920};
-
-struct FrameEvent {
-    int frame;
-    Platform::EventType type;
-    Platform::Vec2 position;  // in kPhone pixels
-};
-
-Platform::Vec2 Scaled(Platform::Vec2 position, Size to) {
-    return {position.x * static_cast<float>(to.width) / kPhone.width,
-            position.y * static_cast<float>(to.height) / kPhone.height};
-}
-
-// Runs `scene` at `start`, turning to `after` at the start of `resizeAtFrame`;
-// gives the frames from there on.
-std::vector<std::vector<uint8_t>> Run(Size start, Size after, const std::string& scene,
-                                      const std::vector<FrameEvent>& events, int resizeAtFrame) {
-    static const bool registered = (RegisterScreenTypes(), true);
-    (void)registered;
-    Platform::Session& session = TestSupport::HeadlessSession(start.width, start.height);
-    EXPECT_TRUE(session.LoadScene(scene));
-    std::vector<std::vector<uint8_t>> kept;
-    for (int frame = 0; frame < resizeAtFrame + kComparedFrames; ++frame) {
-        if (frame == resizeAtFrame) {
-            std::string error;
-            EXPECT_TRUE(session.Resize(after.width, after.height, error)) << error;
-        }
-        const Size now = frame < resizeAtFrame ? start : after;
-        for (const FrameEvent& event : events)
-            if (event.frame == frame) session.QueueEvent(event.type, Scaled(event.position, now));
-        session.Step(kFrame);
-        if (frame >= resizeAtFrame) kept.push_back(session.ReadPixels());
-    }
-    return kept;
-}
-
+// Runs `scene` at `start`, turning to `after` at the start of `resizeAtFrame`,
+// and a run started at `after`: the frames from the change on are the same.
 void ExpectPictureOfRunAtNewSize(Size start, Size after, const std::string& scene,
                                  const std::vector<FrameEvent>& events, int resizeAtFrame) {
-    const auto resized = Run(start, after, scene, events, resizeAtFrame);
-    const auto native = Run(after, after, scene, events, resizeAtFrame);
-    ASSERT_EQ(resized.size(), native.size());
-    const std::size_t bytes = static_cast<std::size_t>(after.width) * after.height * 4;
-    for (std::size_t i = 0; i < resized.size(); ++i) {
-        SCOPED_TRACE("frame " + std::to_string(resizeAtFrame + static_cast<int>(i)));
-        ASSERT_EQ(resized[i].size(), bytes);
-        ASSERT_EQ(native[i].size(), bytes);
-        long different = 0;
-        for (std::size_t at = 0; at < bytes; ++at) different += resized[i][at] != native[i][at];
-        EXPECT_EQ(different, 0) << "bytes unlike a run started at " << after.width << "x" << after.height;
-    }
-    // A picture, not a black screen that both runs share.
-    const auto ink = TestSupport::FindInk(resized.back(), after.width, after.height, {0, 0, 0, 255}, 8);
-    EXPECT_GT(ink.count, after.width * after.height / 2);
+    const auto resizeAt = [&](Platform::Session& session, int frame) {
+        if (frame != resizeAtFrame) return;
+        std::string error;
+        EXPECT_TRUE(session.Resize(after.width, after.height, error)) << error;
+    };
+    const auto resized = SceneRun::Run(start, scene, events, resizeAtFrame, resizeAt);
+    const auto native = SceneRun::Run(after, scene, events, resizeAtFrame, resizeAt);
+    SceneRun::ExpectSameFrames(resized, native, after, resizeAtFrame,
+                               "a run started at " + std::to_string(after.width) + "x" + std::to_string(after.height));
 }
 
 TEST(ScreenResize, TheCalculatorKeepsItsDisplayAndHeldKeyAtASmallerAndALargerBuffer) {

@@ -27,8 +27,7 @@ Platform::Session& HeadlessSession(int width, int height) {
 void FreshRenderer(int width, int height) {
     HeadlessSession(width, height);
     std::string error;
-    if (!Platform::Render::Init(width, height, error))
-        throw std::runtime_error("cannot restart the renderer: " + error);
+    if (!Platform::Render::Reset(error)) throw std::runtime_error("cannot restart the renderer: " + error);
 }
 
 Rgba PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {

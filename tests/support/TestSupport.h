@@ -13,8 +13,9 @@ namespace TestSupport {
 // for another size recreates it. Either way the screen size is set to it.
 Platform::Session& HeadlessSession(int width = 1080, int height = 1920);
 
-// The shared session with a new renderer on its context: every GPU object and
-// cached resource from before is gone, as at the start of the process.
+// The shared session with its renderer reset (Render::Reset): every GPU
+// object, cached resource and render setting from before is gone, as at the
+// start of the process.
 void FreshRenderer(int width, int height);
 
 struct Rgba {

@@ -30,10 +30,7 @@ constexpr std::size_t kMaxPngBytes = 80u << 20;
 // script a run stays under 512 MB.
 constexpr long long kMaxLoadedPictureTexels = kMaxPictureTexels;
 
-struct TextureCacheEntry {
-    std::shared_ptr<Texture::Impl> texture;
-    LoadFailure failure;
-};
+using TextureCacheEntry = CachedLoad<Texture::Impl>;
 
 // What the texture module holds: one texture per resource path (or the load
 // that failed), and the number that names the next texture made at run time.
@@ -66,24 +63,19 @@ std::shared_ptr<Texture::Impl> LoadTexture(const std::string& resourcePath) {
     }
     Stats::CountTextureLoad(resourcePath);
     std::string error;
-    const auto file = Resources::Resolve(resourcePath, ".png", &error);
+    const auto file = Resources::Read(resourcePath, ".png", kMaxPngBytes, error);
     if (!file) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
-    const auto bytes = Resources::ReadFile(*file, &error, kMaxPngBytes);
-    if (!bytes) {
-        Log::Error(label + ": " + error);
-        return nullptr;
-    }
-    auto texture = DecodePng(*bytes, Render::MaxTextureSize(), error);
+    auto texture = DecodePng(file->bytes, Render::MaxTextureSize(), error);
     if (!texture) {
-        Log::Error(label + " (" + Log::Excerpt(*file, Log::kPathExcerptLength) + "): " + error);
+        Log::Error(label + " (" + Log::Excerpt(file->path, Log::kPathExcerptLength) + "): " + error);
         return nullptr;
     }
     long long loadedTexels = 0;
     for (const auto& [path, entry] : TextureCache())
-        if (entry.texture && entry.texture->Alive()) loadedTexels += 1LL * entry.texture->width * entry.texture->height;
+        if (entry.object && entry.object->Alive()) loadedTexels += 1LL * entry.object->width * entry.object->height;
     const long long texels = 1LL * texture->width * texture->height;
     if (loadedTexels + texels > kMaxLoadedPictureTexels) {
         Log::Error(label + ": its " + std::to_string(texture->width) + "x" + std::to_string(texture->height) +
@@ -141,16 +133,8 @@ bool Texture::Impl::RemakeGpuObjects(std::string& error) {
 }
 
 Texture Texture::Load(const std::string& resourcePath) {
-    TextureCacheEntry& entry = TextureCache()[resourcePath];
     // While the context is lost a cached texture is still the one to use: it is sent again with the context.
-    if (entry.texture && (entry.texture->Alive() || Render::ContextIsLost())) return Texture(entry.texture);
-    if (entry.failure.Applies(Resources::Root())) return Texture();
-    entry.texture = LoadTexture(resourcePath);
-    if (!entry.texture) {
-        entry.failure.Remember(Resources::Root());
-        return Texture();
-    }
-    return Texture(entry.texture);
+    return Texture(TextureCache()[resourcePath].Get(Resources::Root(), [&] { return LoadTexture(resourcePath); }));
 }
 
 Texture Texture::Create(int width, int height, TextureFormat) {

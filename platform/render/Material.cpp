@@ -10,6 +10,8 @@
 //                       and Destroy
 #include "platform/core/Material.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -32,10 +34,7 @@ struct PropertyNames {
     std::vector<std::string> names;
 };
 
-struct ShaderCacheEntry {
-    std::shared_ptr<Shader::Impl> shader;
-    LoadFailure failure;
-};
+using ShaderCacheEntry = CachedLoad<Shader::Impl>;
 
 // What the module holds: the interned property names (ids live as long as
 // the program, so nothing forgets them) and one shader per resource path.
@@ -117,23 +116,17 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
     }
     Stats::CountShaderLoad(resourcePath);
     std::string error;
-    const auto file = Resources::Resolve(resourcePath, ".glsl", &error);
+    const auto file = Resources::Read(resourcePath, ".glsl", kMaxShaderFileBytes, error);
     if (!file) {
-        Log::Error(label + ": " + error);
-        return nullptr;
-    }
-    const auto text = Resources::ReadFile(*file, &error, kMaxShaderFileBytes);
-    if (!text) {
         Log::Error(label + ": " + error);
         return nullptr;
     }
     const ShaderIncludeReader readInclude = [](const std::string& includePath, std::size_t maxBytes,
                                                std::string& includeError) {
-        const auto includeFile = Resources::Resolve(includePath, kShaderIncludeExtension, &includeError);
-        if (!includeFile) return std::optional<std::string>();
-        return Resources::ReadFile(*includeFile, &includeError, maxBytes);
+        auto include = Resources::Read(includePath, kShaderIncludeExtension, maxBytes, includeError);
+        return include ? std::optional<std::string>(std::move(include->bytes)) : std::nullopt;
     };
-    const auto parsed = ParseShaderFile(*text, *file, error, readInclude);
+    const auto parsed = ParseShaderFile(file->bytes, file->path, error, readInclude);
     if (!parsed) {
         Log::Error(label + ": " + error);
         return nullptr;
@@ -142,7 +135,7 @@ std::shared_ptr<Shader::Impl> LoadShader(const std::string& resourcePath) {
     shader->path = resourcePath;
     shader->source = *parsed;
     if (!BuildProgram(*parsed, *shader, error)) {
-        Log::Error(label + " (" + *file + "): " + error);
+        Log::Error(label + " (" + file->path + "): " + error);
         return nullptr;
     }
     Pipeline::Warm(*shader);
@@ -199,16 +192,8 @@ const Shader::Impl::Uniform& Shader::Impl::QueryUniform(PropertyId id, PropertyK
 }
 
 Shader Shader::Find(const std::string& resourcePath) {
-    ShaderCacheEntry& entry = ShaderCache()[resourcePath];
     // While the context is lost a cached shader is still the one to use: it is built again with the context.
-    if (entry.shader && (entry.shader->Alive() || Render::ContextIsLost())) return Shader(entry.shader);
-    if (entry.failure.Applies(Resources::Root())) return Shader();
-    entry.shader = LoadShader(resourcePath);
-    if (!entry.shader) {
-        entry.failure.Remember(Resources::Root());
-        return Shader();
-    }
-    return Shader(entry.shader);
+    return Shader(ShaderCache()[resourcePath].Get(Resources::Root(), [&] { return LoadShader(resourcePath); }));
 }
 
 Shader::operator bool() const { return impl_ && impl_->Alive(); }
@@ -236,6 +221,11 @@ MaterialProperty& Slot(Material::Impl& material, PropertyId id, PropertyKind kin
     return material.properties.back();
 }
 
+// A colour or a vector: four floats.
+void SetFour(Material::Impl* material, PropertyId id, PropertyKind kind, const std::array<float, 4>& values) {
+    if (material) std::copy(values.begin(), values.end(), Slot(*material, id, kind).value.begin());
+}
+
 }  // namespace
 
 Material::Material(const Shader& shader) : impl_(std::make_shared<Impl>()) {
@@ -254,21 +244,11 @@ void Material::SetFloat(PropertyId id, float value) {
 }
 
 void Material::SetColor(PropertyId id, const ColorF& value) {
-    if (!impl_) return;
-    auto& slot = Slot(*impl_, id, PropertyKind::Color).value;
-    slot[0] = value.r;
-    slot[1] = value.g;
-    slot[2] = value.b;
-    slot[3] = value.a;
+    SetFour(impl_.get(), id, PropertyKind::Color, {value.r, value.g, value.b, value.a});
 }
 
 void Material::SetVector(PropertyId id, const Vec4& value) {
-    if (!impl_) return;
-    auto& slot = Slot(*impl_, id, PropertyKind::Vector).value;
-    slot[0] = value.x;
-    slot[1] = value.y;
-    slot[2] = value.z;
-    slot[3] = value.w;
+    SetFour(impl_.get(), id, PropertyKind::Vector, {value.x, value.y, value.z, value.w});
 }
 
 void Material::SetMatrix(PropertyId id, const Mat4& value) {
