@@ -337,6 +337,7 @@ float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
     switch (channel) {
         case SpreadChannel::UvX: return vertex.uv.x;
         case SpreadChannel::NormalZ: return vertex.normal.z;
+        case SpreadChannel::PositionY: return vertex.position.y;
         case SpreadChannel::PositionZ: return vertex.position.z;
     }
     return vertex.uv.x;
@@ -435,27 +436,55 @@ std::optional<int> LoopWithSpread(const Mesh::Impl& mesh, SpreadChannel channel,
     return std::nullopt;
 }
 
-// #band_of_loops: the triangles of the band between the shader's two loops
-// that the circle's level of detail keeps at `sampleStep`, bound for drawing;
-// null when the mesh has no such loops, which is reported once, and the mesh
-// is then drawn as it is.
+// The band between a line list's lines whose both ends have spread `outer`
+// and those with `inner`, the k-th of one with the k-th of the other: two
+// triangles each, both ending on the outer line's end vertex. Empty when the
+// mesh has no such lines, or not as many of each.
+std::vector<uint32_t> PairedLinesBand(const Mesh::Impl& mesh, const BandLoops& band) {
+    std::vector<std::size_t> outerLines, innerLines;
+    const auto spreadOf = [&](std::size_t at) {
+        return SpreadOf(mesh.packedVertices[mesh.packedIndices[at]], band.channel);
+    };
+    for (std::size_t first = 0; first + 1 < mesh.packedIndices.size(); first += 2) {
+        const float start = spreadOf(first), end = spreadOf(first + 1);
+        if (start == band.outer && end == band.outer) outerLines.push_back(first);
+        if (start == band.inner && end == band.inner) innerLines.push_back(first);
+    }
+    std::vector<uint32_t> indices;
+    if (outerLines.size() != innerLines.size()) return indices;
+    for (std::size_t k = 0; k < outerLines.size(); ++k) {
+        const uint32_t* outer = &mesh.packedIndices[outerLines[k]];
+        const uint32_t* inner = &mesh.packedIndices[innerLines[k]];
+        indices.insert(indices.end(), {outer[0], inner[0], outer[1], inner[0], inner[1], outer[1]});
+    }
+    return indices;
+}
+
+// #band_of_loops: the triangles of the band between the shader's two loops,
+// bound for drawing: of a circle-loops mesh, per chord that the circle's
+// level of detail keeps at `sampleStep`; of a plain line list, per pair of
+// lines. Null when the mesh has no such loops, which is reported once, and
+// the mesh is then drawn as it is.
 const Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep) {
     const BandLoops& band = shader.bandOfLoops;
     Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, true);
     if (!subset.known) {
         subset.known = true;
         subset.uploadDirty = true;
-        const bool loops = mesh.circleLayout == MeshLayout::CircleLoops;
-        const std::optional<int> outer = loops ? LoopWithSpread(mesh, band.channel, band.outer) : std::nullopt;
-        const std::optional<int> inner = loops ? LoopWithSpread(mesh, band.channel, band.inner) : std::nullopt;
-        subset.fits = outer && inner;
-        subset.indices =
-            subset.fits ? CircleDetail::BandTriangles(*outer, *inner, sampleStep) : std::vector<uint32_t>{};
+        subset.indices.clear();
+        if (mesh.circleLayout == MeshLayout::CircleLoops) {
+            const std::optional<int> outer = LoopWithSpread(mesh, band.channel, band.outer);
+            const std::optional<int> inner = LoopWithSpread(mesh, band.channel, band.inner);
+            if (outer && inner) subset.indices = CircleDetail::BandTriangles(*outer, *inner, sampleStep);
+        } else if (mesh.topology == MeshTopology::Lines) {
+            subset.indices = PairedLinesBand(mesh, band);
+        }
+        subset.fits = !subset.indices.empty();
         // A layout its indices do not have was reported when they were packed.
         const bool reported = mesh.declaredLayout != mesh.circleLayout;
         if (!subset.fits && !reported)
-            Log::Error("Mesh \"" + mesh.name + "\": it has no circle loops of spreads " + SpreadText(band.outer) +
-                       " and " + SpreadText(band.inner) + " for the band of shader \"" + Log::Excerpt(shader.path) +
+            Log::Error("Mesh \"" + mesh.name + "\": it has no loops of spreads " + SpreadText(band.outer) + " and " +
+                       SpreadText(band.inner) + " for the band of shader \"" + Log::Excerpt(shader.path) +
                        "\"; it is drawn as it is");
     }
     if (!subset.fits) return nullptr;

@@ -58,6 +58,7 @@ std::string ReadSpreadPair(const std::vector<std::string>& words, const std::str
                            float& first, float& second) {
     static const std::pair<const char*, SpreadChannel> kChannels[] = {{"uv.x", SpreadChannel::UvX},
                                                                       {"normal.z", SpreadChannel::NormalZ},
+                                                                      {"position.y", SpreadChannel::PositionY},
                                                                       {"position.z", SpreadChannel::PositionZ}};
     const std::string& directive = words[0];
     const auto arguments = words.size() - 1;
@@ -66,7 +67,7 @@ std::string ReadSpreadPair(const std::vector<std::string>& words, const std::str
         const auto named = std::find_if(std::begin(kChannels), std::end(kChannels),
                                         [&](const auto& known) { return words[1] == known.first; });
         if (named == std::end(kChannels))
-            return directive + " reads uv.x, normal.z or position.z, not \"" + Log::Excerpt(words[1]) + "\"";
+            return directive + " reads uv.x, normal.z, position.y or position.z, not \"" + Log::Excerpt(words[1]) + "\"";
         channel = named->second;
     }
     const std::size_t at = arguments == 3 ? 2 : 1;

@@ -387,7 +387,8 @@ TEST_F(RenderDraw, ABandShaderGetsTrianglesBetweenItsLoopsAndAMeshWithoutThemAsI
         return frame.At(static_cast<int>((x * 0.5 + 0.5) * RenderTest::kScreenWidth),
                         static_cast<int>((0.5 - y * 0.5) * RenderTest::kScreenHeight));
     };
-    const float large = 1, small = 0.02f / RenderTest::kScreenHeight;  // every sample; every 85th
+    // Every sample; every 85th for circle loops.
+    const float large = 1, small = 0.02f / RenderTest::kScreenHeight;
     const struct {
         const char* mesh;
         std::vector<float> spreads;
@@ -400,9 +401,11 @@ TEST_F(RenderDraw, ABandShaderGetsTrianglesBetweenItsLoopsAndAMeshWithoutThemAsI
         {"TestBand", {0, 0.5f, -0.5f}, MeshLayout::CircleLoops, large, 6 * 255, true},
         // Three chords a turn: the triangle between radii 0.5 and 1.5 cuts corners.
         {"TestBandCoarse", {0, 0.5f, -0.5f}, MeshLayout::CircleLoops, small, 6 * 3, true},
-        // No loop of spread -0.5, and loops not declared: lines as they are, reported.
+        // A plain line list: two triangles per pair of lines, every one of them.
+        {"TestPairedLines", {0, 0.5f, -0.5f}, MeshLayout::Plain, small, 6 * 255, true},
+        // No loop or lines of spread -0.5: lines as they are, reported.
         {"TestBandless", {0, 0.5f}, MeshLayout::CircleLoops, large, 2 * 510, false},
-        {"TestPlainLoops", {0, 0.5f, -0.5f}, MeshLayout::Plain, large, 3 * 510, false},
+        {"TestPlainBandless", {0.5f, 0.25f}, MeshLayout::Plain, large, 2 * 510, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mesh);
@@ -417,18 +420,18 @@ TEST_F(RenderDraw, ABandShaderGetsTrianglesBetweenItsLoopsAndAMeshWithoutThemAsI
         Capture::SetEnabled(false);
         ASSERT_EQ(Capture::LastFrame().size(), 2u);
         for (const DrawRecord& draw : Capture::LastFrame()) EXPECT_EQ(draw.indicesDrawn, c.indicesDrawn);
-        EXPECT_EQ(log.ErrorsMentioning(std::string("\"") + c.mesh +
-                                       "\": it has no circle loops of spreads 0.5 and -0.5"),
+        const bool coarse = c.indicesDrawn == 6 * 3;
+        EXPECT_EQ(log.ErrorsMentioning(std::string("\"") + c.mesh + "\": it has no loops of spreads 0.5 and -0.5"),
                   c.band ? 0 : 1);
         for (const double angle : {0.3, 2.0, 4.5}) {
             SCOPED_TRACE(angle);
             // Between the loops, off every line; and well outside the band.
             EXPECT_EQ(TestSupport::Near(probe(frame, 0.75, angle), kGreen, kTolerance), c.band);
-            EXPECT_EQ(TestSupport::Near(probe(frame, 1.3, angle), kGreen, kTolerance), c.band && c.size == large);
+            EXPECT_EQ(TestSupport::Near(probe(frame, 1.3, angle), kGreen, kTolerance), c.band && !coarse);
             EXPECT_TRUE(TestSupport::Near(probe(frame, 0.3, angle), kBlack, kTolerance));
             EXPECT_TRUE(TestSupport::Near(probe(frame, 1.7, angle), kBlack, kTolerance));
         }
-        if (c.size == small) {
+        if (coarse) {
             // Midway between samples 0 and 85 the outer chord lies 0.75 from the centre.
             EXPECT_TRUE(TestSupport::Near(probe(frame, 0.7, 1.0472), kGreen, kTolerance));
             EXPECT_TRUE(TestSupport::Near(probe(frame, 0.85, 1.0472), kBlack, kTolerance));

@@ -90,6 +90,7 @@ TEST(ShaderFile, ASpreadRangeAndABandsLoopsNameWhereTheMeshKeepsItsSpread) {
     } cases[] = {{"", SpreadChannel::UvX},
                  {"uv.x ", SpreadChannel::UvX},
                  {"normal.z ", SpreadChannel::NormalZ},
+                 {"position.y ", SpreadChannel::PositionY},
                  {"position.z ", SpreadChannel::PositionZ}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channelWord);
@@ -142,7 +143,7 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#spread_within 0 1x\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within nan 1\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within uv.y 0 1\n#vertex\n#fragment\n",
-         "Bad.glsl:1: #spread_within reads uv.x, normal.z or position.z, not \"uv.y\""},
+         "Bad.glsl:1: #spread_within reads uv.x, normal.z, position.y or position.z, not \"uv.y\""},
         {"#spread_within normal.z 1\n#vertex\n#fragment\n",
          "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#band_of_loops 0.5\n#vertex\n#fragment\n", kBadBand},
@@ -150,7 +151,7 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#band_of_loops 0.5 nan\n#vertex\n#fragment\n", kBadBand},
         {"#band_of_loops uv.x 0.5 -0.5 0\n#vertex\n#fragment\n", kBadBand},
         {"#band_of_loops color.a 0.5 -0.5\n#vertex\n#fragment\n",
-         "Bad.glsl:1: #band_of_loops reads uv.x, normal.z or position.z, not \"color.a\""},
+         "Bad.glsl:1: #band_of_loops reads uv.x, normal.z, position.y or position.z, not \"color.a\""},
         {"#band_of_loops 1 -1\n#band_of_loops 1 -1\n#vertex\n#fragment\n", "Bad.glsl:2: #band_of_loops appears twice"},
         {"#circle_detail Size\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size Matrix 0\n#vertex\n#fragment\n", kBadCircleDetail},
