@@ -67,7 +67,8 @@ std::string ReadSpreadPair(const std::vector<std::string>& words, const std::str
         const auto named = std::find_if(std::begin(kChannels), std::end(kChannels),
                                         [&](const auto& known) { return words[1] == known.first; });
         if (named == std::end(kChannels))
-            return directive + " reads uv.x, normal.z, position.y or position.z, not \"" + Log::Excerpt(words[1]) + "\"";
+            return directive + " reads uv.x, normal.z, position.y or position.z, not \"" + Log::Excerpt(words[1]) +
+                   "\"";
         channel = named->second;
     }
     const std::size_t at = arguments == 3 ? 2 : 1;
