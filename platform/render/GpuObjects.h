@@ -238,8 +238,9 @@ struct Mesh::Impl : GpuResident {
         SpreadRange range;
         int sampleStep = 1;  // every sampleStep-th circle sample, for a #circle_detail shader
         // Triangles of the band between two loops (#band_of_loops) instead of
-        // lines; `fits` false when the mesh has no such loops (drawn as it is).
-        bool band = false;
+        // lines, when declared; `fits` false when the mesh has no such loops
+        // (drawn as it is).
+        BandLoops band;
         bool fits = true;
         bool known = false;
         bool uploadDirty = true;

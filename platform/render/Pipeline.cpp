@@ -356,9 +356,10 @@ int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material)
     return CircleDetail::SampleStep(radiusPixels, shader.detailSagittaPixels);
 }
 
-// The mesh's subset for a range, a step and a kind (lines or band), added
-// unknown the first time it is asked for.
-Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep, bool band) {
+// The mesh's subset for a range, a step and a band (or lines, undeclared),
+// added unknown the first time it is asked for.
+Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep,
+                                     const BandLoops& band) {
     auto found = std::find_if(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& subset) {
         return subset.range == range && subset.sampleStep == sampleStep && subset.band == band;
     });
@@ -389,7 +390,7 @@ void BindSubset(Mesh::Impl& mesh, Mesh::Impl::SpreadSubset& subset) {
 // their own index buffer beside the mesh's vertices, found again when the
 // mesh changes.
 Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep) {
-    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, range, sampleStep, false);
+    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, range, sampleStep, BandLoops{});
     if (!subset.known) {
         subset.known = true;
         subset.uploadDirty = true;
@@ -467,7 +468,7 @@ std::vector<uint32_t> PairedLinesBand(const Mesh::Impl& mesh, const BandLoops& b
 // the mesh is then drawn as it is.
 const Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep) {
     const BandLoops& band = shader.bandOfLoops;
-    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, true);
+    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, band);
     if (!subset.known) {
         subset.known = true;
         subset.uploadDirty = true;
@@ -480,8 +481,12 @@ const Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Im
             subset.indices = PairedLinesBand(mesh, band);
         }
         subset.fits = !subset.indices.empty();
-        // A layout its indices do not have was reported when they were packed.
-        const bool reported = mesh.declaredLayout != mesh.circleLayout;
+        // A layout its indices do not have was reported when they were
+        // packed, and a mesh without the loops at the first step it was drawn at.
+        const bool reported = mesh.declaredLayout != mesh.circleLayout ||
+                              std::any_of(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& other) {
+                                  return &other != &subset && other.known && !other.fits && other.band == band;
+                              });
         if (!subset.fits && !reported)
             Log::Error("Mesh \"" + mesh.name + "\": it has no loops of spreads " + SpreadText(band.outer) + " and " +
                        SpreadText(band.inner) + " for the band of shader \"" + Log::Excerpt(shader.path) +

@@ -79,6 +79,9 @@ struct BandLoops {
     float inner = 0;
     SpreadChannel channel = SpreadChannel::UvX;
 };
+inline bool operator==(const BandLoops& a, const BandLoops& b) {
+    return a.declared == b.declared && a.outer == b.outer && a.inner == b.inner && a.channel == b.channel;
+}
 
 struct ShaderFile {
     RenderState state;

@@ -437,6 +437,29 @@ TEST_F(RenderDraw, ABandShaderGetsTrianglesBetweenItsLoopsAndAMeshWithoutThemAsI
             EXPECT_TRUE(TestSupport::Near(probe(frame, 0.85, 1.0472), kBlack, kTolerance));
         }
     }
+
+    // Each band its own triangles: another shader's loops of the same mesh
+    // leave the inner half of this band out.
+    Material outerHalf(Shader::Find("Test/Shader/OuterBandShader"));
+    outerHalf.SetFloat("Size", large);
+    material.SetFloat("Size", large);
+    const Mesh mesh = loops("TestTwoBands", {0, 0.5f, -0.5f}, MeshLayout::CircleLoops);
+    const auto whole = Paint([&] { DrawSolid(material, mesh, placed); });
+    const auto outer = Paint([&] { DrawSolid(outerHalf, mesh, placed); });
+    EXPECT_TRUE(TestSupport::Near(probe(whole, 0.75, 1.0), kGreen, kTolerance));
+    EXPECT_TRUE(TestSupport::Near(probe(outer, 0.75, 1.0), kBlack, kTolerance));
+    EXPECT_TRUE(TestSupport::Near(probe(outer, 1.25, 1.0), kGreen, kTolerance));
+
+    // A mesh without the loops is reported once, whatever steps it is drawn at.
+    RenderTest::LogRecorder log;
+    const Mesh bandless = loops("TestBandlessSteps", {0, 0.5f}, MeshLayout::CircleLoops);
+    Paint([&] {
+        for (const float size : {large, small, large}) {
+            material.SetFloat("Size", size);
+            DrawSolid(material, bandless, placed);
+        }
+    });
+    EXPECT_EQ(log.ErrorsMentioning("\"TestBandlessSteps\": it has no loops"), 1);
 }
 
 TEST_F(RenderDraw, AShaderBuiltDuringAFrameIsWarmedWithoutChangingAPixel) {
