@@ -52,11 +52,11 @@ void main() {
     float first = min(SliceStart, SliceEnd), span = abs(SliceEnd - SliceStart);
     // The renderer gives each kept segment's start vertex, sample 0 also
     // ending the turn's last chord.
-    float sample = WholeRemainder(floor(float(gl_VertexID) * 0.5), kCircleSteps);
-    float before = sample > 0.0 ? sample - DetailStep : KeptSample(kCircleSteps - 1.0, DetailStep);
-    float after = min(sample + DetailStep, kCircleSteps);
-    float turn = sample / kCircleSteps;
-    bool needed = span > 0.0 && (MeetsSlice(before / kCircleSteps, sample > 0.0 ? turn : 1.0, first, span) ||
+    float sampleNumber = WholeRemainder(floor(float(gl_VertexID) * 0.5), kCircleSteps);
+    float before = sampleNumber > 0.0 ? sampleNumber - DetailStep : KeptSample(kCircleSteps - 1.0, DetailStep);
+    float after = min(sampleNumber + DetailStep, kCircleSteps);
+    float turn = sampleNumber / kCircleSteps;
+    bool needed = span > 0.0 && (MeetsSlice(before / kCircleSteps, sampleNumber > 0.0 ? turn : 1.0, first, span) ||
                                  MeetsSlice(turn, after / kCircleSteps, first, span));
     vec2 centre = ToWindow(vec4(Position.x * Aspect, Position.y, 0.0, 1.0), ScreenSize);
     vec3 point3 = Position.xyz + aPosition * Size;

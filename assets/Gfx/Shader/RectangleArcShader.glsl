@@ -77,8 +77,8 @@ void main() {
     float arcPixels = Arc * ScreenSize.y * 0.5;
     float step = min(SampleStep(abs(arcPixels), kBandSagittaPixels), kWidestCornerStep);
     // The renderer gives each segment's start vertex: ring r's segment s is vertex 2 (255 r + s).
-    float sample = WholeRemainder(floor(float(gl_VertexID) * 0.5), kCircleSteps);
-    CornerPoint corner = OutlineCorner(KeptSample(sample, step), step);
+    float sampleNumber = WholeRemainder(floor(float(gl_VertexID) * 0.5), kCircleSteps);
+    CornerPoint corner = OutlineCorner(KeptSample(sampleNumber, step), step);
     vec2 boxCentre = PixelPoint(vec2(X + Arc + 0.5 * Width, Y + Arc + 0.5 * Height));
     vec2 placed;
     if (aNormal.z > 0.0) {
