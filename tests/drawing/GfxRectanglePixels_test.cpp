@@ -198,9 +198,9 @@ TEST(GfxRectanglePixels, EveryPixelOfAnOutlineTakesItsCoverageFromItsDistanceToT
     const struct {
         double width, height, arc;  // pixels; a plain rectangle without arc
         bool rounded;
-    } boxes[] = {{200, 100, 40, true}, {200, 100, 3, true},  {200, 100, 1, true},
-                 {200, 100, 0, true},  {30, 30, 15, true},   {2, 2, 0, true},
-                 {4, 2, 1, true},      {200, 100, 0, false}, {3, 2, 0, false}};
+    } boxes[] = {{200, 100, 40, true}, {200, 100, 3, true}, {200, 100, 1, true}, {200, 100, 0, true},
+                 {30, 30, 15, true},   {2, 2, 0, true},     {4, 2, 1, true},     {200, 100, 0, false},
+                 {3, 2, 0, false},     {0, 100, 0, false}};
     for (const ScreenSize& screen : kAllScreens) {
         for (const auto& shape : boxes) {
             SCOPED_TRACE(screen.Name() + (shape.rounded ? ", rounded " : ", plain ") + std::to_string(shape.width) +

@@ -30,7 +30,8 @@ void main() {
     // Placed exactly as the fill's corners are.
     vec2 corner = PixelPoint(vec2(X + aPosition.x * Width, Y + aPosition.y * Height));
     vec2 centre = PixelPoint(vec2(X + 0.5 * Width, Y + 0.5 * Height));
-    vec2 outward = sign(corner - centre);
+    // Away from the middle, even for a rectangle without width or height.
+    vec2 outward = (aPosition.xy * 2.0 - 1.0) * vec2(Width < 0.0 ? -1.0 : 1.0, Height < 0.0 ? -1.0 : 1.0);
     // The inner corners stop at the rectangle's middle.
     vec2 placed = aPosition.z > 0.0 ? corner + outward * kBandReachPixels
                                     : centre + outward * max(abs(corner - centre) - kBandReachPixels, 0.0);
