@@ -61,7 +61,7 @@ void main() {
     vec2 centre = ToWindow(vec4(Position.x * Aspect, Position.y, 0.0, 1.0), ScreenSize);
     vec3 point3 = Position.xyz + aPosition * Size;
     vec2 point = ToWindow(vec4(point3.x * Aspect, point3.y, 0.0, 1.0), ScreenSize);
-    gl_Position = FromWindow(needed ? BandPoint(centre, point, aTexCoord.x > 0.0, kBandReachPixels, DetailTurn.y) : centre,
+    gl_Position = FromWindow(needed ? BandPoint(centre, point, aTexCoord.x > 0.0, kBandReachPixels, HalfTurnCosine(DetailTurn.y)) : centre,
                              ScreenSize);
     vCircle = vec3(centre, length(point - centre));
     vEnds = vec4(Direction(first), Direction(first + span));
