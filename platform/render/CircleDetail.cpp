@@ -10,7 +10,7 @@ namespace Platform {
 namespace CircleDetail {
 namespace {
 
-constexpr std::size_t kIndicesPerLoop = 2 * kSegments;
+constexpr std::size_t kIndicesPerLoop = kVerticesPerLoop;
 constexpr std::size_t kFanIndices = 3 * kSegments;
 
 // Per step m (0 .. kWidestStep): the turn over m samples, and the sagitta of
@@ -92,6 +92,22 @@ std::vector<uint32_t> FanPolygon(int step) {
     split(0, third);
     split(third, twoThirds);
     split(twoThirds, corners);
+    return indices;
+}
+
+std::vector<uint32_t> BandTriangles(int outerLoop, int innerLoop, int step) {
+    step = std::max(step, 1);
+    const auto startOf = [](int loop, int segment) {
+        return static_cast<uint32_t>(loop * kVerticesPerLoop + 2 * (segment % kSegments));
+    };
+    std::vector<uint32_t> indices;
+    indices.reserve(6 * static_cast<std::size_t>((kSegments + step - 1) / step));
+    for (int first = 0; first < kSegments; first += step) {
+        const int last = std::min(first + step, kSegments);
+        const uint32_t outerA = startOf(outerLoop, first), outerB = startOf(outerLoop, last);
+        const uint32_t innerA = startOf(innerLoop, first), innerB = startOf(innerLoop, last);
+        indices.insert(indices.end(), {outerA, innerA, outerB, innerA, innerB, outerB});
+    }
     return indices;
 }
 

@@ -20,6 +20,8 @@ namespace Platform {
 namespace CircleDetail {
 
 constexpr int kSegments = 255;
+// A circle loop's vertices: each segment has its own two.
+constexpr int kVerticesPerLoop = 2 * kSegments;
 // The coarsest step kept: three chords, a triangle.
 constexpr int kWidestStep = 85;
 
@@ -41,6 +43,14 @@ bool KeepsSegment(uint32_t startVertex, int step);
 // as vertices 1 + sample, split by halves so that most of the area lies in a
 // few triangles. Empty for a step that leaves fewer than three samples.
 std::vector<uint32_t> FanPolygon(int step);
+
+// The band between loops `outerLoop` and `innerLoop` of a circle-loops mesh
+// at `step`: per kept chord, from sample k to the step-th next (the turn's
+// last one to sample 0), two triangles over the start vertices of the two
+// loops' segments at both ends. Neighbouring chords share their end's
+// vertices, so their edges match exactly; both triangles of a chord end on
+// its outer vertex at the chord's end, which hands the flat outputs on.
+std::vector<uint32_t> BandTriangles(int outerLoop, int innerLoop, int step);
 
 }  // namespace CircleDetail
 }  // namespace Platform

@@ -139,6 +139,7 @@ struct Shader::Impl : GpuResident {
     RenderState state;
     PropertyId alphaFrom = -1;  // colour property whose alpha scales the output, or -1
     SpreadRange spreadWithin;
+    BandLoops bandOfLoops;  // #band_of_loops: circle loops drawn as a band of triangles
     // #circle_detail: the radius and matrix properties (-1 when not declared,
     // the matrix also when the circle is unscaled) and the chords' largest
     // sagitta; the locations of DetailStep and DetailTurn.
@@ -279,6 +280,11 @@ struct Mesh::Impl : GpuResident {
     struct SpreadSubset {
         SpreadRange range;
         int sampleStep = 1;  // every sampleStep-th circle sample, for a #circle_detail shader
+        // Triangles of the band between two loops (#band_of_loops) instead of
+        // lines, when declared; `fits` false when the mesh has no such loops
+        // (drawn as it is).
+        BandLoops band;
+        bool fits = true;
         bool known = false;
         bool uploadDirty = true;
         std::vector<uint32_t> indices;

@@ -84,6 +84,7 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.state = file.state;
     shader.alphaFrom = file.alphaFrom.empty() ? -1 : PropertyToId(file.alphaFrom);
     shader.spreadWithin = file.spreadWithin;
+    shader.bandOfLoops = file.bandOfLoops;
     const bool detailed = !file.circleDetail.radius.empty();
     shader.detailRadius = detailed ? PropertyToId(file.circleDetail.radius) : -1;
     shader.detailMatrix = file.circleDetail.matrix.empty() ? -1 : PropertyToId(file.circleDetail.matrix);

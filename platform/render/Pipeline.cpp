@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Capture.h"
@@ -344,6 +346,7 @@ float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
     switch (channel) {
         case SpreadChannel::UvX: return vertex.uv.x;
         case SpreadChannel::NormalZ: return vertex.normal.z;
+        case SpreadChannel::PositionY: return vertex.position.y;
         case SpreadChannel::PositionZ: return vertex.position.z;
     }
     return vertex.uv.x;
@@ -362,21 +365,41 @@ int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material)
     return CircleDetail::SampleStep(radiusPixels, shader.detailSagittaPixels);
 }
 
+// The mesh's subset for a range, a step and a band (or lines, undeclared),
+// added unknown the first time it is asked for.
+Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep,
+                                     const BandLoops& band) {
+    auto found = std::find_if(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& subset) {
+        return subset.range == range && subset.sampleStep == sampleStep && subset.band == band;
+    });
+    if (found != mesh.spreadSubsets.end()) return *found;
+    Mesh::Impl::SpreadSubset& added = mesh.spreadSubsets.emplace_back();
+    added.range = range;
+    added.sampleStep = sampleStep;
+    added.band = band;
+    return added;
+}
+
+// Binds the subset's vertex array, its index buffer made and filled when new or changed.
+void BindSubset(Mesh::Impl& mesh, Mesh::Impl::SpreadSubset& subset) {
+    if (subset.vertexArray == 0) {
+        subset.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
+        subset.vertexArray = MakeVertexArray(mesh.vertexBuffer, subset.indexBuffer);
+        subset.uploadDirty = true;
+    }
+    Gpu::BindVertexArray(subset.vertexArray);
+    if (subset.uploadDirty)
+        subset.uploadDirty =
+            !Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, subset.indexBuffer, subset.indices.size() * sizeof(uint32_t),
+                               subset.indices.data(), GL_STATIC_DRAW);
+}
+
 // The primitives that reach the GL: of those with some vertex within `range`,
 // what the circle's level of detail keeps at `sampleStep` (1 keeps all); in
 // their own index buffer beside the mesh's vertices, found again when the
 // mesh changes.
 Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep) {
-    auto found = std::find_if(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& subset) {
-        return subset.range == range && subset.sampleStep == sampleStep;
-    });
-    if (found == mesh.spreadSubsets.end()) {
-        mesh.spreadSubsets.emplace_back();
-        found = std::prev(mesh.spreadSubsets.end());
-        found->range = range;
-        found->sampleStep = sampleStep;
-    }
-    Mesh::Impl::SpreadSubset& subset = *found;
+    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, range, sampleStep, BandLoops{});
     if (!subset.known) {
         subset.known = true;
         subset.uploadDirty = true;
@@ -399,17 +422,88 @@ Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& r
             }
         }
     }
-    if (subset.vertexArray == 0) {
-        subset.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
-        subset.vertexArray = MakeVertexArray(mesh.vertexBuffer, subset.indexBuffer);
-        subset.uploadDirty = true;
-    }
-    Gpu::BindVertexArray(subset.vertexArray);
-    if (subset.uploadDirty)
-        subset.uploadDirty =
-            !Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, subset.indexBuffer, subset.indices.size() * sizeof(uint32_t),
-                               subset.indices.data(), GL_STATIC_DRAW);
+    BindSubset(mesh, subset);
     return subset;
+}
+
+std::string SpreadText(float spread) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%g", static_cast<double>(spread));
+    return text.data();
+}
+
+// The loop of a circle-loops mesh whose vertices all have `spread` in
+// `channel`, or nothing.
+std::optional<int> LoopWithSpread(const Mesh::Impl& mesh, SpreadChannel channel, float spread) {
+    const int loops = static_cast<int>(mesh.packedIndices.size() / CircleDetail::kVerticesPerLoop);
+    for (int loop = 0; loop < loops; ++loop) {
+        const auto first =
+            mesh.packedVertices.begin() + static_cast<std::ptrdiff_t>(loop) * CircleDetail::kVerticesPerLoop;
+        if (std::all_of(first, first + CircleDetail::kVerticesPerLoop,
+                        [&](const GpuVertex& vertex) { return SpreadOf(vertex, channel) == spread; }))
+            return loop;
+    }
+    return std::nullopt;
+}
+
+// The band between a line list's lines whose both ends have spread `outer`
+// and those with `inner`, the k-th of one with the k-th of the other: two
+// triangles each, both ending on the outer line's end vertex. Empty when the
+// mesh has no such lines, or not as many of each.
+std::vector<uint32_t> PairedLinesBand(const Mesh::Impl& mesh, const BandLoops& band) {
+    std::vector<std::size_t> outerLines, innerLines;
+    const auto spreadOf = [&](std::size_t at) {
+        return SpreadOf(mesh.packedVertices[mesh.packedIndices[at]], band.channel);
+    };
+    for (std::size_t first = 0; first + 1 < mesh.packedIndices.size(); first += 2) {
+        const float start = spreadOf(first), end = spreadOf(first + 1);
+        if (start == band.outer && end == band.outer) outerLines.push_back(first);
+        if (start == band.inner && end == band.inner) innerLines.push_back(first);
+    }
+    std::vector<uint32_t> indices;
+    if (outerLines.size() != innerLines.size()) return indices;
+    for (std::size_t k = 0; k < outerLines.size(); ++k) {
+        const uint32_t* outer = &mesh.packedIndices[outerLines[k]];
+        const uint32_t* inner = &mesh.packedIndices[innerLines[k]];
+        indices.insert(indices.end(), {outer[0], inner[0], outer[1], inner[0], inner[1], outer[1]});
+    }
+    return indices;
+}
+
+// #band_of_loops: the triangles of the band between the shader's two loops,
+// bound for drawing: of a circle-loops mesh, per chord that the circle's
+// level of detail keeps at `sampleStep`; of a plain line list, per pair of
+// lines. Null when the mesh has no such loops, which is reported once, and
+// the mesh is then drawn as it is.
+const Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep) {
+    const BandLoops& band = shader.bandOfLoops;
+    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, band);
+    if (!subset.known) {
+        subset.known = true;
+        subset.uploadDirty = true;
+        subset.indices.clear();
+        if (mesh.circleLayout == MeshLayout::CircleLoops) {
+            const std::optional<int> outer = LoopWithSpread(mesh, band.channel, band.outer);
+            const std::optional<int> inner = LoopWithSpread(mesh, band.channel, band.inner);
+            if (outer && inner) subset.indices = CircleDetail::BandTriangles(*outer, *inner, sampleStep);
+        } else if (mesh.topology == MeshTopology::Lines) {
+            subset.indices = PairedLinesBand(mesh, band);
+        }
+        subset.fits = !subset.indices.empty();
+        // A layout its indices do not have was reported when they were
+        // packed, and a mesh without the loops at the first step it was drawn at.
+        const bool reported = mesh.declaredLayout != mesh.circleLayout ||
+                              std::any_of(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& other) {
+                                  return &other != &subset && other.known && !other.fits && other.band == band;
+                              });
+        if (!subset.fits && !reported)
+            Log::Error("Mesh \"" + mesh.name + "\": it has no loops of spreads " + SpreadText(band.outer) + " and " +
+                       SpreadText(band.inner) + " for the band of shader \"" + Log::Excerpt(shader.path) +
+                       "\"; it is drawn as it is");
+    }
+    if (!subset.fits) return nullptr;
+    BindSubset(mesh, subset);
+    return &subset;
 }
 
 void UploadMesh(Mesh::Impl& mesh) {
@@ -538,6 +632,14 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     const bool detailed = shader.detailRadius >= 0 && mesh.circleLayout != MeshLayout::Plain;
     const int sampleStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
     const Placement placement{model, kIdentity, kIdentity, sampleStep};
+    if (shader.bandOfLoops.declared) {
+        const Mesh::Impl::SpreadSubset* band = BandSubsetFor(mesh, shader, sampleStep);
+        if (band) {
+            const int count = static_cast<int>(band->indices.size());
+            if (count > 0) DrawPass(placement, GL_TRIANGLES, band->vertexArray, count);
+            return count;
+        }
+    }
     const GLenum mode = MeshMode(mesh.topology);
     if (!shader.spreadWithin.limited && !detailed) {
         const int count = static_cast<int>(mesh.packedIndices.size());

@@ -16,8 +16,8 @@ struct RenderState {
 };
 
 // The vertex value that holds a layered-line spread: uv.x unless a mesh keeps
-// it in its normals' or positions' z.
-enum class SpreadChannel { UvX, NormalZ, PositionZ };
+// it in its normals' z or its positions' y or z.
+enum class SpreadChannel { UvX, NormalZ, PositionY, PositionZ };
 
 // The spread values for which a shader can draw anything; primitives with
 // every vertex outside are left out of its draws.

@@ -51,6 +51,36 @@ std::optional<float> Number(const std::string& word) {
     return std::nullopt;
 }
 
+// Reads "[CHANNEL] FIRST SECOND", two spreads and where a mesh keeps them
+// (uv.x unless named), for the directive words[0]; "" on success, else what
+// is wrong (`badNumbers` when the spreads are not two numbers).
+std::string ReadSpreadPair(const std::vector<std::string>& words, const std::string& badNumbers, SpreadChannel& channel,
+                           float& first, float& second) {
+    static const std::pair<const char*, SpreadChannel> kChannels[] = {{"uv.x", SpreadChannel::UvX},
+                                                                      {"normal.z", SpreadChannel::NormalZ},
+                                                                      {"position.y", SpreadChannel::PositionY},
+                                                                      {"position.z", SpreadChannel::PositionZ}};
+    const std::string& directive = words[0];
+    const auto arguments = words.size() - 1;
+    channel = SpreadChannel::UvX;
+    if (arguments == 3) {
+        const auto named = std::find_if(std::begin(kChannels), std::end(kChannels),
+                                        [&](const auto& known) { return words[1] == known.first; });
+        if (named == std::end(kChannels))
+            return directive + " reads uv.x, normal.z, position.y or position.z, not \"" + Log::Excerpt(words[1]) +
+                   "\"";
+        channel = named->second;
+    }
+    const std::size_t at = arguments == 3 ? 2 : 1;
+    const auto one = arguments == 2 || arguments == 3 ? Number(words[at]) : std::nullopt;
+    const auto two = arguments == 2 || arguments == 3 ? Number(words[at + 1]) : std::nullopt;
+    // NaN compares unequal to itself: refused as not a number.
+    if (!one || !two || std::isnan(*one) || std::isnan(*two)) return badNumbers;
+    first = *one;
+    second = *two;
+    return "";
+}
+
 // Reads one header directive into `file`; "" on success, else what is wrong.
 std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& file) {
     const std::string& directive = words[0];
@@ -98,23 +128,21 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         return "";
     }
     if (directive == "#spread_within") {
-        // An optional first word names where the spread is kept.
-        static const std::pair<const char*, SpreadChannel> kChannels[] = {{"uv.x", SpreadChannel::UvX},
-                                                                          {"normal.z", SpreadChannel::NormalZ},
-                                                                          {"position.z", SpreadChannel::PositionZ}};
-        SpreadChannel channel = SpreadChannel::UvX;
-        const std::size_t first = arguments == 3 ? 2 : 1;
-        if (arguments == 3) {
-            const auto named = std::find_if(std::begin(kChannels), std::end(kChannels),
-                                            [&](const auto& known) { return words[1] == known.first; });
-            if (named == std::end(kChannels))
-                return "#spread_within reads uv.x, normal.z or position.z, not \"" + Log::Excerpt(words[1]) + "\"";
-            channel = named->second;
-        }
-        const auto low = arguments == 2 || arguments == 3 ? Number(words[first]) : std::nullopt;
-        const auto high = arguments == 2 || arguments == 3 ? Number(words[first + 1]) : std::nullopt;
-        if (!low || !high || !(*low <= *high)) return "#spread_within takes two numbers, the lower first";
-        file.spreadWithin = {true, *low, *high, channel};
+        constexpr const char* kBadRange = "#spread_within takes two numbers, the lower first";
+        float low = 0, high = 0;
+        const std::string problem = ReadSpreadPair(words, kBadRange, file.spreadWithin.channel, low, high);
+        if (!problem.empty()) return problem;
+        if (!(low <= high)) return kBadRange;
+        file.spreadWithin = {true, low, high, file.spreadWithin.channel};
+        return "";
+    }
+    if (directive == "#band_of_loops") {
+        constexpr const char* kBadLoops = "#band_of_loops takes the spreads of two different loops, the outer first";
+        float outer = 0, inner = 0;
+        const std::string problem = ReadSpreadPair(words, kBadLoops, file.bandOfLoops.channel, outer, inner);
+        if (!problem.empty()) return problem;
+        if (outer == inner) return kBadLoops;
+        file.bandOfLoops = {true, outer, inner, file.bandOfLoops.channel};
         return "";
     }
     if (directive == "#circle_detail") {
@@ -137,8 +165,8 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         return "";
     }
     return "unknown directive \"" + Log::Excerpt(directive) +
-           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #circle_detail, #bounds, #vertex or "
-           "#fragment)";
+           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #band_of_loops, #circle_detail, #bounds, "
+           "#vertex or #fragment)";
 }
 
 // An include file is plain GLSL: it may not start stages, include others or

@@ -12,6 +12,10 @@
 //   #spread_within -0.125 0.125        optional: primitives whose vertices' uv.x all lie
 //                                      outside the range draw nothing, so the renderer
 //                                      does not submit them
+//   #band_of_loops 0.9375 -0.9375      optional, for layered meshes (circle loops): the
+//                                      spreads of the two loops between which the shader
+//                                      draws the outline's band; the renderer draws
+//                                      triangles between them instead of the lines
 //   #circle_detail Size Matrix 0.35    optional, for line lists of unit-circle loops
 //                                      (255 segments each, segment k from sample k): a
 //                                      circle of radius property Size under matrix
@@ -70,10 +74,23 @@ struct BoundsNames {
     std::vector<std::string> properties;
 };
 
+// The two loops of a layered mesh that bound a shader's band (#band_of_loops):
+// their spreads, read from `channel`, the outer one first.
+struct BandLoops {
+    bool declared = false;
+    float outer = 0;
+    float inner = 0;
+    SpreadChannel channel = SpreadChannel::UvX;
+};
+inline bool operator==(const BandLoops& a, const BandLoops& b) {
+    return a.declared == b.declared && a.outer == b.outer && a.inner == b.inner && a.channel == b.channel;
+}
+
 struct ShaderFile {
     RenderState state;
     std::string alphaFrom;  // "" when not declared
     SpreadRange spreadWithin;
+    BandLoops bandOfLoops;
     CircleDetailNames circleDetail;
     BoundsNames bounds;
     std::string vertexSource;

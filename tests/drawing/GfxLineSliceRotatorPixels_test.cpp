@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GfxRender.h"
@@ -223,6 +224,63 @@ TEST(GfxSlicePixels, AnOutlinedAndAFilledSliceWithTheSameArgumentsCoverTheSameRe
             // Every outline pixel lies on the fill's edge, and the outline goes all round it.
             EXPECT_EQ(FarFrom(fill, drawn, edge, 2), 0);
             EXPECT_EQ(FarFrom(fill, edge, drawn, 2), 0);
+        }
+    }
+}
+
+TEST(GfxSlicePixels, AnOutlinedSlicesArcsTakeTheirCoverageFromTheCircleWithinItsWedgeOnly) {
+    // Away from the two sides (straight lines along the wedge's edges), every
+    // pixel inside the wedge takes the band's profile, clamp(1.5 - |d|, 0, 1),
+    // from its distance d to the nearer arc's circle, once (a pixel drawn
+    // twice would show more), and every pixel outside it is left dark.
+    struct Slice {
+        const char* name;
+        float start, end;
+    };
+    const Slice slices[] = {{"a narrow one", 0.2f, 0.23f},
+                            {"backwards across the start of the turn", 0.1f, -0.2f},
+                            {"more than half a turn", 0.1f, 0.8f},
+                            {"a turn and more", 0.0f, 1.2f}};
+    const Vec3 centre{0.05f, -0.05f, 0};
+    constexpr double kSideMarginPixels = 3;
+    for (const ScreenSize& screen : kAllScreens) {
+        const float inner = static_cast<float>(0.35 * screen.Reach()), outer = static_cast<float>(0.8 * screen.Reach());
+        for (const Slice& slice : slices) {
+            SCOPED_TRACE(screen.Name() + " " + slice.name);
+            const Frame frame = GfxRender::Render(screen.width, screen.height, [&] {
+                GFX::DrawCircleSlice(centre, kWhite, slice.start, slice.end, inner, outer);
+            });
+            const double first = std::min(slice.start, slice.end), span = std::abs(slice.end - slice.start);
+            const double cx = frame.PixelX(centre.x), cy = frame.PixelY(centre.y);
+            const double radii[] = {inner * frame.Scale(), outer * frame.Scale()};
+            // Distance in pixels from the side at `turns`, a ray from the centre.
+            const auto fromSide = [&](double x, double y, double turns) {
+                const double dx = std::sin(turns * kTwoPi), dy = -std::cos(turns * kTwoPi);
+                const double along = x * dx + y * dy;
+                return along < 0 ? std::hypot(x, y) : std::abs(x * dy - y * dx);
+            };
+            double worst = 0;
+            int worstX = 0, worstY = 0;
+            long inked = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) {
+                    const double px = x + 0.5 - cx, py = y + 0.5 - cy;
+                    // The sides stand at both angles, even round a whole turn.
+                    if (std::min(fromSide(px, py, slice.start), fromSide(px, py, slice.end)) < kSideMarginPixels)
+                        continue;
+                    const double turns = std::atan2(px, -py) / kTwoPi;
+                    const bool inside = span >= 1 || turns - first - std::floor(turns - first) < span;
+                    double expected = 0;
+                    for (const double radius : radii)
+                        expected =
+                            std::max(expected, std::clamp(1.5 - std::abs(std::hypot(px, py) - radius), 0.0, 1.0));
+                    if (!inside) expected = 0;
+                    const double off = std::abs(Coverage(frame, x, y) - expected);
+                    inked += expected > 0;
+                    if (off > worst) std::tie(worst, worstX, worstY) = std::tuple(off, x, y);
+                }
+            EXPECT_GT(inked, 20) << "the arcs show";
+            EXPECT_LE(worst, 3.0 / 255) << "at " << worstX << "," << worstY;
         }
     }
 }

@@ -79,6 +79,40 @@ TEST(GfxPixels, AnOutlineScaledUpByItsMatrixKeepsTheDetailOfItsSizeOnScreen) {
     EXPECT_LT(differing, 20) << "pixels of the band that differ";
 }
 
+TEST(GfxPixels, AnOutlineSquashedByItsMatrixFollowsTheEllipse) {
+    // Half as tall as wide, and turned: each pixel takes the band's profile
+    // from its distance to the ellipse; a band that kept one radius per chord
+    // would break into steps of several pixels.
+    const Mat4 squash = Mat4::RotationZ(0.5f) * Mat4::Scale(1, 0.5f, 1);
+    const Frame frame =
+        GfxRender::Render(kPortrait.width, kPortrait.height, [&] { GFX::DrawCircle({}, kWhite, 0.4f, squash); });
+    const double a = 0.4 * frame.Scale(), b = 0.5 * a, cx = frame.width / 2.0, cy = frame.height / 2.0;
+    const double turn = 0.5, cosine = std::cos(turn), sine = std::sin(turn);
+    double worst = 0;
+    long inked = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            // The pixel in the ellipse's own axes (x along a, y along b, y up).
+            const double px = x + 0.5 - cx, py = cy - (y + 0.5);
+            const double u = cosine * px + sine * py, v = -sine * px + cosine * py;
+            // Its nearest point of the ellipse (a cos t, b sin t), by Newton's method.
+            double t = std::atan2(v / b, u / a);
+            for (int i = 0; i < 8; ++i) {
+                const double ex = a * std::cos(t), ey = b * std::sin(t), dx = -a * std::sin(t), dy = b * std::cos(t);
+                const double f = (ex - u) * dx + (ey - v) * dy;
+                const double df = dx * dx + dy * dy + (ex - u) * -ex + (ey - v) * -ey;
+                t -= f / df;
+            }
+            const double inside = (u * u) / (a * a) + (v * v) / (b * b) < 1 ? -1 : 1;
+            const double distance = inside * std::hypot(u - a * std::cos(t), v - b * std::sin(t));
+            const double expected = std::clamp(1.5 - std::abs(distance), 0.0, 1.0);
+            worst = std::max(worst, std::abs(Coverage(frame, x, y) - expected));
+            inked += Coverage(frame, x, y) > 0;
+        }
+    EXPECT_GT(inked, 2 * kPi * b * 2);
+    EXPECT_LE(worst, 0.02);
+}
+
 TEST(GfxPixels, ADiscsRimIsASmoothRampCentredOnItsEdge) {
     for (const ScreenSize& screen : kAllScreens) {
         SCOPED_TRACE(screen.Name());

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "GfxPixelChecks.h"
 #include "GfxRectangleProbe.h"
@@ -185,6 +186,51 @@ TEST(GfxRectanglePixels, AnOutlineIsASoftBandOnTheEdgeOpaqueOnIt) {
             GfxPixelChecks::ExpectOutlineBand(PartProfile(frame, box, part), straight ? 0.5 : 0.3, 3, 0.99);
         }
     });
+}
+
+TEST(GfxRectanglePixels, EveryPixelOfAnOutlineTakesItsCoverageFromItsDistanceToTheShape) {
+    // The band's profile, clamp(1.5 - |d|, 0, 1), at every pixel: a rounded
+    // outline's corners follow their arcs, not chords, a plain one's stay
+    // square (each pixel past a corner at the distance of the further side's
+    // line), and a pixel drawn twice (two of the band's triangles
+    // overlapping) would show more. Corners rounder and sharper than the
+    // band's 1.5-pixel reach, and boxes narrower than the band.
+    const struct {
+        double width, height, arc;  // pixels; a plain rectangle without arc
+        bool rounded;
+    } boxes[] = {{200, 100, 40, true}, {200, 100, 3, true}, {200, 100, 1, true}, {200, 100, 0, true},
+                 {30, 30, 15, true},   {2, 2, 0, true},     {4, 2, 1, true},     {200, 100, 0, false},
+                 {3, 2, 0, false},     {0, 100, 0, false}};
+    for (const ScreenSize& screen : kAllScreens) {
+        for (const auto& shape : boxes) {
+            SCOPED_TRACE(screen.Name() + (shape.rounded ? ", rounded " : ", plain ") + std::to_string(shape.width) +
+                         " x " + std::to_string(shape.height) + " px, arc " + std::to_string(shape.arc));
+            const double scale = screen.height / 2.0;
+            // Off the pixel grid, so that no edge falls on pixel centres.
+            const RectF rectangle{static_cast<float>(-0.3 + 0.37 / scale), static_cast<float>(-0.2 + 0.21 / scale),
+                                  static_cast<float>(shape.width / scale), static_cast<float>(shape.height / scale)};
+            const float arc = static_cast<float>(shape.arc / scale);
+            const Frame frame = GfxRender::Render(screen.width, screen.height, [&] {
+                if (shape.rounded)
+                    GFX::DrawRectangleArc(rectangle, kWhite, arc);
+                else
+                    GFX::DrawRectangle(rectangle, kWhite);
+            });
+            const PixelBox box(frame, rectangle, arc);
+            const auto distance = [&](double x, double y) {
+                return shape.rounded ? box.Distance(x, y) : std::max(box.BeyondX(x), box.BeyondY(y));
+            };
+            double worst = 0;
+            int worstX = 0, worstY = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) {
+                    const double expected = std::clamp(1.5 - std::abs(distance(x + 0.5, y + 0.5)), 0.0, 1.0);
+                    const double off = std::abs(Coverage(frame, x, y) - expected);
+                    if (off > worst) std::tie(worst, worstX, worstY) = std::tuple(off, x, y);
+                }
+            EXPECT_LE(worst, 3.0 / 255) << "at " << worstX << "," << worstY;
+        }
+    }
 }
 
 TEST(GfxRectanglePixels, TranslucentOutlinesAreEquallyStrongOnEveryPart) {

@@ -361,6 +361,108 @@ TEST_F(RenderDraw, ACircleDetailShaderGetsADeclaredFansKeptPolygonAndAnyOtherMes
     for (const DrawRecord& draw : Capture::LastFrame()) EXPECT_EQ(draw.indicesDrawn, 6);
 }
 
+TEST_F(RenderDraw, ABandShaderGetsTrianglesBetweenItsLoopsAndAMeshWithoutThemAsItIs) {
+    Material material(Shader::Find("Test/Shader/BandShader"));
+    // Loops of the unit circle, one per spread, as the circle meshes lay them out.
+    const auto loops = [](const char* name, const std::vector<float>& spreads, MeshLayout layout) {
+        std::vector<Vec3> positions;
+        std::vector<Vec2> uvs;
+        for (float spread : spreads)
+            for (int segment = 0; segment < 255; ++segment)
+                for (int end = 0; end < 2; ++end) {
+                    const float angle = static_cast<float>(segment + end) * 6.2831855f / 255;
+                    positions.push_back({std::sin(angle), std::cos(angle), 0});
+                    uvs.push_back({spread, 0});
+                }
+        std::vector<int> indices(positions.size());
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
+        Mesh mesh = Mesh::Create(name);
+        mesh.SetVertices(positions);
+        mesh.SetUVs(uvs);
+        mesh.SetIndices(indices, MeshTopology::Lines, layout);
+        return mesh;
+    };
+    const Mat4 placed = Mat4::Scale(0.4f, 0.4f, 1);
+    const auto probe = [&](const RenderTest::Frame& frame, double radius, double angle) {
+        const double x = radius * std::sin(angle) * 0.4, y = radius * std::cos(angle) * 0.4;
+        return frame.At(static_cast<int>((x * 0.5 + 0.5) * RenderTest::kScreenWidth),
+                        static_cast<int>((0.5 - y * 0.5) * RenderTest::kScreenHeight));
+    };
+    // Every sample; every 85th for circle loops.
+    const float large = 1, small = 0.02f / RenderTest::kScreenHeight;
+    const struct {
+        const char* mesh;
+        std::vector<float> spreads;
+        MeshLayout layout;
+        float size;
+        int indicesDrawn;
+        bool band;
+    } cases[] = {
+        // Two triangles per chord: the ring from radius 0.5 to 1.5 is filled.
+        {"TestBand", {0, 0.5f, -0.5f}, MeshLayout::CircleLoops, large, 6 * 255, true},
+        // Three chords a turn: the triangle between radii 0.5 and 1.5 cuts corners.
+        {"TestBandCoarse", {0, 0.5f, -0.5f}, MeshLayout::CircleLoops, small, 6 * 3, true},
+        // A plain line list: two triangles per pair of lines, every one of them.
+        {"TestPairedLines", {0, 0.5f, -0.5f}, MeshLayout::Plain, small, 6 * 255, true},
+        // No loop or lines of spread -0.5: lines as they are, reported.
+        {"TestBandless", {0, 0.5f}, MeshLayout::CircleLoops, large, 2 * 510, false},
+        {"TestPlainBandless", {0.5f, 0.25f}, MeshLayout::Plain, large, 2 * 510, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mesh);
+        RenderTest::LogRecorder log;
+        const Mesh mesh = loops(c.mesh, c.spreads, c.layout);
+        material.SetFloat("Size", c.size);
+        Capture::SetEnabled(true);
+        const auto frame = Paint([&] {
+            DrawSolid(material, mesh, placed);
+            DrawSolid(material, mesh, placed);
+        });
+        Capture::SetEnabled(false);
+        ASSERT_EQ(Capture::LastFrame().size(), 2u);
+        for (const DrawRecord& draw : Capture::LastFrame()) EXPECT_EQ(draw.indicesDrawn, c.indicesDrawn);
+        const bool coarse = c.indicesDrawn == 6 * 3;
+        EXPECT_EQ(log.ErrorsMentioning(std::string("\"") + c.mesh + "\": it has no loops of spreads 0.5 and -0.5"),
+                  c.band ? 0 : 1);
+        for (const double angle : {0.3, 2.0, 4.5}) {
+            SCOPED_TRACE(angle);
+            // Between the loops, off every line; and well outside the band.
+            EXPECT_EQ(TestSupport::Near(probe(frame, 0.75, angle), kGreen, kTolerance), c.band);
+            EXPECT_EQ(TestSupport::Near(probe(frame, 1.3, angle), kGreen, kTolerance), c.band && !coarse);
+            EXPECT_TRUE(TestSupport::Near(probe(frame, 0.3, angle), kBlack, kTolerance));
+            EXPECT_TRUE(TestSupport::Near(probe(frame, 1.7, angle), kBlack, kTolerance));
+        }
+        if (coarse) {
+            // Midway between samples 0 and 85 the outer chord lies 0.75 from the centre.
+            EXPECT_TRUE(TestSupport::Near(probe(frame, 0.7, 1.0472), kGreen, kTolerance));
+            EXPECT_TRUE(TestSupport::Near(probe(frame, 0.85, 1.0472), kBlack, kTolerance));
+        }
+    }
+
+    // Each band its own triangles: another shader's loops of the same mesh
+    // leave the inner half of this band out.
+    Material outerHalf(Shader::Find("Test/Shader/OuterBandShader"));
+    outerHalf.SetFloat("Size", large);
+    material.SetFloat("Size", large);
+    const Mesh mesh = loops("TestTwoBands", {0, 0.5f, -0.5f}, MeshLayout::CircleLoops);
+    const auto whole = Paint([&] { DrawSolid(material, mesh, placed); });
+    const auto outer = Paint([&] { DrawSolid(outerHalf, mesh, placed); });
+    EXPECT_TRUE(TestSupport::Near(probe(whole, 0.75, 1.0), kGreen, kTolerance));
+    EXPECT_TRUE(TestSupport::Near(probe(outer, 0.75, 1.0), kBlack, kTolerance));
+    EXPECT_TRUE(TestSupport::Near(probe(outer, 1.25, 1.0), kGreen, kTolerance));
+
+    // A mesh without the loops is reported once, whatever steps it is drawn at.
+    RenderTest::LogRecorder log;
+    const Mesh bandless = loops("TestBandlessSteps", {0, 0.5f}, MeshLayout::CircleLoops);
+    Paint([&] {
+        for (const float size : {large, small, large}) {
+            material.SetFloat("Size", size);
+            DrawSolid(material, bandless, placed);
+        }
+    });
+    EXPECT_EQ(log.ErrorsMentioning("\"TestBandlessSteps\": it has no loops"), 1);
+}
+
 TEST_F(RenderDraw, AShaderBuiltDuringAFrameIsWarmedWithoutChangingAPixel) {
     const ColorF clear{0.2f, 0.4f, 0.6f, 1};
     Material material;

@@ -85,20 +85,32 @@ TEST(ShaderFile, UnsetStateIsNoBlendNoCullNoDepth) {
     EXPECT_EQ(file->circleDetail.radius, "");
 }
 
-TEST(ShaderFile, ASpreadRangeNamesWhereTheMeshKeepsItsSpread) {
+TEST(ShaderFile, ASpreadRangeAndABandsLoopsNameWhereTheMeshKeepsItsSpread) {
     const struct {
-        const char* line;
+        const char* channelWord;
         SpreadChannel channel;
-    } cases[] = {{"#spread_within uv.x 0 1\n", SpreadChannel::UvX},
-                 {"#spread_within normal.z 0 1\n", SpreadChannel::NormalZ},
-                 {"#spread_within position.z 0 1\n", SpreadChannel::PositionZ}};
+    } cases[] = {{"", SpreadChannel::UvX},
+                 {"uv.x ", SpreadChannel::UvX},
+                 {"normal.z ", SpreadChannel::NormalZ},
+                 {"position.y ", SpreadChannel::PositionY},
+                 {"position.z ", SpreadChannel::PositionZ}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.channelWord);
+        const std::string text = std::string("#spread_within ") + c.channelWord + "0 1\n#band_of_loops " +
+                                 c.channelWord + "0.9375 -0.9375\n#vertex\n#fragment\n";
         std::string error;
-        const auto file = ParseShaderFile(std::string(c.line) + "#vertex\n#fragment\n", "Spread.glsl", error);
+        const auto file = ParseShaderFile(text, "Spread.glsl", error);
         ASSERT_TRUE(file) << error;
         EXPECT_EQ(file->spreadWithin, (SpreadRange{true, 0, 1, c.channel}));
+        EXPECT_TRUE(file->bandOfLoops.declared);
+        EXPECT_EQ(file->bandOfLoops.outer, 0.9375f);
+        EXPECT_EQ(file->bandOfLoops.inner, -0.9375f);
+        EXPECT_EQ(file->bandOfLoops.channel, c.channel);
     }
+    std::string error;
+    const auto plain = ParseShaderFile("#vertex\n#fragment\n", "Plain.glsl", error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->bandOfLoops.declared);
 }
 
 TEST(ShaderFile, ACircleDetailMayLeaveTheMatrixOut) {
@@ -117,6 +129,7 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
     const char* const kBadCircleDetail =
         "Bad.glsl:1: #circle_detail takes a radius property, optionally a matrix property, and a positive sagitta in "
         "pixels";
+    const char* const kBadBand = "Bad.glsl:1: #band_of_loops takes the spreads of two different loops, the outer first";
     struct Case {
         const char* text;
         const char* error;
@@ -132,9 +145,16 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#spread_within 0 1x\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within nan 1\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within uv.y 0 1\n#vertex\n#fragment\n",
-         "Bad.glsl:1: #spread_within reads uv.x, normal.z or position.z, not \"uv.y\""},
+         "Bad.glsl:1: #spread_within reads uv.x, normal.z, position.y or position.z, not \"uv.y\""},
         {"#spread_within normal.z 1\n#vertex\n#fragment\n",
          "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
+        {"#band_of_loops 0.5\n#vertex\n#fragment\n", kBadBand},
+        {"#band_of_loops 0.5 0.5\n#vertex\n#fragment\n", kBadBand},
+        {"#band_of_loops 0.5 nan\n#vertex\n#fragment\n", kBadBand},
+        {"#band_of_loops uv.x 0.5 -0.5 0\n#vertex\n#fragment\n", kBadBand},
+        {"#band_of_loops color.a 0.5 -0.5\n#vertex\n#fragment\n",
+         "Bad.glsl:1: #band_of_loops reads uv.x, normal.z, position.y or position.z, not \"color.a\""},
+        {"#band_of_loops 1 -1\n#band_of_loops 1 -1\n#vertex\n#fragment\n", "Bad.glsl:2: #band_of_loops appears twice"},
         {"#circle_detail Size\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size Matrix 0\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size Matrix wide\n#vertex\n#fragment\n", kBadCircleDetail},

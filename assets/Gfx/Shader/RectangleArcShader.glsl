@@ -1,19 +1,21 @@
-// Rounded-rectangle outline. The unit mesh holds the unit circle as 33 rings;
-// each endpoint names its corner in (u, v), and segments whose endpoints name
-// different corners stretch into the straight sides. A sample of the circle
-// is placed at its corner's centre, (X + Arc + u Width, Y + Arc + v Height)
-// with Width and Height those of the rectangle between the centres, plus Arc
-// times its point of the circle. Each kept segment places its layers (the
-// normal's z, in sixteenths) in window pixels by the even layered lines;
-// rings 1 and 17, which repeat ring 0, the layers the band does not need, and
-// the segments that small corners' level of detail drops are clipped.
+// Rounded-rectangle outline. The unit mesh holds the unit circle as 33 rings
+// (layers in the normal's z); the renderer draws the band between the
+// outermost two (#band_of_loops), two triangles per segment. A sample of the
+// circle belongs to the corner its direction points to, whose centre is
+// (X + Arc + u Width, Y + Arc + v Height) with Width and Height those of the
+// rectangle between the centres; the corner keeps every step-th sample (for
+// chords within the band sagitta of its arc, and at least three chords),
+// spread evenly from tangent point to tangent point, so that the segments
+// spanning the sides run exactly along them, and moves the others onto the
+// last kept one, which leaves their triangles without area. Each kept
+// segment's band reaches from inside the band's inner reach to outside its
+// outer reach along the radii through its ends; each pixel takes its
+// coverage from its own distance to the rounded rectangle itself.
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
 #alpha_from Color
-// Layers up to 2 on either side (MostLayersNeeded of the band's 1.5-pixel
-// reach), in the normal's z.
-#spread_within normal.z -0.125 0.125
+#band_of_loops normal.z 0.9375 -0.9375
 #bounds box X Y Width Height Arc
 #vertex
 uniform float X;
@@ -24,16 +26,12 @@ uniform float Arc;
 uniform float Aspect;
 uniform vec2 ScreenSize;
 in vec3 aNormal;
-out vec4 vSegment;
-out vec4 vSides;
-out vec2 vSlot;
+// The rectangle between the corners' centres in window pixels: its centre,
+// its half width and height, and the corners' radius.
+flat out vec2 vCentre;
+flat out vec3 vHalfSizeAndArc;
 #include Gfx/Shader/LayeredLines
-#include Gfx/Shader/LayeredLinesVertex
 #include Gfx/Shader/CircleSamples
-
-// Where the pixels of the sides meeting at `at` part: the bisector of the
-// corner, as the layered lines expect it.
-vec2 CornerBisector(vec2 before, vec2 at, vec2 after) { return LeftNormal(at - before) + LeftNormal(after - at); }
 
 // The widest level-of-detail step that leaves each corner (a quarter turn is
 // 63.75 samples) four samples, three chords, so that every chord crosses one
@@ -42,13 +40,21 @@ const float kWidestCornerStep = 15.0;
 const float kQuarterTurnSamples = 63.75;
 const float kQuarterTurn = 1.5707964;
 
-// Kept sample k (of the level of detail `step`) of the outline in window
-// pixels. Its corner follows the signs of its direction, as the mesh's
-// selectors do; sample 255 is sample 0, whose sine is exactly 0: the upper
-// left corner, so that only one segment spans the upper side. Within its
-// corner the kept samples are spread evenly from tangent point to tangent
-// point, so that the segments spanning the sides run exactly along them.
-vec2 OutlinePoint(float k, float step) {
+vec2 PixelPoint(vec2 point) { return ToWindow(vec4(point.x * Aspect, point.y, 0.0, 1.0), ScreenSize); }
+
+// Kept sample k (of the level of detail `step`) of the outline: its corner's
+// centre in window pixels, its direction from there, the corner's outward
+// signs and the turn of the corner's chords. The corner follows the signs of
+// the sample's direction, as the mesh's selectors do; sample 255 is sample 0,
+// whose sine is exactly 0: the upper left corner, so that only one segment
+// spans the upper side.
+struct CornerPoint {
+    vec2 centre;
+    vec2 direction;
+    vec2 signs;
+    float chordTurn;
+};
+CornerPoint OutlineCorner(float k, float step) {
     float index = WholeRemainder(k, kCircleSteps);
     vec2 direction = SampleDirection(index);
     vec2 corner = vec2(direction.x > 0.0 ? 1.0 : 0.0, direction.y > 0.0 ? 1.0 : 0.0);
@@ -57,46 +63,45 @@ vec2 OutlinePoint(float k, float step) {
     index = quarter == 3.0 && index < kQuarterTurnSamples ? index + kCircleSteps : index;
     float firstKept = step * (floor(quarter * kQuarterTurnSamples / step) + 1.0);
     float lastKept = step * floor((quarter + 1.0) * kQuarterTurnSamples / step);
-    float angle = (quarter + (index - firstKept) / max(lastKept - firstKept, 1.0)) * kQuarterTurn;
-    direction = vec2(sin(angle), cos(angle));
-    vec2 point = vec2(X + Arc + corner.x * Width, Y + Arc + corner.y * Height) + direction * Arc;
-    // Flat shapes: z is dropped, so depth never clips them and call order decides.
-    return ToWindow(vec4(point.x * Aspect, point.y, 0.0, 1.0), ScreenSize);
+    float span = max(lastKept - firstKept, step);
+    float angle = (quarter + (index - firstKept) / span) * kQuarterTurn;
+    CornerPoint point;
+    point.centre = PixelPoint(vec2(X + Arc + corner.x * Width, Y + Arc + corner.y * Height));
+    point.direction = vec2(sin(angle), cos(angle));
+    point.signs = corner * 2.0 - 1.0;
+    point.chordTurn = kQuarterTurn * step / span;
+    return point;
 }
 
 void main() {
-    // Cheapest tests first: most vertices end here.
-    int layer = LayerOfSpread(aNormal.z);
-    float reach = kBandReachPixels;
-    if (LayerUnneeded(layer, aNormal, reach)) {
-        ClipLayer();
-        return;
+    float arcPixels = Arc * ScreenSize.y * 0.5;
+    float step = min(SampleStep(abs(arcPixels), kBandSagittaPixels), kWidestCornerStep);
+    // The renderer gives each segment's start vertex: ring r's segment s is vertex 2 (255 r + s).
+    float sampleNumber = WholeRemainder(floor(float(gl_VertexID) * 0.5), kCircleSteps);
+    CornerPoint corner = OutlineCorner(KeptSample(sampleNumber, step), step);
+    vec2 boxCentre = PixelPoint(vec2(X + Arc + 0.5 * Width, Y + Arc + 0.5 * Height));
+    vec2 placed;
+    if (aNormal.z > 0.0) {
+        placed = corner.centre + corner.direction * (arcPixels + kBandReachPixels) / cos(0.5 * corner.chordTurn);
+    } else {
+        // Inside a corner rounder than the band's reach the band's inner edge
+        // is round too; inside a sharper one it is the corner of the
+        // rectangle that far in, which stops at the rectangle's middle.
+        placed = arcPixels >= kBandReachPixels ? corner.centre + corner.direction * (arcPixels - kBandReachPixels)
+                                               : corner.centre - corner.signs * (kBandReachPixels - arcPixels);
+        placed = boxCentre + corner.signs * max(corner.signs * (placed - boxCentre), 0.0);
     }
-    float step = min(SampleStepAndTurn(abs(Arc) * ScreenSize.y * 0.5, kMaxSagittaPixels).x, kWidestCornerStep);
-    // The mesh's order: each ring's segments in turn, start vertex first.
-    float vertexIndex = float(gl_VertexID);
-    bool startsSegment = WholeRemainder(vertexIndex, 2.0) == 0.0;
-    float first = WholeRemainder(floor(vertexIndex * 0.5), kCircleSteps);
-    if (WholeRemainder(first, step) != 0.0) {
-        ClipLayer();
-        return;
-    }
-    // The kept segment's pixels part from its neighbours' along the bisectors
-    // of the corners at its ends.
-    vec2 before = OutlinePoint(first - step, step), a = OutlinePoint(first, step), b = OutlinePoint(first + step, step),
-         after = OutlinePoint(first + 2.0 * step, step);
-    EvenLayer placed = PlaceEvenLayer(a, b, CornerBisector(before, a, b), CornerBisector(a, b, after), startsSegment,
-                                      layer, reach, ScreenSize);
-    if (placed.clipped) {
-        ClipLayer();
-        return;
-    }
-    EmitLayer(placed);
+    gl_Position = FromWindow(placed, ScreenSize);
+    vCentre = boxCentre;
+    vHalfSizeAndArc = vec3(abs(PixelPoint(vec2(X + Arc + Width, Y + Arc + Height)) - boxCentre), arcPixels);
 }
 #fragment
-in vec4 vSegment;
-in vec4 vSides;
-in vec2 vSlot;
+flat in vec2 vCentre;
+flat in vec3 vHalfSizeAndArc;
 #include Gfx/Shader/LayeredLines
 #include Gfx/Shader/LayeredLinesFragment
-void main() { EmitCoverage(EvenLayerCoverage(gl_FragCoord.xy, vSegment, vSides, vSlot, kEdgeBand)); }
+void main() {
+    vec2 beyond = abs(gl_FragCoord.xy - vCentre) - vHalfSizeAndArc.xy;
+    float edgeDistance = length(max(beyond, 0.0)) + min(max(beyond.x, beyond.y), 0.0) - vHalfSizeAndArc.z;
+    EmitCoverage(BandCoverage(edgeDistance, kEdgeBand));
+}
