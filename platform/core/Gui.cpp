@@ -1,6 +1,7 @@
 #include "platform/core/Gui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -84,6 +85,30 @@ bool SampledSpan(float from, float to, int first, int end, int size, bool clampe
 }
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// One side of a texture quad, from `from` to `to` in screen pixels, kept
+// over [t0, t1] of it: a cut end moves out to a whole pixel, where the
+// rasteriser places a corner exactly, and its fraction follows, so the
+// texture coordinate at every pixel stays what the whole quad gives it.
+struct KeptSide {
+    float start, end;  // screen pixels
+    float t0, t1;      // fractions of the whole side
+};
+KeptSide KeepSide(float from, float to, float t0, float t1) {
+    KeptSide side{from, to, t0, t1};
+    const bool rising = to >= from;
+    if (t0 > 0) {
+        const float cut = Lerp(from, to, t0);
+        side.start = rising ? std::floor(cut) : std::ceil(cut);
+        side.t0 = std::max(0.0f, (side.start - from) / (to - from));
+    }
+    if (t1 < 1) {
+        const float cut = Lerp(from, to, t1);
+        side.end = rising ? std::ceil(cut) : std::floor(cut);
+        side.t1 = std::min(1.0f, (side.end - from) / (to - from));
+    }
+    return side;
+}
 
 void RecordTextureDraw(const RectF& screenRect, const Texture& texture, const RectF& uv, bool skipped) {
     DrawRecord record;
@@ -213,11 +238,11 @@ void Gui::DrawTextureWithTexCoords(const RectF& screenRect, const Texture& textu
             !SampledSpan(vTop, vBottom, box.bottom, box.top, texels.height, clamped, top, bottom))
             return;
     }
-    const float x0 = screenRect.x, x1 = screenRect.x + screenRect.width;
-    const float y0 = screenRect.y, y1 = screenRect.y + screenRect.height;
+    const KeptSide across = KeepSide(screenRect.x, screenRect.x + screenRect.width, left, right);
+    const KeptSide down = KeepSide(screenRect.y, screenRect.y + screenRect.height, top, bottom);
     state.vertices.clear();
-    AppendQuad(Lerp(x0, x1, left), Lerp(y0, y1, top), Lerp(x0, x1, right), Lerp(y0, y1, bottom), Lerp(u0, u1, left),
-               Lerp(vTop, vBottom, top), Lerp(u0, u1, right), Lerp(vTop, vBottom, bottom), state.tint);
+    AppendQuad(across.start, down.start, across.end, down.end, Lerp(u0, u1, across.t0), Lerp(vTop, vBottom, down.t0),
+               Lerp(u0, u1, across.t1), Lerp(vTop, vBottom, down.t1), state.tint);
     // Opaque texels under an opaque tint give alpha 1 everywhere; a tint
     // alpha above 1 is clamped to 1 like any output.
     const bool opaque = texels.opaque && state.tint.a >= 1.0f;
