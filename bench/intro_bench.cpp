@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "platform/core/Audio.h"
 #include "platform/core/FrameState.h"
@@ -80,38 +83,73 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The processor time of the whole process, the rasteriser's threads with it:
+// the work a frame is, where the wall clock also counts waiting on a loaded machine.
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The fades last a second each (60 frames); the frames between show the
+// intro at full opacity, pulsing and shedding rings.
+constexpr std::size_t kFadeFrames = 60;
+
 // Every frame of the shipped intro, from the first until the scene changes,
 // each finished on the GPU before the next, and after each a fill-floor frame,
 // so both are measured under the same load. The first frame, which loads the
 // shaders and builds the unit meshes, is reported apart; of the others the
-// slowest, the 95th percentile and the median, and the median against the
-// fill floor's.
+// slowest, the 95th percentile and the median, the medians of the fade-in,
+// the frames between and the fade-out, and the median against the fill
+// floor's, in wall time and in processor time (`cpu_` counters).
 void ShippedIntro(benchmark::State& state) {
     RegisterScreenTypes();
     Platform::Session& session = BenchSupport::PhoneSession();
-    std::vector<double> frameMs, floorMs;
+    std::vector<double> frameMs, floorMs, frameCpuMs, floorCpuMs;
     for (auto _ : state) {
         frameMs.clear();
         floorMs.clear();
+        frameCpuMs.clear();
+        floorCpuMs.clear();
         if (!session.LoadScene("Intro Scene")) {
             state.SkipWithError("the intro scene did not load");
             return;
         }
         while (frameMs.size() < 60 * 30) {
             const auto start = std::chrono::steady_clock::now();
+            const double startCpu = ProcessCpuMs();
             session.Step(kFrame);
             glFinish();
             // The frame that ends with loading the calculator is not an intro frame.
             if (session.SceneName() != "Intro Scene") break;
             frameMs.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            frameCpuMs.push_back(ProcessCpuMs() - startCpu);
+            const double floorStartCpu = ProcessCpuMs();
             floorMs.push_back(BenchSupport::FillFloorFrameMs(session));
+            floorCpuMs.push_back(ProcessCpuMs() - floorStartCpu);
         }
         if (std::getenv("INTRO_FRAME_TIMES") != nullptr)
-            for (size_t i = 0; i < frameMs.size(); ++i) std::fprintf(stderr, "%zu %.2f\n", i, frameMs[i]);
+            for (size_t i = 0; i < frameMs.size(); ++i)
+                std::fprintf(stderr, "%zu %.2f %.2f\n", i, frameMs[i], frameCpuMs[i]);
+    }
+    if (frameMs.size() < 2 * kFadeFrames + 2) {
+        state.SkipWithError("the intro ended before its two fades");
+        return;
     }
     state.counters["first_ms"] = frameMs.front();
     frameMs.erase(frameMs.begin());
+    frameCpuMs.erase(frameCpuMs.begin());
+    const auto phase = [](const std::vector<double>& ms, std::size_t begin, std::size_t end) {
+        return Median(std::vector<double>(ms.begin() + static_cast<std::ptrdiff_t>(begin),
+                                          ms.begin() + static_cast<std::ptrdiff_t>(end)));
+    };
+    state.counters["fade_in_ms"] = phase(frameMs, 0, kFadeFrames);
+    state.counters["showing_ms"] = phase(frameMs, kFadeFrames, frameMs.size() - kFadeFrames);
+    state.counters["fade_out_ms"] = phase(frameMs, frameMs.size() - kFadeFrames, frameMs.size());
+    state.counters["cpu_median_ms"] = Median(frameCpuMs);
+    state.counters["cpu_floor_median_ms"] = Median(floorCpuMs);
+    state.counters["cpu_median_over_floor"] = Median(frameCpuMs) / Median(floorCpuMs);
     std::sort(frameMs.begin(), frameMs.end());
     state.counters["frames"] = static_cast<double>(frameMs.size());
     state.counters["max_ms"] = frameMs.back();

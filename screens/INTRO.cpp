@@ -45,6 +45,16 @@ const Platform::PropertyId kCenterProperty = Platform::PropertyToId("Center");
 const Platform::PropertyId kColorProperty = Platform::PropertyToId("Color");
 const Platform::PropertyId kSpinProperty = Platform::PropertyToId("Spin");
 const Platform::PropertyId kGlowProperty = Platform::PropertyToId("Glow");
+const Platform::PropertyId kUnderProperty = Platform::PropertyToId("Under");
+const Platform::PropertyId kUncoveredTopProperty = Platform::PropertyToId("UncoveredTop");
+
+// The background as the screen holds it, which the sun's rays tint: white at
+// `alpha` over the frame's black, in the steps of an 8-bit channel.
+constexpr float kChannelSteps = 255;
+ColorF BackgroundAsStored(float alpha) {
+    const float level = std::round(std::clamp(alpha, 0.0f, 1.0f) * kChannelSteps) / kChannelSteps;
+    return {level, level, level, 1};
+}
 
 ColorF White(float alpha) { return {1, 1, 1, alpha}; }
 }  // namespace
@@ -146,6 +156,12 @@ void INTRO::RenderSunBackdrop() {
     if (!SunMesh) CreateSunMesh();  // its GPU buffers went with a lost context
     SunMaterial.SetFloat(kSpinProperty, Time * kSunTurnSpeed);
     SunMaterial.SetFloat(kGlowProperty, Alpha * (kSunBaseGlow + kSunLoudnessGlow * AudioAmplitude));
+    SunMaterial.SetColor(kUnderProperty, BackgroundAsStored(Alpha));
+    // Window rows count from the bottom; a row is the background's when its
+    // pixel centres lie above the background's lower edge, as the GL fills it.
+    const RectF background = UI::Coord(kBackgroundRectangle);
+    SunMaterial.SetFloat(kUncoveredTopProperty,
+                         static_cast<float>(Platform::Screen::Height()) - (background.y + background.height));
     RenderSunMesh();
 }
 

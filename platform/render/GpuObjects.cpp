@@ -3,11 +3,44 @@
 // code keeps their CPU data and asks for these.
 #include "platform/render/GpuObjects.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/render/GpuCommands.h"
 
 namespace Platform {
 
+namespace {
+constexpr uint32_t kAlphaShift = 24;  // texels are bytes R,G,B,A: alpha is the high byte
+constexpr uint32_t kOpaqueAlpha = 0xFFu;
+}  // namespace
+
+void Texture::Impl::MeasureCoverage() {
+    coverageKnown = !texels.empty() && texels.size() == static_cast<std::size_t>(width) * height;
+    opaque = false;
+    visible = {};
+    if (!coverageKnown) return;
+    const auto seen = [](uint32_t texel) { return texel >> kAlphaShift != 0; };
+    opaque =
+        std::all_of(texels.begin(), texels.end(), [](uint32_t texel) { return texel >> kAlphaShift == kOpaqueAlpha; });
+    TexelBox box{width, height, 0, 0};
+    for (int row = 0; row < height; ++row) {
+        const uint32_t* first = texels.data() + static_cast<std::size_t>(row) * width;
+        const uint32_t* end = first + width;
+        const uint32_t* left = std::find_if(first, end, seen);
+        if (left == end) continue;
+        const uint32_t* right =
+            std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(left), seen).base();
+        box.left = std::min(box.left, static_cast<int>(left - first));
+        box.right = std::max(box.right, static_cast<int>(right - first));
+        box.bottom = std::min(box.bottom, row);
+        box.top = row + 1;
+    }
+    if (!box.Empty()) visible = box;
+}
+
 void Texture::Impl::Upload() {
+    MeasureCoverage();
     if (!Render::Initialized()) return;
     // Draws still waiting read the texels they were made with.
     Gpu::FlushPendingDraws();

@@ -113,11 +113,25 @@ struct Texture::Impl : GpuResident {
     std::vector<uint32_t> texels;  // bottom row first, bytes R,G,B,A
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Clamp;
+    // What the texels' alpha was at the last upload, so draws can skip
+    // blending and transparent margins: whether every texel is opaque, and the
+    // box of texels that are not fully transparent (columns and rows, row 0 at
+    // the bottom, ends exclusive; empty when all are). A texture without
+    // texels (a render target's colour) is known as neither and drawn whole.
+    struct TexelBox {
+        int left = 0, bottom = 0, right = 0, top = 0;
+        bool Empty() const { return right <= left || top <= bottom; }
+    };
+    bool coverageKnown = false;
+    bool opaque = false;
+    TexelBox visible;
 
     ~Impl() override;
     bool Alive() const { return id != 0 && IsCurrentGeneration(generation); }
     // Makes the GL texture when there is none yet and uploads the texels.
     void Upload();
+    // Finds `opaque` and `visible` from the texels.
+    void MeasureCoverage();
     void ApplySampling();
     void Release();
     void ForgetGpuObjects() override { id = 0; }

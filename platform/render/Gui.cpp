@@ -1,6 +1,9 @@
 #include "platform/core/Gui.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Capture.h"
@@ -58,6 +61,53 @@ void AppendQuad(float x0, float y0, float x1, float y1, float u0, float vTop, fl
     const GpuVertex bottomRight{{x1, y1, 0}, {}, {u1, vBottom}, color};
     for (const GpuVertex* vertex : {&topLeft, &bottomLeft, &bottomRight, &topLeft, &bottomRight, &topRight})
         Current().vertices.push_back(*vertex);
+}
+
+// The part [t0, t1] of a quad's side, as fractions from its first corner,
+// whose texture coordinate, running from `from` to `to`, can sample a texel
+// of [first, end) of a side of `size` texels. Bilinear sampling reaches half
+// a texel past a texel; one whole texel is kept on each side. Clamping
+// stretches the edge texels without end, and repeating samples every texel:
+// those sides are kept whole. False when none of the side can.
+bool SampledSpan(float from, float to, int first, int end, int size, bool clamped, float& t0, float& t1) {
+    t0 = 0;
+    t1 = 1;
+    if (!clamped) return true;
+    const float infinite = std::numeric_limits<float>::infinity();
+    const float low = first == 0 ? -infinite : static_cast<float>(first - 1) / static_cast<float>(size);
+    const float high = end == size ? infinite : static_cast<float>(end + 1) / static_cast<float>(size);
+    if (from == to) return from > low && from < high;
+    float a = (low - from) / (to - from), b = (high - from) / (to - from);
+    if (a > b) std::swap(a, b);
+    t0 = std::max(0.0f, a);
+    t1 = std::min(1.0f, b);
+    return t0 < t1;
+}
+
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// One side of a texture quad, from `from` to `to` in screen pixels, kept
+// over [t0, t1] of it: a cut end moves out to a whole pixel, where the
+// rasteriser places a corner exactly, and its fraction follows, so the
+// texture coordinate at every pixel stays what the whole quad gives it.
+struct KeptSide {
+    float start, end;  // screen pixels
+    float t0, t1;      // fractions of the whole side
+};
+KeptSide KeepSide(float from, float to, float t0, float t1) {
+    KeptSide side{from, to, t0, t1};
+    const bool rising = to >= from;
+    if (t0 > 0) {
+        const float cut = Lerp(from, to, t0);
+        side.start = rising ? std::floor(cut) : std::ceil(cut);
+        side.t0 = std::max(0.0f, (side.start - from) / (to - from));
+    }
+    if (t1 < 1) {
+        const float cut = Lerp(from, to, t1);
+        side.end = rising ? std::ceil(cut) : std::floor(cut);
+        side.t1 = std::min(1.0f, (side.end - from) / (to - from));
+    }
+    return side;
 }
 
 void RecordTextureDraw(const RectF& screenRect, const Texture& texture, const RectF& uv, bool skipped) {
@@ -175,11 +225,27 @@ void Gui::DrawTextureWithTexCoords(const RectF& screenRect, const Texture& textu
     const bool drawable = shader && texture;
     if (Capture::Enabled()) RecordTextureDraw(screenRect, texture, uv, !drawable);
     if (!drawable) return;
+    const Texture::Impl& texels = *texture.impl();
+    // Left to right u0..u1, top to bottom vTop..vBottom; drawn only where a
+    // texel that is not fully transparent can be sampled: the rest would be
+    // blended at alpha 0, a cost with no pixel to show for it.
+    float left = 0, right = 1, top = 0, bottom = 1;
+    const float u0 = uv.x, u1 = uv.x + uv.width, vTop = uv.y + uv.height, vBottom = uv.y;
+    if (texels.coverageKnown) {
+        const bool clamped = texels.wrap == WrapMode::Clamp;
+        const Texture::Impl::TexelBox& box = texels.visible;
+        if (box.Empty() || !SampledSpan(u0, u1, box.left, box.right, texels.width, clamped, left, right) ||
+            !SampledSpan(vTop, vBottom, box.bottom, box.top, texels.height, clamped, top, bottom))
+            return;
+    }
+    const KeptSide across = KeepSide(screenRect.x, screenRect.x + screenRect.width, left, right);
+    const KeptSide down = KeepSide(screenRect.y, screenRect.y + screenRect.height, top, bottom);
     state.vertices.clear();
-    AppendQuad(screenRect.x, screenRect.y, screenRect.x + screenRect.width, screenRect.y + screenRect.height, uv.x,
-               uv.y + uv.height, uv.x + uv.width, uv.y, state.tint);
-    // White under an opaque tint gives alpha 1 everywhere.
-    const bool opaque = texture.impl() == Gui::WhiteTexture().impl() && state.tint.a == 1.0f;
+    AppendQuad(across.start, down.start, across.end, down.end, Lerp(u0, u1, across.t0), Lerp(vTop, vBottom, down.t0),
+               Lerp(u0, u1, across.t1), Lerp(vTop, vBottom, down.t1), state.tint);
+    // Opaque texels under an opaque tint give alpha 1 everywhere; a tint
+    // alpha above 1 is clamped to 1 like any output.
+    const bool opaque = texels.opaque && state.tint.a >= 1.0f;
     Pipeline::DrawGuiTriangles(*shader, texture.impl()->id, state.vertices.data(),
                                static_cast<int>(state.vertices.size()), nullptr, opaque);
 }

@@ -5,13 +5,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "RenderFixtures.h"
 #include "platform/core/Capture.h"
 #include "platform/core/Gui.h"
 #include "platform/core/Texture.h"
+#include "platform/render/GL.h"
 
 using namespace Platform;
 using RenderTest::Bytes;
@@ -147,6 +151,145 @@ TEST(GuiTexture, TexCoordsOutsideTheTextureClampToTheEdgeUnlessSetToRepeat) {
         const auto frame = Paint([&] { Gui::DrawTextureWithTexCoords({0, 0, 100, 100}, strip, leftOfTheTexture); });
         EXPECT_EQ(TestSupport::CountNear(frame.pixels, c.expected, kTolerance), 100L * 100L)
             << (c.mode == WrapMode::Clamp ? "clamp" : "repeat");
+    }
+}
+
+namespace {
+
+// An 8 x 8 texture, transparent black but for an opaque red square of
+// columns and rows 2..5.
+constexpr int kFramedSide = 8;
+constexpr int kFrameFirst = 2, kFrameEnd = 6;
+bool InFramedSquare(int texel) { return texel >= kFrameFirst && texel < kFrameEnd; }
+
+Texture FramedRedSquare() {
+    RenderTest::Screen();
+    Texture texture = Texture::Create(kFramedSide, kFramedSide);
+    std::vector<ColorF> texels;
+    for (int row = 0; row < kFramedSide; ++row)
+        for (int column = 0; column < kFramedSide; ++column)
+            texels.push_back(InFramedSquare(row) && InFramedSquare(column) ? ColorF{1, 0, 0, 1} : ColorF{0, 0, 0, 0});
+    texture.SetPixels(texels);
+    texture.Apply();
+    return texture;
+}
+
+// The framed square's red and alpha along one axis at texture coordinate
+// `t`, bilinear and clamped to the edge: both are the weight of the square's
+// texels, as its transparent texels are black.
+float FramedWeight(float t) {
+    const float s = t * kFramedSide - 0.5f;
+    const int below = static_cast<int>(std::floor(s));
+    const float f = s - static_cast<float>(below);
+    const auto inside = [](int texel) { return InFramedSquare(std::clamp(texel, 0, kFramedSide - 1)) ? 1.0f : 0.0f; };
+    return inside(below) * (1 - f) + inside(below + 1) * f;
+}
+
+// Fragments the draw made, counted by the GL.
+long FragmentsOf(const std::function<void()>& draw) {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    draw();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    return static_cast<long>(samples);
+}
+
+}  // namespace
+
+// A texture's fully transparent texels are not drawn: the quad shrinks to
+// what bilinear sampling of the others reaches, and the picture keeps the
+// soft edge of the whole quad, mirrored or with texture coordinates past the
+// texture's edge.
+TEST(GuiTexture, TransparentMarginsCostNoFragmentsAndKeepTheBilinearEdge) {
+    const Texture framed = FramedRedSquare();
+    const struct {
+        const char* name;
+        RectF rect;
+        RectF uv;
+    } cases[] = {
+        {"whole texture", {100, 100, 80, 80}, {0, 0, 1, 1}},
+        {"mirrored", {180, 180, -80, -80}, {0, 0, 1, 1}},
+        {"past the edges", {100, 100, 80, 80}, {-0.5f, -0.25f, 2, 1.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        long fragments = 0;
+        const auto frame =
+            Paint([&] { fragments = FragmentsOf([&] { Gui::DrawTextureWithTexCoords(c.rect, framed, c.uv); }); });
+        // Each texel beyond the square is a tenth of the quad's side or less.
+        EXPECT_LT(fragments, 80L * 80L * 3 / 4) << "the transparent margins were drawn";
+        for (int y = 90; y < 190; ++y) {
+            for (int x = 90; x < 190; ++x) {
+                // Fractions across the quad from its first corner, top-left unless mirrored.
+                const float across = (static_cast<float>(x) + 0.5f - c.rect.x) / c.rect.width;
+                const float down = (static_cast<float>(y) + 0.5f - c.rect.y) / c.rect.height;
+                const bool covered = across > 0 && across < 1 && down > 0 && down < 1;
+                const float u = c.uv.x + across * c.uv.width, v = c.uv.y + (1 - down) * c.uv.height;
+                const float weight = covered ? FramedWeight(u) * FramedWeight(v) : 0;
+                // Red times alpha, blended over black.
+                const Rgba expected = Bytes({weight * weight, 0, 0, 1});
+                if (!TestSupport::Near(frame.At(x, y), expected, kTolerance)) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(frame.At(x, y).r) << ", expected "
+                                  << int(expected.r);
+                    return;
+                }
+            }
+        }
+    }
+    // A texture with nothing to show makes no fragment at all.
+    Texture clear = Texture::Create(4, 4);
+    clear.SetPixels(std::vector<ColorF>(16, ColorF{1, 1, 1, 0}));
+    clear.Apply();
+    long fragments = -1;
+    Paint([&] { fragments = FragmentsOf([&] { Gui::DrawTexture({0, 0, 500, 500}, clear); }); });
+    EXPECT_EQ(fragments, 0);
+}
+
+// Blending is switched off only where it would give the draw's own colour:
+// every texel opaque and the tint's alpha at least 1 (a fade that overshoots
+// to a little above 1 ends opaque). The pixels are the blended ones.
+TEST(GuiTexture, OpaqueTexelsUnderATintAlphaOfOneOrMoreDrawUnblended) {
+    RenderTest::Screen();
+    Texture almostOpaque = SolidTexture({0, 1, 0, 1});
+    std::vector<ColorF> texels(16, ColorF{0, 1, 0, 1});
+    texels[5].a = 0.99f;
+    almostOpaque.SetPixels(texels);
+    almostOpaque.Apply();
+    const struct {
+        const char* name;
+        Texture texture;
+        float tintAlpha;
+        bool blended;
+    } cases[] = {
+        {"the platform's white", Gui::WhiteTexture(), 1, false},
+        {"the platform's white, a fade's overshoot", Gui::WhiteTexture(), 1 + 1.0f / 60, false},
+        {"the platform's white, fading", Gui::WhiteTexture(), 0.999f, true},
+        {"opaque texels", SolidTexture({0, 1, 0, 1}), 1, false},
+        {"opaque texels, a fade's overshoot", SolidTexture({0, 1, 0, 1}), 1 + 1.0f / 60, false},
+        {"opaque texels, fading", SolidTexture({0, 1, 0, 1}), 0.5f, true},
+        {"one texel not quite opaque", almostOpaque, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLboolean blending = GL_FALSE;
+        const auto frame = Paint(
+            [&] {
+                Gui::SetColor({1, 1, 1, c.tintAlpha});
+                Gui::DrawTexture({0, 0, 100, 100}, c.texture);
+                blending = glIsEnabled(GL_BLEND);
+            },
+            {0, 0, 1, 0.5f});
+        EXPECT_EQ(blending == GL_TRUE, c.blended);
+        const float alpha = std::min(c.tintAlpha, 1.0f);
+        const ColorF texel = c.texture == Gui::WhiteTexture() ? ColorF{1, 1, 1, 1} : ColorF{0, 1, 0, 1};
+        // Over the half-transparent blue target.
+        const Rgba expected =
+            Bytes({texel.r * alpha, texel.g * alpha, texel.b * alpha + (1 - alpha), alpha + 0.5f * (1 - alpha)});
+        EXPECT_TRUE(TestSupport::Near(frame.At(20, 20), expected, kTolerance));
     }
 }
 

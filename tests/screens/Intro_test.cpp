@@ -368,6 +368,46 @@ TEST(IntroPicture, TheLowestHundredCanvasUnitsStayUncovered) {
     EXPECT_TRUE(TestSupport::Near(TestSupport::PixelAt(pixels, kWidth, kWidth / 2, discY), {255, 0, 0, 255}, 8));
 }
 
+// The sun's rays tint what lies under them as a multiply would: the white
+// background, at whatever the fade has made of it, keeps its red and loses a
+// little green and blue, and the uncovered strip below stays black, on the
+// rows either side of the background's lower edge. Sampled along the ray
+// that points straight down and a little left, and the gap beside it.
+TEST(IntroPicture, TheSunTintsTheBackgroundAsAMultiplyAndLeavesTheUncoveredStripBlack) {
+    IntroRun run(MusicWithLoudFrames(600, {}));
+    // A point at `degrees` clockwise from the top, on the screen row `row`.
+    const auto along = [](float degrees, int row) {
+        const float y = 1 - 2 * (static_cast<float>(row) + 0.5f) / kHeight;
+        const float radians = degrees * static_cast<float>(Platform::kPi) / 180;
+        const float reach = (y - 0.095f) / std::cos(radians);
+        const float x = reach * std::sin(radians);
+        return static_cast<int>(kWidth / 2.0f + x * kHeight / 2.0f);
+    };
+    const int lastCovered = static_cast<int>(1400.0f * kHeight / 1500.0f) - 1;
+    constexpr float kRayDegrees = 187.5f, kGapDegrees = 202.5f;  // ray 6 spans 180..195, then a gap
+    for (const int frames : {30, 40}) {
+        run.Frames(frames);
+        SCOPED_TRACE("after " + std::to_string(frames) + " more frames, alpha " +
+                     std::to_string(IntroProbe::Alpha(run.intro_)));
+        const auto pixels = run.session_.ReadPixels();
+        const auto at = [&](int x, int y) { return TestSupport::PixelAt(pixels, kWidth, x, y); };
+        const int background = std::lround(std::clamp(IntroProbe::Alpha(run.intro_) - kFrame, 0.0f, 1.0f) * 255);
+        for (const int row : {lastCovered - 200, lastCovered}) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            const TestSupport::Rgba ray = at(along(kRayDegrees, row), row), gap = at(along(kGapDegrees, row), row);
+            EXPECT_TRUE(TestSupport::Near(gap, {background, background, background, 255}, 1));
+            EXPECT_NEAR(ray.r, background, 1);
+            EXPECT_LE(ray.g, ray.r);
+            EXPECT_EQ(ray.g, ray.b);
+            if (background == 255) {
+                EXPECT_LT(ray.g, 254) << "the ray is not seen at full opacity";
+            }
+        }
+        EXPECT_TRUE(TestSupport::Near(at(along(kRayDegrees, lastCovered + 1), lastCovered + 1), {0, 0, 0, 255}, 0));
+        EXPECT_TRUE(TestSupport::Near(at(along(kRayDegrees, kHeight - 1), kHeight - 1), {0, 0, 0, 255}, 0));
+    }
+}
+
 // The sun is `SunCount` white rays from its centre to a radius of 1.5, each
 // half of its share of the turn wide, the first starting straight up and the
 // rest following clockwise. Counts run large to small and back, so each
