@@ -1,5 +1,5 @@
-// The spectrum of what the listener hears: a real FFT of the mixer's most
-// recent output, one cached plan and buffer set per size.
+// The spectrum of what the listener hears: a real FFT of the mixer's output
+// that the device played last, one cached plan and buffer set per size.
 #include <algorithm>
 #include <cmath>
 #include <map>

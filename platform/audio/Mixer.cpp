@@ -23,12 +23,15 @@ struct AudioSource::Voice {
 namespace {
 
 constexpr size_t kInitialVoiceCapacity = 64;
+constexpr int kHistoryCapacity = Mixer::kHistoryFrames + Mixer::kMaxUnheardFrames;
 
 struct MixerState {
     std::mutex mutex;
     std::vector<AudioSource::Voice*> voices;
-    std::array<std::array<float, Mixer::kHistoryFrames>, Mixer::kChannels> history{};
+    // What the listener heard last, and after it what the device still holds.
+    std::array<std::array<float, kHistoryCapacity>, Mixer::kChannels> history{};
     int historyWrite = 0;           // next frame to overwrite; the oldest one
+    int unheardFrames = 0;          // the newest frames, not played yet
     double simulatedRemainder = 0;  // frames owed (or ahead) by AdvanceSimulated
 
     MixerState() { voices.reserve(kInitialVoiceCapacity); }
@@ -69,7 +72,7 @@ void AppendHistory(MixerState& state, const float* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         for (int channel = 0; channel < Mixer::kChannels; ++channel)
             state.history[channel][write] = out[i * Mixer::kChannels + channel];
-        if (++write == Mixer::kHistoryFrames) write = 0;
+        if (++write == kHistoryCapacity) write = 0;
     }
     state.historyWrite = write;
 }
@@ -111,14 +114,21 @@ bool AnythingPlaying() {
                        [](const AudioSource::Voice* voice) { return voice->playing; });
 }
 
+void SetUnheardFrames(int frames) {
+    MixerState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.unheardFrames = std::clamp(frames, 0, kMaxUnheardFrames);
+}
+
 void CopyHistory(int channel, float* out, int frames) {
     MixerState& state = State();
     frames = std::clamp(frames, 0, kHistoryFrames);
     channel = std::clamp(channel, 0, kChannels - 1);
     std::lock_guard<std::mutex> lock(state.mutex);
     const auto& samples = state.history[channel];
-    const int start = (state.historyWrite - frames + kHistoryFrames) % kHistoryFrames;
-    const int firstPart = std::min(frames, kHistoryFrames - start);
+    const int start =
+        ((state.historyWrite - state.unheardFrames - frames) % kHistoryCapacity + kHistoryCapacity) % kHistoryCapacity;
+    const int firstPart = std::min(frames, kHistoryCapacity - start);
     std::copy_n(samples.begin() + start, firstPart, out);
     std::copy_n(samples.begin(), frames - firstPart, out + firstPart);
 }
@@ -128,6 +138,7 @@ void ClearHistory() {
     std::lock_guard<std::mutex> lock(state.mutex);
     for (auto& channel : state.history) channel.fill(0.0f);
     state.historyWrite = 0;
+    state.unheardFrames = 0;
     state.simulatedRemainder = 0;
 }
 

@@ -58,6 +58,9 @@ public:
     // suspended until the user touches the page, or for good): the mixer then
     // follows the frames' time.
     virtual bool AudioRunning() const { return true; }
+    // Frames pulled but not heard yet (the device's queue and output
+    // latency), so that the spectrum follows the sound, not the mixing.
+    virtual int AudioFramesUnheard() const { return 0; }
     // Told every frame whether anything plays: a device that can rest (the
     // page's) suspends while nothing does and resumes when something starts.
     virtual void SetAudioWanted(bool wanted) { (void)wanted; }

@@ -183,7 +183,9 @@ void Session::Step(float dt) {
     if (Render::ContextIsLost()) return;
     FrameState::BeginFrame(dt);
     if (impl_->audioOnDevice) impl_->backend->SetAudioWanted(Mixer::AnythingPlaying());
-    if (!impl_->audioOnDevice || !impl_->backend->AudioRunning()) Mixer::AdvanceSimulated(dt);
+    const bool deviceRuns = impl_->audioOnDevice && impl_->backend->AudioRunning();
+    Mixer::SetUnheardFrames(deviceRuns ? impl_->backend->AudioFramesUnheard() : 0);
+    if (!deviceRuns) Mixer::AdvanceSimulated(dt);
 
     std::vector<SceneObject>& objects = impl_->scene.objects;
     for (SceneObject& object : objects) {

@@ -3,10 +3,12 @@
 
 #include <cmath>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <numeric>
 #include <thread>
+#include <vector>
 
 #include "AudioTestSupport.h"
 
@@ -200,3 +202,88 @@ TEST_F(AudioMixer, BadSpectrumArgumentsAreReportedAndGiveZeros) {
 }
 
 }  // namespace
+
+// A device plays what it pulled some time later: the spectrum must follow
+// what it has played, not what was mixed, however deep its queue. A 60 Hz
+// app over a device that keeps `leadBlocks` blocks queued ahead of its ear,
+// playing silence and then a tone from a known frame: the tone shows only
+// once the played position has passed that frame, and fully once the whole
+// window read has been heard.
+TEST_F(AudioMixer, TheSpectrumFollowsThePlayedPositionNotTheMixedOne) {
+    struct Case {
+        int blockFrames, leadBlocks;
+    };
+    const Case cases[] = {{1024, 2}, {1024, 11}, {1024, 16}, {512, 40}};
+    constexpr int kBins = 256;
+    constexpr int kToneBin = 12;
+    constexpr float kAmplitude = 0.8f;
+    constexpr long kToneStart = 30000;
+    constexpr int kAppFrameFrames = Mixer::kSampleRate / 60;
+    std::vector<float> samples(kToneStart, 0.0f);
+    for (int i = 0; i < Mixer::kSampleRate; ++i)
+        samples.push_back(kAmplitude * static_cast<float>(std::sin(AudioTest::kTwoPi * BinCentreHz(kToneBin, kBins) *
+                                                                   i / Mixer::kSampleRate)));
+    const AudioClip clip = AudioClip::FromSamples(std::move(samples), 1, Mixer::kSampleRate, "tone after silence");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.leadBlocks << " blocks of " << c.blockFrames << " queued");
+        Mixer::ClearHistory();
+        AudioSource source;
+        source.clip = clip;
+        source.Play();
+        std::vector<float> block(static_cast<size_t>(c.blockFrames) * Mixer::kChannels);
+        long mixed = 0, played = 0;
+        bool mixedAheadOfTheEar = false;
+        while (played < kToneStart + 2 * kBins) {
+            played += kAppFrameFrames;
+            while (mixed - played < static_cast<long>(c.leadBlocks) * c.blockFrames) {
+                Mixer::Render(block.data(), c.blockFrames);
+                mixed += c.blockFrames;
+            }
+            Mixer::SetUnheardFrames(static_cast<int>(mixed - played));
+            mixedAheadOfTheEar |= mixed > kToneStart + 2 * kBins && played <= kToneStart;
+
+            std::vector<float> bins(kBins);
+            AudioListener::GetSpectrumData(bins.data(), kBins, 0, FFTWindow::Rectangular);
+            SCOPED_TRACE(testing::Message() << "played " << played << ", mixed " << mixed);
+            if (played <= kToneStart) {
+                ASSERT_EQ(*std::max_element(bins.begin(), bins.end()), 0.0f) << "the tone is not heard yet";
+            } else if (played >= kToneStart + 2 * kBins) {
+                ASSERT_NEAR(bins[kToneBin], kAmplitude, 1e-3f) << "the whole window read has been heard";
+            }
+        }
+        EXPECT_TRUE(mixedAheadOfTheEar) << "the queue held the tone while silence was being heard";
+    }
+}
+
+// The history ends `unheard` frames before the newest output, within what it
+// keeps: a count beyond the most a device holds reads as that most.
+TEST_F(AudioMixer, UnheardFramesMoveTheHistoryBackWithinWhatItKeeps) {
+    constexpr int kRamp = 1000;
+    std::vector<float> ramp(kRamp);
+    for (int i = 0; i < kRamp; ++i) ramp[i] = static_cast<float>(i + 1) / kRamp;
+    AudioSource source;
+    source.clip = AudioClip::FromSamples(std::move(ramp), 1, Mixer::kSampleRate, "ramp");
+    source.Play();
+    std::vector<float> out(static_cast<size_t>(kRamp) * Mixer::kChannels);
+    Mixer::Render(out.data(), kRamp);
+    struct Case {
+        int unheard;
+        float lastHeard;
+    };
+    const Case cases[] = {
+        {0, 1.0f}, {-5, 1.0f}, {10, 0.99f}, {kRamp - 1, 0.001f}, {kRamp, 0.0f}, {1 << 30, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unheard << " frames unheard");
+        Mixer::SetUnheardFrames(c.unheard);
+        float heard[2];
+        Mixer::CopyHistory(0, heard, 2);
+        EXPECT_NEAR(heard[1], c.lastHeard, 1e-6f);
+        EXPECT_NEAR(heard[0], std::max(0.0f, c.lastHeard - 1.0f / kRamp), 1e-6f);
+    }
+    Mixer::SetUnheardFrames(1 << 30);
+    std::vector<float> window(Mixer::kHistoryFrames, -1.0f);
+    Mixer::CopyHistory(0, window.data(), Mixer::kHistoryFrames);
+    for (float sample : window) ASSERT_EQ(sample, 0.0f) << "nothing older than the history is read";
+}

@@ -255,6 +255,10 @@ public:
         return audioDevice_ != 0 && SDL_GetAudioDeviceStatus(audioDevice_) == SDL_AUDIO_PLAYING;
     }
 
+    // SDL plays the block a callback mixed after the one the device is on:
+    // about one buffer lies between the mixing and the ear.
+    int AudioFramesUnheard() const override { return AudioRunning() ? deviceBufferFrames_ : 0; }
+
 private:
     // Ctrl+C copies what the screen offers to copy (the calculator's display).
     void CopyScreenText() {
@@ -334,6 +338,7 @@ private:
             error = SDL_GetError();
             return false;
         }
+        deviceBufferFrames_ = obtained.samples;
         return true;  // paused until something plays
     }
 
@@ -348,6 +353,7 @@ private:
     bool exposed_ = false;  // the window asked to be painted again since the last swap
     AudioPull pull_;
     SDL_AudioDeviceID audioDevice_ = 0;
+    int deviceBufferFrames_ = 0;  // frames of one callback, as the device obtained them
 };
 
 }  // namespace

@@ -36,6 +36,7 @@ EM_JS(int, WebAudioOpen, (int sampleRate, int blockFrames), { return PageAudio.o
 EM_JS(void, WebAudioUnlock, (), { PageAudio.unlock(); });
 EM_JS(void, WebAudioSetWanted, (int wanted), { PageAudio.setWanted(wanted !== 0); });
 EM_JS(int, WebAudioIsRunning, (), { return PageAudio.running() ? 1 : 0; });
+EM_JS(int, WebAudioUnheardFrames, (), { return PageAudio.unheardFrames(); });
 EM_JS(void, WebAudioClose, (), { PageAudio.close(); });
 // The shell's files that arrive after the first frame (shell.html).
 EM_JS(int, WebAssetsArriving, (), { return Module.filesArriving ? 1 : 0; });
@@ -186,6 +187,7 @@ public:
     }
 
     bool AudioRunning() const override { return audioOwner == this && WebAudioIsRunning(); }
+    int AudioFramesUnheard() const override { return audioOwner == this ? WebAudioUnheardFrames() : 0; }
     void SetAudioWanted(bool wanted) override {
         if (audioOwner == this) WebAudioSetWanted(wanted);
     }

@@ -1,10 +1,11 @@
 // The page's audio worklet: plays the mixed blocks that the page posts
 // (interleaved stereo Float32Arrays, each with the lead the page kept when
 // it sent it) in order, silence when none is queued, and reports how many
-// frames it has played after each finished block. Having run dry after
-// playing (not while waiting for its first block), it also says, once the
-// next block is here, for how many frames it went without and what lead the
-// page kept before: together, how long the page's queue would have had to be.
+// frames it has played after each finished block, with the context's frame
+// at which that count holds. Having run dry after playing (not while waiting
+// for its first block), it also says, once the next block is here, for how
+// many frames it went without and what lead the page kept before: together,
+// how long the page's queue would have had to be.
 class MixedBlockPlayer extends AudioWorkletProcessor {
   constructor() {
     super();
@@ -44,7 +45,8 @@ class MixedBlockPlayer extends AudioWorkletProcessor {
     if (recovered) this.dryFrames = 0;
     if (written < left.length && this.played > 0) this.dryFrames += left.length - written;
     if (finishedBlock || recovered)
-      this.port.postMessage({ played: this.played, dryFrames: recovered ? wentWithout : 0, lead: this.leadBeforeDry });
+      this.port.postMessage({ played: this.played, at: currentFrame + left.length,
+                              dryFrames: recovered ? wentWithout : 0, lead: this.leadBeforeDry });
     return true;
   }
 }

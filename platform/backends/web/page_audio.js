@@ -14,6 +14,7 @@ var PageAudio = {
   wanted: false,
   unlocked: false,    // the context was asked to start inside a user gesture
   framesSent: 0,      // mixed frames handed to the worklet
+  playedAt: 0,        // the context's frame at the worklet's last count of frames played
   samples: 0,         // the app's buffer for one block
   blockFrames: 0,
   // Blocks kept queued in the worklet ahead of what it has played: as few
@@ -65,6 +66,7 @@ var PageAudio = {
                                     {numberOfInputs: 0, outputChannelCount: [2]});
     node.port.onmessage = function(event) {
       Module.audioFramesPlayed = event.data.played;
+      PageAudio.playedAt = event.data.at;
       PageAudio.adaptLead(event.data.dryFrames, event.data.lead);
       PageAudio.feed();
     };
@@ -151,6 +153,21 @@ var PageAudio = {
 
   running: function() {
     return PageAudio.ready && PageAudio.context.state === 'running';
+  },
+
+  // Frames mixed but not heard yet: those queued in the worklet (its count
+  // played goes on with the context's clock after its last report; a script
+  // node plays the block it pulled next) and the context's way to the speaker.
+  unheardFrames: function() {
+    if (!PageAudio.running()) return 0;
+    var context = PageAudio.context;
+    var queued = PageAudio.blockFrames;
+    if (PageAudio.worklet) {
+      var sinceReport = Math.max(0, context.currentTime * context.sampleRate - PageAudio.playedAt);
+      queued = Math.max(0, PageAudio.framesSent - Module.audioFramesPlayed - sinceReport);
+    }
+    var latency = (context.baseLatency || 0) + (context.outputLatency || 0);
+    return Math.round(queued + latency * context.sampleRate);
   },
 
   close: function() {
