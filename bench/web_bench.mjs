@@ -7,8 +7,8 @@
 //
 //   node bench/web_bench.mjs BUILD_APP_DIR ASSETS_DIR [SCREENSHOT_DIR]
 //
-// WEB_BENCH_PARTS (comma-separated: start, idle, viewports, throttle; all by
-// default) runs only those parts.
+// WEB_BENCH_PARTS (comma-separated: start, introstart, idle, viewports,
+// throttle; all by default) runs only those parts.
 // With SCREENSHOT_DIR it also saves the calculator at each viewport there
 // (docs/screen-sizes.md shows them). Uses the browser test's npm package
 // (scripts/web.sh test installs it).
@@ -171,6 +171,49 @@ async function startParts() {
     }
 }
 
+// The intro's start at 1x, the buffer following the frame rate: after the
+// start view has waited a while for its tap (as a person takes to tap), the
+// time from the tap to the intro's first frame (the scene's load and the
+// music's decoding) and the intervals of the intro's first frames, taken
+// from the page's animation frames; with the buffer scale a second later.
+const INTRO_FIRST_FRAMES = 4;
+const START_VIEW_SECONDS = 2;
+async function introStart() {
+    const { page, close } = await openPhonePage(server, { capture: false, bufferScale: 0 });
+    try {
+        await page.waitForTimeout(START_VIEW_SECONDS * 1000);
+        await page.evaluate(() => {
+            window.introFrames = [];
+            (function record(now) {
+                window.introFrames.push({ now, scene: UTF8ToString(Module._PlatformSceneName()) });
+                requestAnimationFrame(record);
+            })(performance.now());
+        });
+        const tapped = await page.evaluate(() => performance.now());
+        await page.touchscreen.tap(PHONES.tall.viewport.width / 2, PHONES.tall.viewport.height / 2);
+        await waitForScene(page, 'Intro Scene', 10);
+        await page.waitForTimeout(1000);
+        const recorded = await page.evaluate(() => window.introFrames);
+        const first = recorded.findIndex((frame) => frame.scene === 'Intro Scene');
+        const intervals = [];
+        for (let i = first + 1; i <= first + INTRO_FIRST_FRAMES; ++i) intervals.push(recorded[i].now - recorded[i - 1].now);
+        return { toIntro: recorded[first].now - tapped, intervals,
+                 scale: await page.evaluate(() => Module._PlatformBufferScale()) };
+    } finally {
+        await close();
+    }
+}
+
+async function introStartPart() {
+    const runs = [];
+    for (let i = 0; i < LAUNCHES; ++i) runs.push(await introStart());
+    const frame = (i) => spread(runs.map((r) => r.intervals[i]), 0);
+    console.log(`intro start at 1x: tap to the intro's first frame ${spread(runs.map((r) => r.toIntro), 0)} ms, ` +
+                `its next ${INTRO_FIRST_FRAMES} frames ` +
+                `${runs[0].intervals.map((_, i) => frame(i)).join(', ')} ms, ` +
+                `buffer scale a second in ${spread(runs.map((r) => r.scale), 3)}`);
+}
+
 async function idlePart() {
     const idle = [];
     for (let i = 0; i < LAUNCHES; ++i) idle.push(await idleWork());
@@ -208,7 +251,8 @@ async function throttlePart() {
                 `after, lead at the end ${spread(app.map((r) => r.sound.leadBlocks), 0)} blocks of 1024 frames`);
 }
 
-const PARTS = { start: startParts, idle: idlePart, viewports: viewportsPart, throttle: throttlePart };
+const PARTS = { start: startParts, introstart: introStartPart, idle: idlePart, viewports: viewportsPart,
+                throttle: throttlePart };
 const chosen = (process.env.WEB_BENCH_PARTS || Object.keys(PARTS).join(',')).split(',');
 try {
     for (const name of chosen) {

@@ -17,6 +17,8 @@ constexpr double kMissing = 1.2;
 constexpr double kRoom = 1.05;
 // A stall (a scene loading, a collected heap) is not a rate.
 constexpr double kStallSeconds = 0.25;
+// A scene's first frames (shaders, textures, meshes made on first use).
+constexpr int kSettlingFrames = kWindowFrames;
 constexpr int kFirstWindowsBeforeRaise = 4;
 constexpr int kMostWindowsBeforeRaise = 64;
 
@@ -40,6 +42,10 @@ BufferSize FitBuffer(double cssWidth, double cssHeight, double devicePixelRatio,
 }
 
 bool BufferScale::Frame(double interval) {
+    if (settlingFrames_ > 0) {
+        --settlingFrames_;
+        return false;
+    }
     if (!(interval > 0) || interval > kStallSeconds) return false;
     seconds_ += interval;
     if (++frames_ < kWindowFrames) return false;
@@ -69,6 +75,11 @@ bool BufferScale::Frame(double interval) {
 void BufferScale::Interrupt() {
     frames_ = 0;
     seconds_ = 0;
+}
+
+void BufferScale::SceneStarted() {
+    Interrupt();
+    settlingFrames_ = kSettlingFrames;
 }
 
 }  // namespace Platform

@@ -33,6 +33,9 @@ public:
     // Frames that were not paced by the display (a resting or hidden page)
     // tell nothing of its rate: the count starts again.
     void Interrupt();
+    // A new scene's first frames build and upload what it draws: they tell
+    // nothing of the rate either, and are left out.
+    void SceneStarted();
     double Scale() const { return scale_; }
 
 private:
@@ -42,6 +45,7 @@ private:
     int windowsWithRoom_ = 0;     // in a row
     int windowsBeforeRaise_ = 0;  // 0 until the first lowering
     bool justRaised_ = false;     // the window after a raise has not ended yet
+    int settlingFrames_ = 0;      // a new scene's frames still to leave out
     double scale_ = kFullScale;
 };
 

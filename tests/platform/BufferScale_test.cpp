@@ -72,6 +72,23 @@ TEST(BufferScale, AFasterDisplayIsJudgedByTheRateItShowedAndAnInterruptionStarts
     EXPECT_FALSE(interrupted.Frame(kDisplay)) << "the slow frames before the interruption were forgotten";
 }
 
+// A scene's first frames are slow as it builds what it draws; the frames
+// after them are judged as any others.
+TEST(BufferScale, ANewScenesFirstFramesAreLeftOut) {
+    constexpr double kBuilding = 0.15;  // slow, yet no stall
+    BufferScale started, unwarned;
+    Feed(started, kDisplay, 2);
+    Feed(unwarned, kDisplay, 2);
+    started.SceneStarted();
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_FALSE(started.Frame(kBuilding)) << "frame " << frame;
+        unwarned.Frame(kBuilding);
+    }
+    EXPECT_EQ(started.Scale(), 1);
+    EXPECT_LT(unwarned.Scale(), 1) << "the same frames, counted, lower it";
+    EXPECT_EQ(Feed(started, 2 * kDisplay, 1.1), (std::vector<double>{0.875})) << "later frames count again";
+}
+
 TEST(BufferScale, ARaiseThatMissesAgainWaitsLongerBeforeTheNext) {
     // Frames miss at full scale and have room one step down.
     BufferScale scale;

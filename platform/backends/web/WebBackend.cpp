@@ -27,6 +27,8 @@ constexpr const char* kCanvas = "#canvas";
 // 1024 frames at 48 kHz: about 21 ms a block.
 constexpr int kAudioBlockFrames = 1024;
 constexpr long kNoTouch = -1;
+// The page's edge follows the screen's this often at most (four times a second).
+constexpr double kEdgeReadMilliseconds = 250;
 
 class WebBackend;
 WebBackend* audioOwner = nullptr;  // the backend whose mixer the page's audio pulls
@@ -42,18 +44,29 @@ EM_JS(void, WebAudioClose, (), { PageAudio.close(); });
 EM_JS(int, WebAssetsArriving, (), { return Module.filesArriving ? 1 : 0; });
 
 // The page around the canvas, and the browser's bars, take the colour of the
-// screen's edge: each presented frame copies its top-left pixel (GL's rows
-// run upwards) into a pixel buffer behind a fence, and a later frame, once
-// the fence has passed, reads it without waiting for the GPU.
-EM_JS(void, EdgeColourRead, (int topRow), {
+// screen's edge: a presented frame copies its top-left pixel (GL's rows run
+// upwards) into a pixel buffer behind a fence, and a later frame, once the
+// fence has passed, reads it without waiting for the GPU. Reading the buffer
+// back is still a round trip to the GPU process, so it is done at most every
+// kEdgeReadMilliseconds, not every frame. Gives whether it copied the pixel.
+EM_JS(int, EdgeColourRead, (int topRow, double everyMilliseconds), {
     var gl = GLctx;
-    var edge = Module.pageEdge || (Module.pageEdge = {buffer: gl.createBuffer(), sync: null, colour: null});
-    if (edge.sync) return;
+    var edge = Module.pageEdge || (Module.pageEdge = {buffer: gl.createBuffer(), sync: null, colour: null, readAt: -Infinity});
+    var now = performance.now();
+    if (edge.sync || now - edge.readAt < everyMilliseconds) return 0;
+    edge.readAt = now;
     gl.bindBuffer(gl.PIXEL_PACK_BUFFER, edge.buffer);
     gl.bufferData(gl.PIXEL_PACK_BUFFER, 4, gl.STREAM_READ);
     gl.readPixels(0, topRow, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, 0);
     gl.bindBuffer(gl.PIXEL_PACK_BUFFER, null);
     edge.sync = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+    return 1;
+});
+
+// Whether a presented frame would copy the pixel now.
+EM_JS(int, EdgeColourDue, (double everyMilliseconds), {
+    var edge = Module.pageEdge;
+    return !edge || (!edge.sync && performance.now() - edge.readAt >= everyMilliseconds) ? 1 : 0;
 });
 
 EM_JS(void, EdgeColourCollect, (), {
@@ -164,9 +177,14 @@ public:
     // unchanged frame draws nothing, and the canvas keeps its picture.
     void Present(unsigned, int, int screenHeight) override {
         EdgeColourCollect();
-        EdgeColourRead(screenHeight - 1);
+        edgeUnread_ = !EdgeColourRead(screenHeight - 1, kEdgeReadMilliseconds);
     }
-    void KeepPicture(unsigned, int, int) override { EdgeColourCollect(); }
+    // The canvas's buffer holds no picture between presents: a last frame
+    // whose edge went unread is drawn once more, when a read is due.
+    void KeepPicture(unsigned, int, int) override {
+        EdgeColourCollect();
+        if (edgeUnread_ && EdgeColourDue(kEdgeReadMilliseconds)) pictureLost_ = true;
+    }
     bool TakePictureLost() override { return std::exchange(pictureLost_, false); }
     bool RealTime() const override { return true; }
 
@@ -290,6 +308,7 @@ private:
     long activeTouch_ = kNoTouch;
     bool mousePressed_ = false;
     bool pictureLost_ = false;
+    bool edgeUnread_ = false;  // the last presented frame's edge colour was not copied
     AudioPull pull_;
     std::vector<AccessibleRegion> shownRegions_;
 };

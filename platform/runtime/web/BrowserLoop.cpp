@@ -8,8 +8,10 @@
 
 #include "platform/core/Capture.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/runtime/BufferScale.h"
 #include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/ShaderWarmup.h"
 
 namespace Platform {
 namespace {
@@ -41,6 +43,8 @@ struct BrowserRun {
     double heldScale = kFollowFrameRate;  // a scale set from the page instead
     double lastDisplayFrame = 0;          // when the last frame paced by the display started
     BufferSize refused;                   // a size the session would not take, not asked for again
+    std::string sceneName;                // the scene of the last frame paced by the display
+    ShaderWarmup shaderWarmup{{}};
 };
 
 BrowserRun* run = nullptr;
@@ -79,6 +83,10 @@ void RunFrame() {
     run->workMilliseconds += emscripten_get_now() - start;
     if (++run->frames == 1) MarkFirstFrame();
     run->restingFrames = run->session->AtRest() ? run->restingFrames + 1 : 0;
+    // The first scene is the start view, waiting for its tap: after its first
+    // frame is shown, each frame builds one of the shaders that the scenes
+    // after it will draw with, so their first frames find them built.
+    if (run->frames > 1) run->shaderWarmup.WarmNext();
 }
 
 void BackToDisplayPace() {
@@ -100,6 +108,10 @@ void RestingFrame(void* timer) {
 
 void DisplayFrame(void*) {
     const double now = emscripten_get_now();
+    if (run->session->SceneName() != run->sceneName) {
+        run->sceneName = run->session->SceneName();
+        run->bufferScale.SceneStarted();
+    }
     if (run->lastDisplayFrame > 0) run->bufferScale.Frame((now - run->lastDisplayFrame) / 1000);
     run->lastDisplayFrame = now;
     RunFrame();
@@ -143,6 +155,7 @@ void RunInBrowser(std::unique_ptr<Session> session, std::vector<ScriptedEvent> s
     run->screenWidth = run->session->Width();
     run->screenHeight = run->session->Height();
     run->loop = std::make_unique<FrameLoop>(*run->session, std::move(script));
+    run->shaderWarmup = ShaderWarmup(ShaderResourcePaths(Resources::Root()));
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     WakeOnTouch();
     emscripten_set_main_loop_arg(DisplayFrame, nullptr, 0, 0);
