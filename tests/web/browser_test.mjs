@@ -353,6 +353,22 @@ async function longTaskDeepensTheSoundQueue(page) {
     assert.ok(after.lead * blockMilliseconds >= held && after.lead <= 16,
               `the queue would last through the hold-up (${JSON.stringify(after)}, ${blockMilliseconds} ms a block)`);
     assert.ok(after.played > before.played + 4800, `the music goes on (${after.played - before.played} frames)`);
+    // The spectrum ends at what is heard: the app is told of the deeper queue
+    // (less what was played since the worklet's last report) and the
+    // context's own latency, whenever it asks.
+    for (let sample = 0; sample < 5; ++sample) {
+        const unheard = await page.evaluate(() => {
+            const context = PageAudio.context;
+            const latency = ((context.baseLatency || 0) + (context.outputLatency || 0)) * context.sampleRate;
+            return { queued: PageAudio.unheardFrames() - Math.round(latency), lead: PageAudio.leadBlocks,
+                     block: PageAudio.blockFrames };
+        });
+        // Half the lead below: the page's thread may be late to top it up.
+        assert.ok(unheard.queued >= (unheard.lead * unheard.block) / 2 &&
+                  unheard.queued <= (unheard.lead + 1) * unheard.block,
+                  `the frames unheard follow the queue (${JSON.stringify(unheard)})`);
+        await page.waitForTimeout(7);
+    }
     await page.evaluate(() => { PageAudio.steadyMilliseconds = 1000; });
     await page.waitForFunction((lead) => PageAudio.leadBlocks < lead, after.lead, { timeout: 3000 });
     const steady = await sound();
