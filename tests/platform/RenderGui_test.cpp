@@ -333,7 +333,8 @@ TEST(GuiTexture, AnOpaqueFlatFillOfTheWholeTargetIsItsClearWithTheDrawnFillsPixe
             << "the cleared fill's pixels differ from the drawn fill's";
         EXPECT_TRUE(TestSupport::Near(whole.At(0, RenderTest::kScreenHeight - 1), whole.At(0, 0), 0))
             << "the bottom row was left out";
-        EXPECT_TRUE(TestSupport::Near(whole.At(160, 160), Bytes({0, 0, 1, 1}), 0)) << "a later draw is not over the fill";
+        EXPECT_TRUE(TestSupport::Near(whole.At(160, 160), Bytes({0, 0, 1, 1}), 0))
+            << "a later draw is not over the fill";
         EXPECT_TRUE(TestSupport::Near(whole.At(120, 120), whole.At(500, 500), 0))
             << "an earlier draw shows through the fill";
     }
