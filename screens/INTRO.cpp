@@ -29,9 +29,12 @@ constexpr float kGrowthThreshold = 0.01f;
 constexpr float kRingGrowthFactor = 1.5f;
 constexpr float kRingWideningFactor = 0.2f;
 constexpr float kRingFadingFactor = -2;
-// The white background leaves the lowest hundred canvas units uncovered.
+// The white background leaves the lowest hundred canvas units uncovered, in
+// the frame's black.
 constexpr float kUncoveredBottomHeight = 100;
 constexpr RectF kBackgroundRectangle{0, 0, UI::kCanvasWidth, UI::kCanvasHeight - kUncoveredBottomHeight};
+constexpr RectF kUncoveredRectangle{0, kBackgroundRectangle.height, UI::kCanvasWidth, kUncoveredBottomHeight};
+constexpr ColorF kFrameBlack{0, 0, 0, 1};
 constexpr float kSunRayRadius = 1.5f;
 // Rays thinner than a pixel add nothing but vertices; the count sizes the mesh.
 constexpr int kMaxSunCount = 360;
@@ -100,8 +103,13 @@ void INTRO::OnGUI() {
 void INTRO::Paint() {
     const float dt = Platform::Time::DeltaTime();
 
-    Platform::Gui::SetColor(White(Alpha));
-    UI::DrawTexture(kBackgroundRectangle, Platform::Gui::WhiteTexture());
+    // The background as the screen would hold it over the frame's black,
+    // opaque over the whole screen and the strip black again: an opaque
+    // fill of the whole screen costs only a clear.
+    Platform::Gui::SetColor(BackgroundAsStored(Alpha));
+    UI::DrawTexture(UI::kCanvasRectangle, Platform::Gui::WhiteTexture());
+    Platform::Gui::SetColor(kFrameBlack);
+    UI::DrawTexture(kUncoveredRectangle, Platform::Gui::WhiteTexture());
     RenderSunBackdrop();
 
     CircleSize = std::max(CircleSize - AudioDecrementSpeed * dt, kIntroRestingRadius);

@@ -211,16 +211,24 @@ void UpdateBufferStart(GLenum target, std::size_t bytes, const void* data) {
     if (commands.submitting) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-void Clear(float r, float g, float b, float a) {
+namespace {
+void ClearBuffers(GLbitfield buffers, float r, float g, float b, float a) {
     FlushPendingDraws();
     if (!commands.submitting) return;
     DisableScissor();
     glClearColor(r, g, b, a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The depth mask belongs to the cached render state.
-    commands.cache.renderStateKnown = false;
+    if (buffers & GL_DEPTH_BUFFER_BIT) {
+        glDepthMask(GL_TRUE);
+        // The depth mask belongs to the cached render state.
+        commands.cache.renderStateKnown = false;
+    }
+    glClear(buffers);
 }
+}  // namespace
+
+void Clear(float r, float g, float b, float a) { ClearBuffers(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, r, g, b, a); }
+
+void ClearColor(float r, float g, float b, float a) { ClearBuffers(GL_COLOR_BUFFER_BIT, r, g, b, a); }
 
 void DrawArrays(GLenum mode, int vertexCount) {
     ++commands.drawCalls;

@@ -53,6 +53,8 @@ bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* d
 void UpdateBufferStart(GLenum target, std::size_t bytes, const void* data);
 // Clears colour and depth of the bound framebuffer.
 void Clear(float r, float g, float b, float a);
+// Clears the colour of the bound framebuffer alone, its depth kept.
+void ClearColor(float r, float g, float b, float a);
 void DrawArrays(GLenum mode, int vertexCount);
 void DrawElements(GLenum mode, int indexCount);
 void DrawElementsInstanced(GLenum mode, int indexCount, int instanceCount);

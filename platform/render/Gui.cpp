@@ -51,6 +51,11 @@ Shader::Impl* ShaderFor(const Texture& texture) {
     return flatShader ? flatShader : GuiShader();
 }
 
+bool CoversTarget(float left, float top, float right, float bottom) {
+    return left <= 0 && top <= 0 && right >= static_cast<float>(Pipeline::TargetWidth()) &&
+           bottom >= static_cast<float>(Pipeline::TargetHeight());
+}
+
 // Two triangles covering [x0, x1] x [y0, y1] (screen pixels, y down) with
 // texture coordinates u0..u1 left to right and vTop..vBottom top to bottom.
 void AppendQuad(float x0, float y0, float x1, float y1, float u0, float vTop, float u1, float vBottom,
@@ -240,12 +245,18 @@ void Gui::DrawTextureWithTexCoords(const RectF& screenRect, const Texture& textu
     }
     const KeptSide across = KeepSide(screenRect.x, screenRect.x + screenRect.width, left, right);
     const KeptSide down = KeepSide(screenRect.y, screenRect.y + screenRect.height, top, bottom);
-    state.vertices.clear();
-    AppendQuad(across.start, down.start, across.end, down.end, Lerp(u0, u1, across.t0), Lerp(vTop, vBottom, down.t0),
-               Lerp(u0, u1, across.t1), Lerp(vTop, vBottom, down.t1), state.tint);
     // Opaque texels under an opaque tint give alpha 1 everywhere; a tint
     // alpha above 1 is clamped to 1 like any output.
     const bool opaque = texels.opaque && state.tint.a >= 1.0f;
+    // A flat fill writes the tint itself, which the target's clear can set.
+    if (opaque && shader == Current().flatShader.impl().get() &&
+        CoversTarget(across.start, down.start, across.end, down.end)) {
+        Pipeline::FillTarget(state.tint);
+        return;
+    }
+    state.vertices.clear();
+    AppendQuad(across.start, down.start, across.end, down.end, Lerp(u0, u1, across.t0), Lerp(vTop, vBottom, down.t0),
+               Lerp(u0, u1, across.t1), Lerp(vTop, vBottom, down.t1), state.tint);
     Pipeline::DrawGuiTriangles(*shader, texture.impl()->id, state.vertices.data(),
                                static_cast<int>(state.vertices.size()), nullptr, opaque);
 }

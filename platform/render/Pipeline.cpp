@@ -819,5 +819,11 @@ void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* 
     Gpu::DrawArrays(GL_TRIANGLES, count);
 }
 
+void FillTarget(const ColorF& color) {
+    DrawBatch::Flush();
+    BindTarget();
+    Gpu::ClearColor(color.r, color.g, color.b, color.a);
+}
+
 }  // namespace Pipeline
 }  // namespace Platform

@@ -56,6 +56,10 @@ struct ClipRect {
 // itself; drawn unblended, so the software rasteriser drops what it covers.
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
                       const ClipRect* clip, bool opaque);
+// Every pixel of the target set to `color`, as an opaque draw over all of it
+// would leave it, its depth kept: the software rasteriser clears its tiles
+// for a fraction of what shading them costs.
+void FillTarget(const ColorF& color);
 
 }  // namespace Pipeline
 }  // namespace Platform

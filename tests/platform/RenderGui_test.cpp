@@ -293,6 +293,53 @@ TEST(GuiTexture, OpaqueTexelsUnderATintAlphaOfOneOrMoreDrawUnblended) {
     }
 }
 
+// An opaque flat fill over all of the target is made as the target's clear,
+// which shades no fragment: the pixels must be those the fill's own draw
+// gives, to the byte, for tints between 8-bit steps and past 0 and 1; what
+// was drawn before it is gone and what comes after it is drawn over it. The
+// same fill one row short of the bottom is drawn as usual and is the reference.
+TEST(GuiTexture, AnOpaqueFlatFillOfTheWholeTargetIsItsClearWithTheDrawnFillsPixels) {
+    RenderTest::Screen();
+    const Texture red = SolidTexture({1, 0, 0, 1}), blue = SolidTexture({0, 0, 1, 1});
+    const ColorF tints[] = {
+        {1, 1, 1, 1},
+        {0.5f, 0.25f, 0.75f, 1},
+        {128.5f / 255, 127.49f / 255, 1.5f / 255, 1},
+        {1.2f, -0.1f, 0.3f, 1 + 1.0f / 60},
+    };
+    const RectF beforeRect{100, 100, 200, 200}, afterRect{150, 150, 20, 20};
+    const auto fillFrame = [&](const ColorF& tint, const RectF& fill, long& fillFragments) {
+        return Paint(
+            [&] {
+                Gui::DrawTexture(beforeRect, red);
+                Gui::SetColor(tint);
+                fillFragments = FragmentsOf([&] { Gui::DrawTexture(fill, Gui::WhiteTexture()); });
+                Gui::SetColor({1, 1, 1, 1});
+                Gui::DrawTexture(afterRect, blue);
+            },
+            {0, 1, 0, 0.5f});
+    };
+    constexpr float kWidth = RenderTest::kScreenWidth, kHeight = RenderTest::kScreenHeight;
+    for (const ColorF& tint : tints) {
+        SCOPED_TRACE(::testing::Message() << "tint " << tint.r << " " << tint.g << " " << tint.b << " " << tint.a);
+        long cleared = -1, drawn = -1;
+        const auto whole = fillFrame(tint, {-10, -10, kWidth + 20, kHeight + 20}, cleared);
+        const auto reference = fillFrame(tint, {0, 0, kWidth, kHeight - 1}, drawn);
+        EXPECT_EQ(cleared, 0) << "the whole-target fill was shaded";
+        EXPECT_EQ(drawn, static_cast<long>(kWidth) * (static_cast<long>(kHeight) - 1));
+        const std::size_t lastRow = static_cast<std::size_t>(kWidth * (kHeight - 1) * 4);
+        EXPECT_TRUE(std::equal(reference.pixels.begin(), reference.pixels.begin() + static_cast<long>(lastRow),
+                               whole.pixels.begin()))
+            << "the cleared fill's pixels differ from the drawn fill's";
+        EXPECT_TRUE(TestSupport::Near(whole.At(0, RenderTest::kScreenHeight - 1), whole.At(0, 0), 0))
+            << "the bottom row was left out";
+        EXPECT_TRUE(TestSupport::Near(whole.At(160, 160), Bytes({0, 0, 1, 1}), 0))
+            << "a later draw is not over the fill";
+        EXPECT_TRUE(TestSupport::Near(whole.At(120, 120), whole.At(500, 500), 0))
+            << "an earlier draw shows through the fill";
+    }
+}
+
 TEST(GuiTexture, AMissingOrBrokenTextureIsReportedOnceByPathAndDrawsNothing) {
     RenderTest::FixtureRoot fixtures;
     struct Case {
