@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the renderer's tests: the render fixtures as the assets folder, a
-// log recorder, one painted frame of the shared headless session, and where
-// ink landed in it.
+// log recorder, the usual tolerance and background, one painted frame of the
+// shared headless session, and where ink landed in it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,10 @@ namespace RenderTest {
 
 constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
+
+// How far a channel may stray from the value a test expects of a pixel.
+constexpr int kTolerance = 2;
+const TestSupport::Rgba kBlack{0, 0, 0, 255};
 
 inline Platform::Session& Screen() { return TestSupport::HeadlessSession(kScreenWidth, kScreenHeight); }
 
