@@ -4,13 +4,11 @@
 // shared headless session, and where ink landed in it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Types.h"
 #include "support/TestSupport.h"
@@ -38,20 +36,7 @@ private:
     std::string previous_;
 };
 
-class LogRecorder {
-public:
-    LogRecorder() {
-        Platform::Log::SetSink([this](bool isError, const std::string& message) {
-            if (isError) errors.push_back(message);
-        });
-    }
-    ~LogRecorder() { Platform::Log::SetSink(nullptr); }
-    long ErrorsMentioning(const std::string& part) const {
-        return std::count_if(errors.begin(), errors.end(),
-                             [&](const std::string& e) { return e.find(part) != std::string::npos; });
-    }
-    std::vector<std::string> errors;
-};
+using TestSupport::LogRecorder;
 
 struct Frame {
     std::vector<uint8_t> pixels;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/core/Gui.h"
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -83,28 +82,6 @@ struct Probe : Platform::Behaviour {
                                                          {"Label", &Probe::Label},
                                                          {"NextScenes", &Probe::NextScenes}});
     }
-};
-
-// Collects log messages for one test instead of printing them.
-class LogCapture {
-public:
-    LogCapture() {
-        Platform::Log::SetSink(
-            [this](bool isError, const std::string& message) { (isError ? errors : notices).push_back(message); });
-    }
-    ~LogCapture() { Platform::Log::SetSink(nullptr); }
-    bool HasError(const std::string& part) const {
-        for (const std::string& error : errors)
-            if (error.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::string AllErrors() const {
-        std::string all;
-        for (const std::string& error : errors) all += error + "\n";
-        return all;
-    }
-    std::vector<std::string> errors;
-    std::vector<std::string> notices;
 };
 
 inline std::filesystem::path FixturesFolder() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
