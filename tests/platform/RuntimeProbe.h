@@ -2,6 +2,8 @@
 // A screen type for the runtime's tests: it has a field of every kind, records
 // each call the frame loop makes, paints a tinted rectangle and can ask for
 // scene changes.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "support/TestSupport.h"
 
 namespace RuntimeTest {
 
@@ -96,6 +99,20 @@ public:
 
 private:
     std::string previous_;
+};
+
+// The shared headless session with the scene fixtures as its assets and
+// "First Scene" loaded, before any frame: no probe call recorded yet.
+class FirstSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::Register();
+        ASSERT_TRUE(session.LoadScene("First Scene"));
+        Probe::Calls().clear();
+    }
+
+    FixtureAssets assets;
+    Platform::Session& session = TestSupport::HeadlessSession();
 };
 
 }  // namespace RuntimeTest

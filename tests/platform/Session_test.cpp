@@ -6,7 +6,6 @@
 #include "support/TestSupport.h"
 
 using namespace Platform;
-using RuntimeTest::FixtureAssets;
 using RuntimeTest::Probe;
 using TestSupport::LogRecorder;
 using TestSupport::Rgba;
@@ -19,20 +18,10 @@ const Rgba kBlack{0, 0, 0, 255};
 const Rgba kRed{255, 0, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
 
-// The shared headless session with the fixture scenes as its assets and
-// "First Scene" loaded.
-class SessionFrames : public ::testing::Test {
+// The first scene's frames, and its probe object.
+class SessionFrames : public RuntimeTest::FirstSceneTest {
 protected:
-    void SetUp() override {
-        Probe::Register();
-        ASSERT_TRUE(session.LoadScene("First Scene"));
-        Probe::Calls().clear();
-    }
-
     Probe& Object() { return static_cast<Probe&>(*session.FindObject("PROBE")); }
-
-    FixtureAssets assets;
-    Session& session = TestSupport::HeadlessSession();
 };
 
 }  // namespace
