@@ -119,8 +119,8 @@ Mesh GFX::CreateLineMesh() {
 Mesh GFX::CreateRotatorMesh() {
     // 75 dashes in each of 16 layers; layer i lengthens every dash by i
     // thousandths of a radian at each end and reaches i / 1600 of the ring's
-    // width beyond both radii, so that each layer holds the ones below it and
-    // the pile softens the dash's edge on all four sides.
+    // width beyond both radii, so that each layer holds the ones below it; the
+    // shader draws layer 0 alone and softens the dash's four sides itself.
     constexpr int kSteps = 2 * kRotatorDashes;
     constexpr float kLayerTurnStep = 0.001f, kLayerWidening = 0.01f;
     std::vector<Vec3> positions;

@@ -19,7 +19,6 @@ using Platform::Vec3;
 using Velko::GFX;
 
 using Platform::kTurnFloat;
-constexpr ColorF kBackground{0.06f, 0.07f, 0.11f, 1};
 
 // Top: a sun with its rings. Middle: three translucent discs overlapping.
 // Bottom: a turning star in a ring of fading dots.
@@ -54,13 +53,11 @@ Platform::Mesh CreateStarMesh() {
     std::vector<Vec3> positions{Vec3{}};
     std::vector<ColorF> colours{centreColour};
     std::vector<int> indices;
-    const int rimCount = 2 * kStarPoints;
+    const std::vector<Platform::Vec2> rim = StarRim(kStarPoints, 1, kStarInnerRadius);
+    const int rimCount = static_cast<int>(rim.size());
     for (int i = 0; i < rimCount; ++i) {
-        const bool tip = i % 2 == 0;
-        const float radius = tip ? 1.0f : kStarInnerRadius;
-        const float angle = static_cast<float>(i) * kTurnFloat / static_cast<float>(rimCount);
-        positions.push_back({radius * std::sin(angle), radius * std::cos(angle), 0});
-        colours.push_back(tip ? tipColour : notchColour);
+        positions.push_back({rim[i].x, rim[i].y, 0});
+        colours.push_back(i % 2 == 0 ? tipColour : notchColour);
         indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % rimCount});
     }
     Platform::Mesh mesh = Platform::Mesh::Create("GalleryStarMesh");
@@ -151,7 +148,7 @@ void DrawSlices() {
     const ColorF pieces[] = {{0.95f, 0.4f, 0.3f, 1}, {1, 0.8f, 0.3f, 1}, {0.45f, 0.6f, 1, 0.8f}};
     for (int i = 0; i < 3; ++i) {
         GFX::DrawCircleSliceFill(kPieCentre, pieces[i], cuts[i], cuts[i + 1], 0, 0.125f);
-        GFX::DrawCircleSlice(kPieCentre, kBackground, cuts[i], cuts[i + 1], 0, 0.125f);
+        GFX::DrawCircleSlice(kPieCentre, kGalleryBackground, cuts[i], cuts[i + 1], 0, 0.125f);
     }
 }
 
@@ -168,7 +165,7 @@ void GALLERY::OnGUI() {
     if (Platform::Gui::CurrentEvent().type != Platform::EventType::Repaint) return;
     if (!StarMesh) StarMesh = CreateStarMesh();
     const float seconds = static_cast<float>(Platform::Time::SinceStart());
-    GFX::ClearScreen(kBackground);
+    GFX::ClearScreen(kGalleryBackground);
     DrawRectangles();
     DrawSun();
     DrawTrio();
@@ -176,6 +173,17 @@ void GALLERY::OnGUI() {
     DrawStrokes();
     DrawSlices();
     DrawRotator(seconds);
+}
+
+std::vector<Platform::Vec2> StarRim(int points, float tipRadius, float notchRadius) {
+    std::vector<Platform::Vec2> rim;
+    const int rimCount = 2 * points;
+    for (int i = 0; i < rimCount; ++i) {
+        const float radius = i % 2 == 0 ? tipRadius : notchRadius;
+        const float angle = static_cast<float>(i) * kTurnFloat / static_cast<float>(rimCount);
+        rim.push_back({radius * std::sin(angle), radius * std::cos(angle)});
+    }
+    return rim;
 }
 
 void RegisterGalleryScreen() { Platform::ScreenTypes::Register<GALLERY>("GALLERY", {}); }

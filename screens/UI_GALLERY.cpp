@@ -10,6 +10,7 @@
 #include "platform/core/Angles.h"
 #include "platform/core/Gui.h"
 #include "platform/core/Screen.h"
+#include "screens/GALLERY.h"
 #include "screens/UI.h"
 
 namespace Calculator {
@@ -18,8 +19,6 @@ namespace {
 using Platform::ColorF;
 using Platform::RectF;
 
-using Platform::kPiFloat;
-constexpr ColorF kBackground{0.06f, 0.07f, 0.11f, 1};
 constexpr ColorF kPanel{0.93f, 0.94f, 0.96f, 1};
 constexpr ColorF kLightCaption{0.75f, 0.78f, 0.85f, 1};
 constexpr ColorF kDarkCaption{0.3f, 0.32f, 0.38f, 1};
@@ -103,12 +102,7 @@ Platform::Texture MakeMask(const std::function<bool(float x, float y)>& inside) 
 }
 
 Platform::Texture MakeStarMask() {
-    std::vector<Platform::Vec2> corners;
-    for (int i = 0; i < 2 * kStarPoints; ++i) {
-        const float radius = kShapeRadius * (i % 2 == 0 ? 1.0f : kStarInnerRadius);
-        const float angle = static_cast<float>(i) * kPiFloat / kStarPoints;
-        corners.push_back({radius * std::sin(angle), radius * std::cos(angle)});
-    }
+    const std::vector<Platform::Vec2> corners = StarRim(kStarPoints, kShapeRadius, kShapeRadius * kStarInnerRadius);
     return MakeMask([corners](float x, float y) { return InsidePolygon(corners, x, y); });
 }
 
@@ -132,7 +126,7 @@ void UI_GALLERY::OnGUI() {
     if (!StarMask) StarMask = MakeStarMask();
     if (!RoundMask) RoundMask = MakeRoundMask();
 
-    Velko::GFX::ClearScreen(kBackground);
+    Velko::GFX::ClearScreen(kGalleryBackground);
     Caption(kBigNumberArea.y, "UI.DrawBigNumber(" + std::to_string(kBigNumber) + ")", kLightCaption);
     UI::DrawBigNumber(kBigNumber, kBigNumberArea);
     Caption(kNumberArea.y, "UI.DrawNumber(" + std::to_string(kNumber) + ")", kLightCaption);

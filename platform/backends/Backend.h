@@ -1,5 +1,5 @@
 #pragma once
-// The one small interface between the platform core and a backend: a GL
+// The one small interface between the runtime and a backend: a GL
 // context, input, presenting the screen framebuffer, and an audio device.
 #include <functional>
 #include <memory>

@@ -10,7 +10,6 @@
 #include "GfxExpect.h"
 #include "GfxProbe.h"
 #include "GfxRender.h"
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "support/TestSupport.h"
 
@@ -36,13 +35,9 @@ inline void StartAfresh() {
 
 // The errors logged while `run` runs.
 inline std::vector<std::string> ErrorsLoggedBy(const std::function<void()>& run) {
-    std::vector<std::string> errors;
-    Platform::Log::SetSink([&](bool isError, const std::string& message) {
-        if (isError) errors.push_back(message);
-    });
+    TestSupport::LogRecorder log;
     run();
-    Platform::Log::SetSink(nullptr);
-    return errors;
+    return log.errors;
 }
 
 // The draws of one 540x960 frame of `paint` with an empty assets folder, and

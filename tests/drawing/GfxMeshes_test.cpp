@@ -90,10 +90,10 @@ TEST_P(LayeredOutline, IsClosedLoopsOfEvenChordsOnTheUnitCircleClockwiseFromTheT
     }
 }
 
-// The layered lines soften the edge with copies of it: one exact loop without
-// a normal, and loops that the shader moves along their normal (the radius) by
-// their spread, in whole sixteenths of the alias distance: -15 .. 15, with
-// spread 0 both outwards and inwards.
+// The outline meshes hold copies of the edge, the outermost two bounding the
+// band: one exact loop without a normal, and loops that the shader moves along
+// their normal (the radius) by their spread, in whole sixteenths of the alias
+// distance: -15 .. 15, with spread 0 both outwards and inwards.
 TEST_P(LayeredOutline, OneExactLoopAndOneLoopPerLayerEachSideSpreadAlongTheRadius) {
     const Velko::Mesh& mesh = Outline(GetParam());
     const std::vector<Vec3>& p = mesh.Vertices();

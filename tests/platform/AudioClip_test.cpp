@@ -6,6 +6,7 @@
 #include "AudioTestSupport.h"
 #include "platform/audio/ClipData.h"
 #include "platform/core/Resources.h"
+#include "support/TestSupport.h"
 
 using namespace Platform;
 
@@ -81,7 +82,7 @@ TEST_F(AudioFixtures, MissingOrBrokenFilesAreReportedWithPathAndReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resourcePath);
-        AudioTest::ErrorLog log;
+        TestSupport::LogRecorder log;
         AudioSource source;
         source.clip = AudioClip::Load(c.resourcePath);
         EXPECT_FALSE(source.clip);
@@ -116,7 +117,7 @@ TEST(AudioClipFromSamples, RejectsBadArgumentsNamingThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
-        AudioTest::ErrorLog log;
+        TestSupport::LogRecorder log;
         const AudioClip clip = AudioClip::FromSamples(c.samples, c.channels, c.sampleRate, "tone");
         EXPECT_FALSE(clip);
         ASSERT_EQ(log.errors.size(), 1u);

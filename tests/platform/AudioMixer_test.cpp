@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace Platform;
 using AudioTest::BinCentreHz;
@@ -192,7 +193,7 @@ TEST_F(AudioMixer, BadSpectrumArgumentsAreReportedAndGiveZeros) {
     const Case cases[] = {{100, 0, "count 100"}, {32, 0, "count 32"}, {16384, 0, "count 16384"}, {256, 2, "channel 2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
-        AudioTest::ErrorLog log;
+        TestSupport::LogRecorder log;
         std::vector<float> bins(static_cast<size_t>(c.count), -1.0f);
         AudioListener::GetSpectrumData(bins.data(), c.count, c.channel, FFTWindow::Rectangular);
         for (float bin : bins) ASSERT_EQ(bin, 0.0f);

@@ -1,29 +1,12 @@
 #pragma once
-// Helpers for the audio tests: reading what was logged, and synthesised clips.
+// Helpers for the audio tests: synthesised clips.
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "platform/audio/Mixer.h"
 #include "platform/core/Audio.h"
-#include "platform/core/Log.h"
 
 namespace AudioTest {
-
-// Collects the errors logged while it lives.
-class ErrorLog {
-public:
-    ErrorLog() {
-        Platform::Log::SetSink([this](bool isError, const std::string& message) {
-            if (isError) errors.push_back(message);
-        });
-    }
-    ~ErrorLog() { Platform::Log::SetSink(nullptr); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-
-    std::vector<std::string> errors;
-};
 
 constexpr double kTwoPi = 6.283185307179586;
 

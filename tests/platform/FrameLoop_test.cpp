@@ -10,22 +10,11 @@
 #include "support/TestSupport.h"
 
 using namespace Platform;
-using RuntimeTest::FixtureAssets;
 using RuntimeTest::Probe;
 
 namespace {
 
-class WallClockLoop : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Probe::Register();
-        ASSERT_TRUE(session.LoadScene("First Scene"));
-        Probe::Calls().clear();
-    }
-
-    FixtureAssets assets;
-    Session& session = TestSupport::HeadlessSession();
-};
+class WallClockLoop : public RuntimeTest::FirstSceneTest {};
 
 TEST_F(WallClockLoop, FramesLastSinceThePreviousOneWithStallsCapped) {
     FrameLoop loop(session, {});

@@ -17,15 +17,11 @@
 #include "platform/render/Renderer.h"
 
 using namespace Platform;
-using RenderTest::Bytes;
-using RenderTest::FindInk;
-using RenderTest::Paint;
+using namespace RenderTest;
 using TestSupport::Rgba;
 
 namespace {
 
-constexpr int kTolerance = 2;
-const Rgba kBlack{0, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 const long kScreenPixels = long(RenderTest::kScreenWidth) * RenderTest::kScreenHeight;
 

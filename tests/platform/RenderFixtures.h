@@ -1,16 +1,14 @@
 #pragma once
 // Shared by the renderer's tests: the render fixtures as the assets folder, a
-// log recorder, one painted frame of the shared headless session, and where
-// ink landed in it.
+// log recorder, the usual tolerance and background, one painted frame of the
+// shared headless session, and where ink landed in it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Types.h"
 #include "support/TestSupport.h"
@@ -19,6 +17,10 @@ namespace RenderTest {
 
 constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
+
+// How far a channel may stray from the value a test expects of a pixel.
+constexpr int kTolerance = 2;
+const TestSupport::Rgba kBlack{0, 0, 0, 255};
 
 inline Platform::Session& Screen() { return TestSupport::HeadlessSession(kScreenWidth, kScreenHeight); }
 
@@ -34,20 +36,7 @@ private:
     std::string previous_;
 };
 
-class LogRecorder {
-public:
-    LogRecorder() {
-        Platform::Log::SetSink([this](bool isError, const std::string& message) {
-            if (isError) errors.push_back(message);
-        });
-    }
-    ~LogRecorder() { Platform::Log::SetSink(nullptr); }
-    long ErrorsMentioning(const std::string& part) const {
-        return std::count_if(errors.begin(), errors.end(),
-                             [&](const std::string& e) { return e.find(part) != std::string::npos; });
-    }
-    std::vector<std::string> errors;
-};
+using TestSupport::LogRecorder;
 
 struct Frame {
     std::vector<uint8_t> pixels;

@@ -18,15 +18,10 @@
 #include "platform/render/GL.h"
 
 using namespace Platform;
-using RenderTest::Bytes;
-using RenderTest::FindInk;
-using RenderTest::Paint;
+using namespace RenderTest;
 using TestSupport::Rgba;
 
 namespace {
-
-constexpr int kTolerance = 2;
-const Rgba kBlack{0, 0, 0, 255};
 
 Texture SolidTexture(ColorF colour) {
     RenderTest::Screen();

@@ -2,16 +2,18 @@
 // A screen type for the runtime's tests: it has a field of every kind, records
 // each call the frame loop makes, paints a tinted rectangle and can ask for
 // scene changes.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Gui.h"
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "support/TestSupport.h"
 
 namespace RuntimeTest {
 
@@ -85,28 +87,6 @@ struct Probe : Platform::Behaviour {
     }
 };
 
-// Collects log messages for one test instead of printing them.
-class LogCapture {
-public:
-    LogCapture() {
-        Platform::Log::SetSink(
-            [this](bool isError, const std::string& message) { (isError ? errors : notices).push_back(message); });
-    }
-    ~LogCapture() { Platform::Log::SetSink(nullptr); }
-    bool HasError(const std::string& part) const {
-        for (const std::string& error : errors)
-            if (error.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::string AllErrors() const {
-        std::string all;
-        for (const std::string& error : errors) all += error + "\n";
-        return all;
-    }
-    std::vector<std::string> errors;
-    std::vector<std::string> notices;
-};
-
 inline std::filesystem::path FixturesFolder() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
 // Makes the runtime's scene fixtures the assets folder for one test.
@@ -119,6 +99,20 @@ public:
 
 private:
     std::string previous_;
+};
+
+// The shared headless session with the scene fixtures as its assets and
+// "First Scene" loaded, before any frame: no probe call recorded yet.
+class FirstSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::Register();
+        ASSERT_TRUE(session.LoadScene("First Scene"));
+        Probe::Calls().clear();
+    }
+
+    FixtureAssets assets;
+    Platform::Session& session = TestSupport::HeadlessSession();
 };
 
 }  // namespace RuntimeTest

@@ -11,8 +11,8 @@
 #include "support/TestSupport.h"
 
 using namespace Platform;
-using RuntimeTest::LogCapture;
 using RuntimeTest::Probe;
+using TestSupport::LogRecorder;
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string ProbeScene(const std::string& body) {
 }  // namespace
 
 TEST_F(SceneFiles, ReadsEveryFieldKindAndTheAudioBlock) {
-    LogCapture log;
+    LogRecorder log;
     std::vector<std::string> errors;
     const std::string file = Write(ProbeScene(R"(
         "fields": {"Speed": 1.5, "Count": 4.0, "Enabled": true, "Offset": [1, -2], "Position": [3, 4, 5],
@@ -140,7 +140,7 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectTheFieldAndWhatWasExpected) {
         {ProbeScene(R"("fields": {"Picture": "UI/Texture/AlphaGreen\u0000Texture"})"),
          probe + "field 'Picture': (Texture) could not load texture 'UI/Texture/AlphaGreen\\x00Texture'"},
     };
-    LogCapture log;
+    LogRecorder log;
     for (const Case& c : cases) {
         std::vector<std::string> errors;
         const std::string file = Write(c.text);
@@ -156,7 +156,7 @@ TEST_F(SceneFiles, AnErrorQuotesOnlyTheStartOfAHugeValue) {
     for (int i = 0; i < 200000; ++i) huge += std::to_string(i) + ",";
     huge += "0]";
     std::vector<std::string> errors;
-    LogCapture log;
+    LogRecorder log;
     EXPECT_FALSE(LoadSceneFile(Write(ProbeScene(R"("fields": {"Label": )" + huge + "}")), errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("expected a string, got [0,1,2,3,"), std::string::npos) << errors[0];
@@ -172,7 +172,7 @@ TEST_F(SceneFiles, ALongArrayOfObjectsIsRefusedByItsLengthAndProblemsAreReported
     while (empties.size() < kMaxSceneFileBytes - 16) empties += ",{}";
     const std::size_t count = (empties.size() - std::string(R"({"name": "Test Scene", "objects": [)").size() + 1) / 3;
     empties += "]}";
-    LogCapture log;
+    LogRecorder log;
     std::vector<std::string> errors;
     const std::string file = Write(empties);
     EXPECT_FALSE(LoadSceneFile(file, errors));
@@ -210,7 +210,7 @@ TEST(SceneListText, ASceneNameListedTwiceIsAnErrorNamingTheEntry) {
 
 TEST_F(SceneFiles, EveryProblemOfAFileIsReported) {
     std::vector<std::string> errors;
-    LogCapture log;
+    LogRecorder log;
     EXPECT_FALSE(
         LoadSceneFile(Write(ProbeScene(R"("fields": {"Speed": "x", "Count": "y", "Label": "fine"})")), errors));
     ASSERT_EQ(errors.size(), 2u);

@@ -6,9 +6,8 @@
 #include "support/TestSupport.h"
 
 using namespace Platform;
-using RuntimeTest::FixtureAssets;
-using RuntimeTest::LogCapture;
 using RuntimeTest::Probe;
+using TestSupport::LogRecorder;
 using TestSupport::Rgba;
 
 namespace {
@@ -19,20 +18,10 @@ const Rgba kBlack{0, 0, 0, 255};
 const Rgba kRed{255, 0, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
 
-// The shared headless session with the fixture scenes as its assets and
-// "First Scene" loaded.
-class SessionFrames : public ::testing::Test {
+// The first scene's frames, and its probe object.
+class SessionFrames : public RuntimeTest::FirstSceneTest {
 protected:
-    void SetUp() override {
-        Probe::Register();
-        ASSERT_TRUE(session.LoadScene("First Scene"));
-        Probe::Calls().clear();
-    }
-
     Probe& Object() { return static_cast<Probe&>(*session.FindObject("PROBE")); }
-
-    FixtureAssets assets;
-    Session& session = TestSupport::HeadlessSession();
 };
 
 }  // namespace
@@ -114,7 +103,7 @@ TEST_F(SessionFrames, BadSceneRequestsAreReportedAndTheSceneStays) {
     for (const Case& c : cases) {
         ASSERT_TRUE(session.LoadScene("First Scene"));
         session.Step(kFrameTime);  // A has started
-        LogCapture log;
+        LogRecorder log;
         Object().NextScenes = c.requests;
         session.Step(kFrameTime);
         EXPECT_EQ(session.SceneName(), c.expectedScene) << c.requests;
@@ -130,7 +119,7 @@ TEST_F(SessionFrames, BadSceneRequestsAreReportedAndTheSceneStays) {
 }
 
 TEST_F(SessionFrames, AnUnknownSceneAskedForEveryFrameIsReportedOnce) {
-    LogCapture log;
+    LogRecorder log;
     Object().NextScenes = "No Such Scene";
     for (int frame = 0; frame < 5; ++frame) session.Step(kFrameTime);
     EXPECT_EQ(session.SceneName(), "First Scene");
@@ -147,7 +136,7 @@ TEST_F(SessionFrames, AnUnknownSceneAskedForEveryFrameIsReportedOnce) {
 // the picture is an error screen naming the file rather than the old scene.
 TEST_F(SessionFrames, FailedSceneChangeIsReportedOnceAndShowsTheErrorScreen) {
     session.Step(kFrameTime);
-    LogCapture log;
+    LogRecorder log;
     Object().NextScenes = "Broken Scene";
     for (int frame = 0; frame < 5; ++frame) session.Step(kFrameTime);
     Capture::SetEnabled(true);
@@ -179,7 +168,7 @@ TEST_F(SessionFrames, FailedSceneChangeIsReportedOnceAndShowsTheErrorScreen) {
 // What a session leaves in the scene changes (a request not yet taken, the
 // active name, a name refused) is gone after the reset a new session starts with.
 TEST_F(SessionFrames, SceneChangesResetForgetsTheRequestTheActiveSceneAndTheRefusals) {
-    LogCapture log;
+    LogRecorder log;
     for (int ask = 0; ask < 2; ++ask) SceneManager::LoadScene("No Such Scene");
     EXPECT_EQ(log.errors.size(), 1u) << log.AllErrors();
     SceneManager::LoadScene("Second Scene");

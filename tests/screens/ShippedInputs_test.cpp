@@ -10,7 +10,6 @@
 
 #include "screens/Registration.h"
 #include "platform/core/Audio.h"
-#include "platform/core/Log.h"
 #include "platform/core/Material.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneRegistry.h"
@@ -24,17 +23,6 @@ using namespace Platform;
 namespace {
 
 namespace fs = std::filesystem;
-
-class ErrorLog {
-public:
-    ErrorLog() {
-        Log::SetSink([this](bool isError, const std::string& message) {
-            if (isError) errors += message + "\n";
-        });
-    }
-    ~ErrorLog() { Log::SetSink(nullptr); }
-    std::string errors;
-};
 
 // The resource path of each file under the assets folder with `extension`.
 std::vector<std::string> ShippedResources(const std::string& extension) {
@@ -52,7 +40,7 @@ std::vector<std::string> ShippedResources(const std::string& extension) {
 TEST(ShippedInputs, EveryShippedInputLoadsWithoutAnError) {
     TestSupport::HeadlessSession();
     Calculator::RegisterScreenTypes();
-    ErrorLog log;
+    TestSupport::LogRecorder log;
 
     std::string error;
     const auto scenes = SceneList::Read(error);
@@ -86,5 +74,5 @@ TEST(ShippedInputs, EveryShippedInputLoadsWithoutAnError) {
         EXPECT_FALSE(events->empty()) << entry.path();
     }
     EXPECT_GT(scripts, 0) << "no event script in " << docs;
-    EXPECT_EQ(log.errors, "");
+    EXPECT_EQ(log.AllErrors(), "");
 }

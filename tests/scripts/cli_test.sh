@@ -5,9 +5,8 @@
 set -uo pipefail
 app=$1
 assets=$2
-work=$(mktemp -d /tmp/cli_test.XXXXXX)
-echo "cli test files in $work"
-failures=0
+source "$(dirname "$0")/script_test.bash"
+start_work cli_test
 
 # expect_run NAME EXPECTED_EXIT EXPECTED_TEXT ARGS...: runs the app, checks its exit code and output.
 expect_run() {
@@ -16,9 +15,7 @@ expect_run() {
   "$@" >"$work/$name.out" 2>&1
   local exit_code=$?
   if [ "$exit_code" -ne "$expected_exit" ] || ! grep -qF -- "$expected_text" "$work/$name.out"; then
-    echo "FAIL $name: exit $exit_code (wanted $expected_exit), output lacks '$expected_text':"
-    cat "$work/$name.out"
-    failures=$((failures + 1))
+    fail "$name: exit $exit_code (wanted $expected_exit), output lacks '$expected_text':" "$work/$name.out"
   else
     echo "ok   $name"
   fi
@@ -51,12 +48,10 @@ expect_run no_display_advice 1 "$app --headless --seconds 3 --screenshot shot.pn
 expect_run headless_outputs 0 "screenshot written to $work/shot.png" "$app" --headless --assets "$assets" \
   --scene "Game Scene" --size 540x960 --seconds 0.25 --screenshot "$work/shot.png" --capture "$work/frame.json"
 if [ "$(identify -format '%wx%h' "$work/shot.png" 2>/dev/null)" != "540x960" ]; then
-  echo "FAIL headless_outputs: $work/shot.png is not a 540x960 picture"
-  failures=$((failures + 1))
+  fail "headless_outputs: $work/shot.png is not a 540x960 picture"
 fi
 if ! grep -q '"kind"' "$work/frame.json"; then
-  echo "FAIL headless_outputs: $work/frame.json records no draws"
-  failures=$((failures + 1))
+  fail "headless_outputs: $work/frame.json records no draws"
 fi
 
 expect_run seconds_out_of_range 2 "--seconds: expected a positive number up to 86400, got '1e300'" \
@@ -94,13 +89,10 @@ expect_fault() {
   local rss
   rss=$(tail -1 "$work/$name.rss")
   if [ "$rss" -gt "$max_rss_kb" ]; then
-    echo "FAIL $name: peak RSS $rss KB, over $max_rss_kb KB"
-    failures=$((failures + 1))
+    fail "$name: peak RSS $rss KB, over $max_rss_kb KB"
   fi
   if grep -qE "written to|X Error" "$work/$name.out" && [ "$expected_exit" -ne 0 ]; then
-    echo "FAIL $name: a failed run reports an output written, or a raw library error:"
-    cat "$work/$name.out"
-    failures=$((failures + 1))
+    fail "$name: a failed run reports an output written, or a raw library error:" "$work/$name.out"
   fi
 }
 # expect_files NAME DIR FILE...: DIR holds exactly FILE... (no temporary file left).
@@ -111,8 +103,7 @@ expect_files() {
   found=$(ls -A "$dir" | sort | tr '\n' ' ')
   wanted=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
   if [ "$found" != "$wanted" ]; then
-    echo "FAIL $name: $dir holds '$found', wanted '$wanted'"
-    failures=$((failures + 1))
+    fail "$name: $dir holds '$found', wanted '$wanted'"
   fi
 }
 run=("$app" --headless --assets "$assets" --scene "Game Scene" --size 90x160 --seconds 0.1)
@@ -134,8 +125,8 @@ expect_fault screenshot_disk_fills 1 "--screenshot: cannot write '$outputs/shot.
   bash -c 'ulimit -f 2; trap "" XFSZ; exec "$@"' limited "${run[@]}" --size 540x960 --screenshot "$outputs/shot.png"
 expect_fault capture_into_missing_folder 1 "--capture: cannot write '$outputs/none/frame.json': no such file or directory" \
   "${run[@]}" --capture "$outputs/none/frame.json"
-cmp -s "$outputs/shot.png" "$work/good_shot.png" || { echo "FAIL: a failed write changed shot.png"; failures=$((failures + 1)); }
-cmp -s "$outputs/frame.json" "$work/good_frame.json" || { echo "FAIL: frame.json changed"; failures=$((failures + 1)); }
+cmp -s "$outputs/shot.png" "$work/good_shot.png" || fail "a failed write changed shot.png"
+cmp -s "$outputs/frame.json" "$work/good_frame.json" || fail "frame.json changed"
 expect_files outputs_left "$outputs" full.png shot.png frame.json
 
 # Events from another program: a pipe, standard input and a FIFO fed by a
@@ -152,7 +143,7 @@ expect_fault bad_line_on_stdin 2 "--events: standard input:2: expected 'TIME dow
 expect_fault events_stream_over_cap 2 "--events: /dev/fd/" \
   "${run[@]}" --events <(head -c 20000000 /dev/zero | tr '\0' '#')
 grep -q "the input has more than the 4194304 bytes allowed" "$work/events_stream_over_cap.out" ||
-  { echo "FAIL events_stream_over_cap: the message lacks the cap"; failures=$((failures + 1)); }
+  fail "events_stream_over_cap: the message lacks the cap"
 
 # Assets with one file replaced: the real ones linked, the fault written here.
 # faulty_assets DIR FILE TEXT: DIR/FILE is TEXT, every other asset a link.
@@ -209,6 +200,6 @@ faulty_assets "$work/long_name" Scenes/Intro.json "$huge"
 expect_fault long_texture_name 1 "(looked for " \
   "$app" --headless --assets "$work/long_name" --scene "Intro Scene" --size 90x160 --seconds 0.1
 longest=$(awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }' "$work/long_texture_name.out")
-[ "$longest" -lt 1000 ] || { echo "FAIL long_texture_name: a $longest-character line"; failures=$((failures + 1)); }
+[ "$longest" -lt 1000 ] || fail "long_texture_name: a $longest-character line"
 
-[ "$failures" -eq 0 ] && echo PASS || { echo "$failures failed"; exit 1; }
+finish

@@ -9,12 +9,9 @@ app=$1
 assets=$2
 screen_size=1080x1920
 window_seconds=30
-work=$(mktemp -d /tmp/clipboard_test.XXXXXX)
-echo "clipboard test files in $work"
-
-for tool in xvfb-run xdotool xclip python3; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+source "$(dirname "$0")/script_test.bash"
+start_work clipboard_test
+require_tools xvfb-run xdotool xclip python3
 
 common=(--scene "Game Scene" --size $screen_size --assets "$assets")
 "$app" --headless "${common[@]}" --seconds 0.1 --capture "$work/frame.json" 2>"$work/headless.log"
@@ -73,15 +70,13 @@ wait \$app_pid
 INNER
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/in_display.sh"
 
-failures=0
 expect_text() {  # FILE EXPECTED WHAT
   local got
   got=$(cat "$1")
   if [ "$got" = "$2" ]; then
     echo "ok   $3: '$got'"
   else
-    echo "FAIL $3: the clipboard holds '$got', not '$2'"
-    failures=$((failures + 1))
+    fail "$3: the clipboard holds '$got', not '$2'"
   fi
 }
 expect_text "$work/after_ctrl_c.txt" 42 "Ctrl+C copies the display"

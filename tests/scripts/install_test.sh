@@ -9,13 +9,8 @@ app=$1
 assets=$2
 build=$(cd "$(dirname "$app")/.." && pwd)
 package=pulse-calculator
-work=$(mktemp -d /tmp/install_test.XXXXXX)
-echo "install test files in $work"
-failures=0
-fail() {
-  echo "FAIL $1"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_test.bash"
+start_work install_test
 # Far below what a changed key or missing texture makes, above file noise.
 max_rmse=0.005
 
@@ -99,6 +94,5 @@ else
 fi
 
 # Two installed copies and a package are large: kept only when something failed.
-[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
-rm -rf "$work"
-echo PASS
+[ "$failures" -ne 0 ] || rm -rf "$work"
+finish

@@ -10,11 +10,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root" || exit 1
-failures=0
-fail() {
-  echo "FAIL $1"
-  failures=$((failures + 1))
-}
+source "$root/tests/scripts/script_test.bash"
 
 # A file's folder: the first part of its path, the first two under platform/.
 folder_of() {

@@ -6,12 +6,9 @@
 set -uo pipefail
 app=$1
 assets=$2
-work=$(mktemp -d /tmp/lost_window_test.XXXXXX)
-echo "lost window test files in $work"
-failures=0
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+source "$(dirname "$0")/script_test.bash"
+start_work lost_window_test
+require_tools Xvfb xdotool
 
 xvfb_pid=
 # Starts a virtual display of its own (a free number, as Xvfb picks it).
@@ -40,9 +37,7 @@ lose() {
   wait "$xvfb_pid" 2>/dev/null
   if [ -z "$window" ] || [ "$exit_code" -ne 1 ] || ! grep -qF -- "error: $expected_text" "$work/$name.out" ||
     grep -q "X Error\|XIO" "$work/$name.out"; then
-    echo "FAIL $name: exit $exit_code (wanted 1), output lacks 'error: $expected_text' or has Xlib's text:"
-    cat "$work/$name.out"
-    failures=$((failures + 1))
+    fail "$name: exit $exit_code (wanted 1), output lacks 'error: $expected_text' or has Xlib's text:" "$work/$name.out"
   else
     echo "ok   $name"
   fi
@@ -53,4 +48,4 @@ stop_display() { kill "$xvfb_pid"; }
 lose window_destroyed "the window was closed or destroyed from outside the app" destroy_window
 lose display_gone "the connection to the display was lost" stop_display
 
-[ "$failures" -eq 0 ] && echo PASS || { echo "$failures failed"; exit 1; }
+finish

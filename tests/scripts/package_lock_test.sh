@@ -7,14 +7,8 @@
 # Usage: package_lock_test.sh [CALCULATOR_EXE ASSETS_DIR]   (both unused)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d /tmp/package_lock_test.XXXXXX)
-echo "package lock test files in $work"
-failures=0
-fail() {
-  echo "FAIL $1"
-  [ -f "$2" ] && sed 's/^/    /' "$2"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_test.bash"
+start_work package_lock_test
 
 mkdir -p "$work/lists"
 installed=$(dpkg-query -W -f='${Package}\n' bash)
@@ -101,4 +95,4 @@ else
   echo "ok   unknown_list"
 fi
 
-[ "$failures" -eq 0 ] && echo PASS || { echo "$failures failed"; exit 1; }
+finish

@@ -15,12 +15,9 @@ canvas_height=1500
 max_rmse_pressed=0.04
 # The window run's own time limit, a safety net should Escape go unnoticed.
 window_seconds=30
-work=$(mktemp -d /tmp/window_test.XXXXXX)
-echo "window test files in $work"
-
-for tool in xvfb-run xdotool import compare convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+source "$(dirname "$0")/script_test.bash"
+start_work window_test
+require_tools xvfb-run xdotool import compare convert
 
 # Centre of a key's tile in screen pixels: "X Y".
 key_centre() {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/FrameState.h"
+#include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 
 namespace TestSupport {
@@ -46,6 +47,24 @@ long CountNear(const std::vector<uint8_t>& pixels, Rgba expected, int tolerance)
     for (std::size_t at = 0; at + 3 < pixels.size(); at += 4)
         count += Near({pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]}, expected, tolerance);
     return count;
+}
+
+LogRecorder::LogRecorder() {
+    Platform::Log::SetSink(
+        [this](bool isError, const std::string& message) { (isError ? errors : notices).push_back(message); });
+}
+
+LogRecorder::~LogRecorder() { Platform::Log::SetSink(nullptr); }
+
+long LogRecorder::ErrorsMentioning(const std::string& part) const {
+    return std::count_if(errors.begin(), errors.end(),
+                         [&](const std::string& error) { return error.find(part) != std::string::npos; });
+}
+
+std::string LogRecorder::AllErrors() const {
+    std::string all;
+    for (const std::string& error : errors) all += error + "\n";
+    return all;
 }
 
 Rgba Bytes(Platform::ColorF colour) {

@@ -1,5 +1,6 @@
 #pragma once
-// Shared fixtures: a headless session per test binary and pixel helpers.
+// Shared fixtures: a headless session per test binary, a log recorder and
+// pixel helpers.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,23 @@
 #include "platform/runtime/Session.h"
 
 namespace TestSupport {
+
+// Collects what is logged while it lives instead of printing it.
+class LogRecorder {
+public:
+    LogRecorder();
+    ~LogRecorder();
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+
+    long ErrorsMentioning(const std::string& part) const;
+    bool HasError(const std::string& part) const { return ErrorsMentioning(part) > 0; }
+    // Every error, a line each: "" when none was logged.
+    std::string AllErrors() const;
+
+    std::vector<std::string> errors;
+    std::vector<std::string> notices;
+};
 
 // One headless session of the given size for the whole test binary; asking
 // for another size recreates it. Either way the screen size is set to it.
