@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "AudioTestSupport.h"
 #include "platform/core/Capture.h"
 #include "platform/core/Material.h"
 #include "platform/core/Resources.h"
@@ -46,13 +45,13 @@ TEST(ShaderWarmup, WarmsEveryShaderOfTheAppOnceSoThatFirstUsesBuildNone) {
                              "Gfx/Shader/CircleShader", "UI/Shader/MaskShader"})
         EXPECT_NE(std::find(paths.begin(), paths.end(), used), paths.end()) << used << " is not warmed";
 
-    AudioTest::ErrorLog log;
+    TestSupport::LogRecorder log;
     ShaderWarmup warmup(paths);
     int warmed = 0;
     while (warmup.WarmNext()) ++warmed;
     EXPECT_EQ(warmed, static_cast<int>(paths.size()));
     EXPECT_TRUE(warmup.Done());
-    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_TRUE(log.errors.empty()) << log.AllErrors();
     for (const std::string& path : paths) {
         EXPECT_TRUE(Shader::Find(path)) << path;
         EXPECT_EQ(Stats::ShaderLoads(path), 1) << path << ": built again at its first use";

@@ -64,8 +64,24 @@ constexpr int kLostWindowExitCode = 1;
     std::_Exit(kLostWindowExitCode);
 }
 
-int OnXError(Display*, XErrorEvent* event) {
-    if (event->error_code == BadDrawable || event->error_code == BadWindow)
+// The GL extension reports a destroyed window with codes of its own, offset by
+// the extension's first error number on this display.
+constexpr int kGlxBadDrawable = 2;
+constexpr int kGlxBadCurrentWindow = 5;
+constexpr int kGlxBadCurrentDrawable = 11;
+constexpr int kGlxBadWindow = 12;
+
+bool IsGlxDrawableError(Display* display, int errorCode) {
+    int opcode = 0, firstEvent = 0, firstError = 0;
+    if (!XQueryExtension(display, "GLX", &opcode, &firstEvent, &firstError)) return false;
+    const int code = errorCode - firstError;
+    return code == kGlxBadDrawable || code == kGlxBadCurrentWindow || code == kGlxBadCurrentDrawable ||
+           code == kGlxBadWindow;
+}
+
+int OnXError(Display* display, XErrorEvent* event) {
+    if (event->error_code == BadDrawable || event->error_code == BadWindow ||
+        IsGlxDrawableError(display, event->error_code))
         EndWithLostWindow("the window was closed or destroyed from outside the app");
     EndWithLostWindow("the display refused a request (X error " + std::to_string(event->error_code) + ", request " +
                       std::to_string(event->request_code) + ")");
