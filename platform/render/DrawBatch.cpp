@@ -42,6 +42,7 @@ struct Waiting {
     Block records{};
     std::size_t recordsUsed = 0;
     Appended<ImmediateVertex> vertices;
+    Appended<Vec3> positions;  // instead of vertices when the key is positionsOnly
     Appended<float> recordNumbers;
     Appended<uint32_t> indices;
     std::vector<PixelBox> boxes;
@@ -54,6 +55,7 @@ struct Waiting {
         draws = 0;
         recordsUsed = 0;
         vertices.clear();
+        positions.clear();
         recordNumbers.clear();
         indices.clear();
         boxes.clear();
@@ -64,6 +66,7 @@ struct Waiting {
 // The buffers of streamed batches and the records' uniform block.
 struct BatchBuffers : GpuResident {
     GLuint vertexArray = 0;
+    GLuint positionVertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLuint recordNumberBuffer = 0;
@@ -71,7 +74,7 @@ struct BatchBuffers : GpuResident {
     int generation = -1;
 
     void ForgetGpuObjects() override {
-        vertexArray = vertexBuffer = indexBuffer = recordNumberBuffer = recordBuffer = 0;
+        vertexArray = positionVertexArray = vertexBuffer = indexBuffer = recordNumberBuffer = recordBuffer = 0;
     }
     // Made again at the next batch.
     bool RemakeGpuObjects(std::string&) override { return true; }
@@ -100,6 +103,8 @@ void EnsureBuffers() {
     batching.buffers.recordBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     batching.buffers.vertexArray = MakeImmediateVertexArray(batching.buffers.vertexBuffer, batching.buffers.indexBuffer,
                                                             batching.buffers.recordNumberBuffer);
+    batching.buffers.positionVertexArray = MakePositionVertexArray(
+        batching.buffers.vertexBuffer, batching.buffers.indexBuffer, batching.buffers.recordNumberBuffer);
 }
 
 // A WebGL draw fails when a block's buffer is smaller than the block: the
@@ -146,11 +151,15 @@ void Send(Waiting& batch) {
     else
         SendBlock(batch.records.data(), batch.recordsUsed);
     if (key.streamed) {
-        Gpu::BindVertexArray(batching.buffers.vertexArray);
+        Gpu::BindVertexArray(key.positionsOnly ? batching.buffers.positionVertexArray : batching.buffers.vertexArray);
         Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
                           batch.recordNumbers.data(), GL_STREAM_DRAW);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.vertices.Bytes(), batch.vertices.data(),
-                          GL_STREAM_DRAW);
+        if (key.positionsOnly)
+            Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.positions.Bytes(),
+                              batch.positions.data(), GL_STREAM_DRAW);
+        else
+            Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.vertices.Bytes(),
+                              batch.vertices.data(), GL_STREAM_DRAW);
         Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, batching.buffers.indexBuffer, batch.indices.Bytes(),
                           batch.indices.data(), GL_STREAM_DRAW);
         Gpu::DrawElements(key.mode, static_cast<int>(batch.indices.size()));
@@ -328,7 +337,7 @@ bool VertexBoundsOf(const Vec3* points, int count, const float* matrix, const Ma
 
 bool operator==(const Key& a, const Key& b) {
     if (a.program != b.program || a.vertexArray != b.vertexArray || a.mode != b.mode || a.indexCount != b.indexCount ||
-        a.streamed != b.streamed || a.state != b.state || a.framebuffer != b.framebuffer || a.width != b.width ||
+        a.streamed != b.streamed || a.positionsOnly != b.positionsOnly || a.state != b.state || a.framebuffer != b.framebuffer || a.width != b.width ||
         a.height != b.height || a.textureCount != b.textureCount)
         return false;
     for (int unit = 0; unit < a.textureCount; ++unit)
@@ -356,6 +365,7 @@ void AttachBatchRecords(Shader::Impl& shader) {
     batched.screenSize = offsetOf("ScreenSize");
     batched.detailStep = offsetOf("DetailStep");
     batched.detailTurn = offsetOf("DetailTurn");
+    batched.immediateColor = offsetOf("ImmediateColor");
 }
 
 bool JoinsLast(const Key& key, int recordFloats, bool joinable) {
@@ -371,8 +381,13 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     Waiting& batch = Add(key, record, joinable, bounds);
     const float number = static_cast<float>(batch.draws - 1);
     const auto count = static_cast<std::size_t>(streamed.count);
-    const auto first = static_cast<uint32_t>(batch.vertices.size());
-    streamed.geometry.Expand(streamed.count, batch.vertices.Extend(count));
+    const auto first = static_cast<uint32_t>(key.positionsOnly ? batch.positions.size() : batch.vertices.size());
+    if (key.positionsOnly) {
+        const Vec3* from = streamed.geometry.positions + streamed.first;
+        std::copy(from, from + count, batch.positions.Extend(count));
+    } else {
+        streamed.geometry.Expand(streamed.first, streamed.count, batch.vertices.Extend(count));
+    }
     float* numbers = batch.recordNumbers.Extend(count);
     std::fill(numbers, numbers + count, number);
     const std::size_t indexCount = streamed.quads ? count / 4 * kQuadTriangleCorners.size() : count;
@@ -446,6 +461,10 @@ GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuf
 
 GLuint MakeImmediateVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
     return MakeVertexArrayOf(kImmediateAttributes, sizeof(ImmediateVertex), vertexBuffer, indexBuffer, recordBuffer);
+}
+
+GLuint MakePositionVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
+    return MakeVertexArrayOf(kPositionAttributes, sizeof(Vec3), vertexBuffer, indexBuffer, recordBuffer);
 }
 
 }  // namespace DrawBatch

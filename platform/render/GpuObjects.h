@@ -76,6 +76,11 @@ inline constexpr VertexAttribute kImmediateAttributes[] = {
     {2, "aTexCoord", 2, offsetof(ImmediateVertex, uv)},
     {3, "aColor", 4, offsetof(ImmediateVertex, color)},
 };
+// The same positions alone, 12 bytes a vertex, for shaders that read no other
+// vertex input and take an immediate draw's colour whole (ImmediateColor).
+inline constexpr VertexAttribute kPositionAttributes[] = {
+    {0, "aPosition", 3, 0},
+};
 
 // Immediate geometry as the immediate mode keeps it: the positions, and the
 // texture coordinate and colour of each run of vertices that share them
@@ -92,13 +97,15 @@ struct ImmediateGeometry {
     const ImmediateRun* runs;
     int runCount;
 
-    // The first `count` vertices whole, into `out`.
-    void Expand(int count, ImmediateVertex* out) const {
+    // The `count` vertices from vertex `first` whole, into `out`.
+    void Expand(int first, int count, ImmediateVertex* out) const {
+        const int last = first + count;
         for (int run = 0; run < runCount; ++run) {
-            const int end = run + 1 < runCount ? std::min(runs[run + 1].first, count) : count;
+            const int begin = std::max(runs[run].first, first);
+            const int end = run + 1 < runCount ? std::min(runs[run + 1].first, last) : last;
             const Vec2 uv = runs[run].uv;
             const ColorF color = runs[run].color;
-            for (int vertex = runs[run].first; vertex < end; ++vertex) *out++ = {positions[vertex], uv, color};
+            for (int vertex = begin; vertex < end; ++vertex) *out++ = {positions[vertex], uv, color};
         }
     }
 };
@@ -171,6 +178,7 @@ struct Shader::Impl : GpuResident {
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;
     GLint screenSize = -1;
+    GLint immediateColor = -1;
     // Where a property's value goes: the uniform of its name, and that
     // uniform's GLSL type.
     struct Uniform {
@@ -203,6 +211,7 @@ struct Shader::Impl : GpuResident {
         int screenSize = -1;
         int detailStep = -1;
         int detailTurn = -1;
+        int immediateColor = -1;
         // Sampler uniforms of the instanced program, by PropertyId (-1: none).
         std::vector<GLint> samplerByProperty;
         // The plain program's uniform of each record value: a GL draw that
