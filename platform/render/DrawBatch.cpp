@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/GpuCommands.h"
 
@@ -42,7 +43,7 @@ struct Waiting {
     Block records{};
     std::size_t recordsUsed = 0;
     Appended<ImmediateVertex> vertices;
-    Appended<Vec3> positions;  // instead of vertices when the key is positionsOnly
+    Appended<PositionRecordVertex> positions;  // instead of vertices when the key is positionsOnly
     Appended<float> recordNumbers;
     Appended<uint32_t> indices;
     std::vector<PixelBox> boxes;
@@ -103,8 +104,8 @@ void EnsureBuffers() {
     batching.buffers.recordBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     batching.buffers.vertexArray = MakeImmediateVertexArray(batching.buffers.vertexBuffer, batching.buffers.indexBuffer,
                                                             batching.buffers.recordNumberBuffer);
-    batching.buffers.positionVertexArray = MakePositionVertexArray(
-        batching.buffers.vertexBuffer, batching.buffers.indexBuffer, batching.buffers.recordNumberBuffer);
+    batching.buffers.positionVertexArray =
+        MakePositionVertexArray(batching.buffers.vertexBuffer, batching.buffers.indexBuffer);
 }
 
 // A WebGL draw fails when a block's buffer is smaller than the block: the
@@ -152,14 +153,15 @@ void Send(Waiting& batch) {
         SendBlock(batch.records.data(), batch.recordsUsed);
     if (key.streamed) {
         Gpu::BindVertexArray(key.positionsOnly ? batching.buffers.positionVertexArray : batching.buffers.vertexArray);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
-                          batch.recordNumbers.data(), GL_STREAM_DRAW);
-        if (key.positionsOnly)
+        if (key.positionsOnly) {
             Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.positions.Bytes(),
                               batch.positions.data(), GL_STREAM_DRAW);
-        else
+        } else {
+            Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
+                              batch.recordNumbers.data(), GL_STREAM_DRAW);
             Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.vertices.Bytes(),
                               batch.vertices.data(), GL_STREAM_DRAW);
+        }
         Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, batching.buffers.indexBuffer, batch.indices.Bytes(),
                           batch.indices.data(), GL_STREAM_DRAW);
         Gpu::DrawElements(key.mode, static_cast<int>(batch.indices.size()));
@@ -384,12 +386,18 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     const auto first = static_cast<uint32_t>(key.positionsOnly ? batch.positions.size() : batch.vertices.size());
     if (key.positionsOnly) {
         const Vec3* from = streamed.geometry.positions + streamed.first;
-        std::copy(from, from + count, batch.positions.Extend(count));
+        PositionRecordVertex* out = batch.positions.Extend(count);
+        // Each vertex whole in one 16-byte store: field by field, the copy
+        // made four stores a vertex, the most of a fill's cost.
+        for (const Vec3* position = from; position != from + count; ++position, ++out) {
+            const std::array<float, 4> lanes{position->x, position->y, position->z, number};
+            std::memcpy(static_cast<void*>(out), lanes.data(), sizeof(lanes));
+        }
     } else {
         streamed.geometry.Expand(streamed.first, streamed.count, batch.vertices.Extend(count));
+        float* numbers = batch.recordNumbers.Extend(count);
+        std::fill(numbers, numbers + count, number);
     }
-    float* numbers = batch.recordNumbers.Extend(count);
-    std::fill(numbers, numbers + count, number);
     const std::size_t indexCount = streamed.quads ? count / 4 * kQuadTriangleCorners.size() : count;
     uint32_t* out = batch.indices.Extend(indexCount);
     if (streamed.quads) {
@@ -463,8 +471,8 @@ GLuint MakeImmediateVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint 
     return MakeVertexArrayOf(kImmediateAttributes, sizeof(ImmediateVertex), vertexBuffer, indexBuffer, recordBuffer);
 }
 
-GLuint MakePositionVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
-    return MakeVertexArrayOf(kPositionAttributes, sizeof(Vec3), vertexBuffer, indexBuffer, recordBuffer);
+GLuint MakePositionVertexArray(GLuint vertexBuffer, GLuint indexBuffer) {
+    return MakeVertexArrayOf(kPositionRecordAttributes, sizeof(PositionRecordVertex), vertexBuffer, indexBuffer, 0);
 }
 
 }  // namespace DrawBatch

@@ -76,10 +76,17 @@ inline constexpr VertexAttribute kImmediateAttributes[] = {
     {2, "aTexCoord", 2, offsetof(ImmediateVertex, uv)},
     {3, "aColor", 4, offsetof(ImmediateVertex, color)},
 };
-// The same positions alone, 12 bytes a vertex, for shaders that read no other
-// vertex input and take an immediate draw's colour whole (ImmediateColor).
-inline constexpr VertexAttribute kPositionAttributes[] = {
-    {0, "aPosition", 3, 0},
+// A joined immediate vertex of a shader that reads no vertex input but its
+// position (BatchedSource::positionsOnly): the position and its draw's record
+// number side by side, 16 bytes written at once.
+struct PositionRecordVertex {
+    Vec3 position;
+    float record;
+};
+static_assert(sizeof(PositionRecordVertex) == 4 * sizeof(float), "written as four floats at once");
+inline constexpr VertexAttribute kPositionRecordAttributes[] = {
+    {0, "aPosition", 3, offsetof(PositionRecordVertex, position)},
+    {kBatchRecordLocation, kBatchRecordAttribute, 1, offsetof(PositionRecordVertex, record)},
 };
 
 // Immediate geometry as the immediate mode keeps it: the positions, and the
