@@ -339,8 +339,9 @@ bool VertexBoundsOf(const Vec3* points, int count, const float* matrix, const Ma
 
 bool operator==(const Key& a, const Key& b) {
     if (a.program != b.program || a.vertexArray != b.vertexArray || a.mode != b.mode || a.indexCount != b.indexCount ||
-        a.streamed != b.streamed || a.positionsOnly != b.positionsOnly || a.state != b.state || a.framebuffer != b.framebuffer || a.width != b.width ||
-        a.height != b.height || a.textureCount != b.textureCount)
+        a.streamed != b.streamed || a.positionsOnly != b.positionsOnly || a.state != b.state ||
+        a.framebuffer != b.framebuffer || a.width != b.width || a.height != b.height ||
+        a.textureCount != b.textureCount)
         return false;
     for (int unit = 0; unit < a.textureCount; ++unit)
         if (a.textures[unit] != b.textures[unit] || a.samplers[unit] != b.samplers[unit]) return false;

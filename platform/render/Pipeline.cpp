@@ -624,8 +624,7 @@ void DrawOwnStreamed(GLenum mode, const DrawBatch::Streamed& part) {
 // Draws immediate geometry with the current pipeline.pass, at once or joined
 // with its neighbours. A shader that reads ImmediateColor gets each run of
 // one colour as a draw of that colour.
-void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::Streamed& streamed,
-                      int perPrimitive) {
+void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::Streamed& streamed, int perPrimitive) {
     Shader::Impl& shader = *pipeline.pass.material->shader;
     if (pipeline.pass.batched) {
         Shader::Impl::Batched& batched = shader.batched;
