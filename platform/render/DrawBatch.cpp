@@ -34,7 +34,9 @@ struct Appended {
 
 // A waiting GL draw: its key, each joined draw's record and where it draws,
 // and for streamed draws their vertices, each with the number of its draw's
-// record, and the indices that make them triangles (or lines).
+// record, and the indices that make them triangles (or lines). While every
+// streamed draw is quads, their indices are not written: the shared quad
+// pattern draws them.
 struct Waiting {
     Key key;
     int draws = 0;
@@ -46,8 +48,11 @@ struct Waiting {
     Appended<PositionRecordVertex> positions;  // instead of vertices when the key is positionsOnly
     Appended<float> recordNumbers;
     Appended<uint32_t> indices;
+    bool quadsOnly = true;
     std::vector<PixelBox> boxes;
     bool anywhere = false;  // holds a draw of unknown bounds
+
+    std::size_t StreamedVertices() const { return key.positionsOnly ? positions.size() : vertices.size(); }
 
     bool Overlaps(const PixelBox& box) const {
         return anywhere || std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return b.Overlaps(box); });
@@ -59,6 +64,7 @@ struct Waiting {
         positions.clear();
         recordNumbers.clear();
         indices.clear();
+        quadsOnly = true;
         boxes.clear();
         anywhere = false;
     }
@@ -92,6 +98,9 @@ struct DrawBatchState {
     // While a batch is being sent: the buffers made for it flush the GL state
     // cache, which must not send the other batch ahead of this one.
     bool sending = false;
+    // The indices of quads from vertex 0 on, for batches of quads alone:
+    // grown, never shrunk.
+    std::vector<uint32_t> quadPattern;
 };
 DrawBatchState batching;
 
@@ -130,6 +139,25 @@ void SendUniforms(const std::vector<Shader::Impl::Batched::PlainUniform>& unifor
     }
 }
 
+// Writes the two triangles of each quad of `count` vertices from vertex `first`.
+void WriteQuadIndices(uint32_t first, std::size_t count, uint32_t* out) {
+    for (uint32_t quad = first; quad != first + count; quad += 4)
+        for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad + corner;
+}
+
+// At least `indexCount` indices of the quad pattern.
+const uint32_t* QuadPattern(std::size_t indexCount) {
+    std::vector<uint32_t>& pattern = batching.quadPattern;
+    if (pattern.size() < indexCount) {
+        const std::size_t quadsBefore = pattern.size() / kQuadTriangleCorners.size();
+        pattern.resize(std::max(pattern.size() * 2, indexCount));
+        const std::size_t quads = pattern.size() / kQuadTriangleCorners.size();
+        WriteQuadIndices(static_cast<uint32_t>(quadsBefore * 4), (quads - quadsBefore) * 4,
+                         pattern.data() + quadsBefore * kQuadTriangleCorners.size());
+    }
+    return pattern.data();
+}
+
 void Send(Waiting& batch) {
     if (batch.draws == 0 || batching.sending) return;
     batching.sending = true;
@@ -162,9 +190,15 @@ void Send(Waiting& batch) {
             Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.vertices.Bytes(),
                               batch.vertices.data(), GL_STREAM_DRAW);
         }
-        Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, batching.buffers.indexBuffer, batch.indices.Bytes(),
-                          batch.indices.data(), GL_STREAM_DRAW);
-        Gpu::DrawElements(key.mode, static_cast<int>(batch.indices.size()));
+        const uint32_t* indices = batch.indices.data();
+        std::size_t indexCount = batch.indices.size();
+        if (batch.quadsOnly) {
+            indexCount = batch.StreamedVertices() / 4 * kQuadTriangleCorners.size();
+            indices = QuadPattern(indexCount);
+        }
+        Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, batching.buffers.indexBuffer, indexCount * sizeof(uint32_t), indices,
+                          GL_STREAM_DRAW);
+        Gpu::DrawElements(key.mode, static_cast<int>(indexCount));
     } else {
         Gpu::BindVertexArray(key.vertexArray);
         if (alone)
@@ -399,12 +433,16 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
         float* numbers = batch.recordNumbers.Extend(count);
         std::fill(numbers, numbers + count, number);
     }
-    const std::size_t indexCount = streamed.quads ? count / 4 * kQuadTriangleCorners.size() : count;
-    uint32_t* out = batch.indices.Extend(indexCount);
+    if (streamed.quads && batch.quadsOnly) return;
+    if (batch.quadsOnly) {
+        // The quads before this draw get their indices written now.
+        batch.quadsOnly = false;
+        WriteQuadIndices(0, first, batch.indices.Extend(first / 4 * kQuadTriangleCorners.size()));
+    }
     if (streamed.quads) {
-        for (uint32_t quad = first; quad != first + count; quad += 4)
-            for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad + corner;
+        WriteQuadIndices(first, count, batch.indices.Extend(count / 4 * kQuadTriangleCorners.size()));
     } else {
+        uint32_t* out = batch.indices.Extend(count);
         for (uint32_t vertex = first; vertex != first + count; ++vertex) *out++ = vertex;
     }
 }
