@@ -55,11 +55,11 @@ const FanOffsets& UnitFan() {
 }
 
 // Point `i` of a corner's fan, written field by field: a whole Vec3 built
-// first is stored in halves and loaded whole, which stalls the store's forwarding.
+// first is stored in halves and loaded whole, which stalls the store's
+// forwarding. Its z is the kept array's, 0 from the start.
 void PlaceFanPoint(Vec3& point, const FanCorner& corner, const FanOffsets& fan, float arc, size_t i) {
     point.x = corner.centreX + corner.signX * (fan.sine[i] * arc);
     point.y = corner.centreY + corner.signY * (fan.cosine[i] * arc);
-    point.z = 0;
 }
 
 // A quad's corners in loop order.
@@ -135,14 +135,14 @@ void GFX::DrawRectangleArcFill(const RectF& rectangle, const ColorF& color, floa
                                  {left, top, -1, 1},
                                  {right, top, 1, 1}};
     const FanOffsets& fan = UnitFan();
-    // Kept between calls: a fresh array would be zeroed first, 2 KB a call.
+    // Kept between calls: a fresh array would be zeroed first, 2 KB a call;
+    // its z stays the 0 it starts with.
     static std::array<Vec3, std::size(corners) * kFanTriangles * 3> triangles;
     Vec3* out = triangles.data();
     for (const FanCorner& corner : corners) {
         for (size_t i = 0; i < kFanTriangles; ++i, out += 3) {
             out[0].x = corner.centreX;
             out[0].y = corner.centreY;
-            out[0].z = 0;
             PlaceFanPoint(out[1], corner, fan, a, i);
             PlaceFanPoint(out[2], corner, fan, a, i + 1);
         }

@@ -28,11 +28,11 @@ Vec3 OnCircle(const Vec3& centre, float sine, float cosine, float radius) {
 }
 
 // Field by field: a whole Vec3 built first is stored in halves and loaded
-// whole, which stalls the store's forwarding at every corner.
+// whole, which stalls the store's forwarding at every corner. The corners
+// are kept in a zeroed array whose z no call changes, so z is not written.
 void PlaceCorner(Vec3& corner, float x, float y) {
     corner.x = x;
     corner.y = y;
-    corner.z = 0;
 }
 
 void DrawSide(const Vec3& position, const ColorF& color, float turns, float sizeStart, float sizeEnd) {
@@ -80,7 +80,8 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
     const double start = Radians(sliceStart), step = Radians(sliceEnd - sliceStart) * double{kFillStep};
     const double stepSine = std::sin(step), stepCosine = std::cos(step);
     double sine = std::sin(start), cosine = std::cos(start);
-    // Kept between calls: a fresh array would be zeroed first, 3 KB a call.
+    // Kept between calls: a fresh array would be zeroed first, 3 KB a call;
+    // its z stays the 0 it starts with.
     static std::array<Vec3, kFillSteps * 4> corners;
     for (size_t t = 0; t <= kFillSteps; ++t) {
         const float s = static_cast<float>(sine), c = static_cast<float>(cosine);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "platform/core/TextSplit.h"
+#include "platform/render/GpuObjects.h"
 
 namespace Platform {
 namespace {
@@ -193,6 +195,10 @@ std::optional<BatchedSource> BatchShaderSource(const std::string& vertexSource, 
         return std::nullopt;
     }
     batched.readsVertexId = vertexSource.find("gl_VertexID") != std::string::npos;
+    batched.positionsOnly =
+        std::none_of(std::begin(kVertexAttributes), std::end(kVertexAttributes), [&](const VertexAttribute& attribute) {
+            return attribute.location != 0 && vertexSource.find(attribute.name) != std::string::npos;
+        });
 
     std::string vertexPrelude = "layout(std140) uniform " + std::string(kBatchBlockName) + " { vec4 batchSlots[" +
                                 std::to_string(kBatchBlockSlots) + "]; };\nin float " + kBatchRecordAttribute + ";\n";

@@ -38,6 +38,9 @@ struct BatchedSource {
     // The vertex stage reads gl_VertexID, which counts from the first vertex
     // of a GL draw: streamed draws of such a shader cannot be joined.
     bool readsVertexId = false;
+    // The vertex stage reads no vertex input but aPosition: streamed draws
+    // send positions alone.
+    bool positionsOnly = false;
 
     const BatchedUniform* Find(const std::string& name) const;
     int RecordFloats() const { return recordSlots * 4; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/GpuCommands.h"
 
@@ -33,7 +34,9 @@ struct Appended {
 
 // A waiting GL draw: its key, each joined draw's record and where it draws,
 // and for streamed draws their vertices, each with the number of its draw's
-// record, and the indices that make them triangles (or lines).
+// record, and the indices that make them triangles (or lines). While every
+// streamed draw is quads, their indices are not written: the shared quad
+// pattern draws them.
 struct Waiting {
     Key key;
     int draws = 0;
@@ -42,10 +45,14 @@ struct Waiting {
     Block records{};
     std::size_t recordsUsed = 0;
     Appended<ImmediateVertex> vertices;
+    Appended<PositionRecordVertex> positions;  // instead of vertices when the key is positionsOnly
     Appended<float> recordNumbers;
     Appended<uint32_t> indices;
+    bool quadsOnly = true;
     std::vector<PixelBox> boxes;
     bool anywhere = false;  // holds a draw of unknown bounds
+
+    std::size_t StreamedVertices() const { return key.positionsOnly ? positions.size() : vertices.size(); }
 
     bool Overlaps(const PixelBox& box) const {
         return anywhere || std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return b.Overlaps(box); });
@@ -54,8 +61,10 @@ struct Waiting {
         draws = 0;
         recordsUsed = 0;
         vertices.clear();
+        positions.clear();
         recordNumbers.clear();
         indices.clear();
+        quadsOnly = true;
         boxes.clear();
         anywhere = false;
     }
@@ -64,6 +73,7 @@ struct Waiting {
 // The buffers of streamed batches and the records' uniform block.
 struct BatchBuffers : GpuResident {
     GLuint vertexArray = 0;
+    GLuint positionVertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLuint recordNumberBuffer = 0;
@@ -71,7 +81,7 @@ struct BatchBuffers : GpuResident {
     int generation = -1;
 
     void ForgetGpuObjects() override {
-        vertexArray = vertexBuffer = indexBuffer = recordNumberBuffer = recordBuffer = 0;
+        vertexArray = positionVertexArray = vertexBuffer = indexBuffer = recordNumberBuffer = recordBuffer = 0;
     }
     // Made again at the next batch.
     bool RemakeGpuObjects(std::string&) override { return true; }
@@ -88,6 +98,9 @@ struct DrawBatchState {
     // While a batch is being sent: the buffers made for it flush the GL state
     // cache, which must not send the other batch ahead of this one.
     bool sending = false;
+    // The indices of quads from vertex 0 on, for batches of quads alone:
+    // grown, never shrunk.
+    std::vector<uint32_t> quadPattern;
 };
 DrawBatchState batching;
 
@@ -100,6 +113,8 @@ void EnsureBuffers() {
     batching.buffers.recordBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     batching.buffers.vertexArray = MakeImmediateVertexArray(batching.buffers.vertexBuffer, batching.buffers.indexBuffer,
                                                             batching.buffers.recordNumberBuffer);
+    batching.buffers.positionVertexArray =
+        MakePositionVertexArray(batching.buffers.vertexBuffer, batching.buffers.indexBuffer);
 }
 
 // A WebGL draw fails when a block's buffer is smaller than the block: the
@@ -124,6 +139,25 @@ void SendUniforms(const std::vector<Shader::Impl::Batched::PlainUniform>& unifor
     }
 }
 
+// Writes the two triangles of each quad of `count` vertices from vertex `first`.
+void WriteQuadIndices(uint32_t first, std::size_t count, uint32_t* out) {
+    for (uint32_t quad = first; quad != first + count; quad += 4)
+        for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad + corner;
+}
+
+// At least `indexCount` indices of the quad pattern.
+const uint32_t* QuadPattern(std::size_t indexCount) {
+    std::vector<uint32_t>& pattern = batching.quadPattern;
+    if (pattern.size() < indexCount) {
+        const std::size_t quadsBefore = pattern.size() / kQuadTriangleCorners.size();
+        pattern.resize(std::max(pattern.size() * 2, indexCount));
+        const std::size_t quads = pattern.size() / kQuadTriangleCorners.size();
+        WriteQuadIndices(static_cast<uint32_t>(quadsBefore * 4), (quads - quadsBefore) * 4,
+                         pattern.data() + quadsBefore * kQuadTriangleCorners.size());
+    }
+    return pattern.data();
+}
+
 void Send(Waiting& batch) {
     if (batch.draws == 0 || batching.sending) return;
     batching.sending = true;
@@ -146,14 +180,25 @@ void Send(Waiting& batch) {
     else
         SendBlock(batch.records.data(), batch.recordsUsed);
     if (key.streamed) {
-        Gpu::BindVertexArray(batching.buffers.vertexArray);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
-                          batch.recordNumbers.data(), GL_STREAM_DRAW);
-        Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.vertices.Bytes(), batch.vertices.data(),
+        Gpu::BindVertexArray(key.positionsOnly ? batching.buffers.positionVertexArray : batching.buffers.vertexArray);
+        if (key.positionsOnly) {
+            Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.positions.Bytes(),
+                              batch.positions.data(), GL_STREAM_DRAW);
+        } else {
+            Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
+                              batch.recordNumbers.data(), GL_STREAM_DRAW);
+            Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.vertices.Bytes(),
+                              batch.vertices.data(), GL_STREAM_DRAW);
+        }
+        const uint32_t* indices = batch.indices.data();
+        std::size_t indexCount = batch.indices.size();
+        if (batch.quadsOnly) {
+            indexCount = batch.StreamedVertices() / 4 * kQuadTriangleCorners.size();
+            indices = QuadPattern(indexCount);
+        }
+        Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, batching.buffers.indexBuffer, indexCount * sizeof(uint32_t), indices,
                           GL_STREAM_DRAW);
-        Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, batching.buffers.indexBuffer, batch.indices.Bytes(),
-                          batch.indices.data(), GL_STREAM_DRAW);
-        Gpu::DrawElements(key.mode, static_cast<int>(batch.indices.size()));
+        Gpu::DrawElements(key.mode, static_cast<int>(indexCount));
     } else {
         Gpu::BindVertexArray(key.vertexArray);
         if (alone)
@@ -328,8 +373,9 @@ bool VertexBoundsOf(const Vec3* points, int count, const float* matrix, const Ma
 
 bool operator==(const Key& a, const Key& b) {
     if (a.program != b.program || a.vertexArray != b.vertexArray || a.mode != b.mode || a.indexCount != b.indexCount ||
-        a.streamed != b.streamed || a.state != b.state || a.framebuffer != b.framebuffer || a.width != b.width ||
-        a.height != b.height || a.textureCount != b.textureCount)
+        a.streamed != b.streamed || a.positionsOnly != b.positionsOnly || a.state != b.state ||
+        a.framebuffer != b.framebuffer || a.width != b.width || a.height != b.height ||
+        a.textureCount != b.textureCount)
         return false;
     for (int unit = 0; unit < a.textureCount; ++unit)
         if (a.textures[unit] != b.textures[unit] || a.samplers[unit] != b.samplers[unit]) return false;
@@ -356,6 +402,7 @@ void AttachBatchRecords(Shader::Impl& shader) {
     batched.screenSize = offsetOf("ScreenSize");
     batched.detailStep = offsetOf("DetailStep");
     batched.detailTurn = offsetOf("DetailTurn");
+    batched.immediateColor = offsetOf("ImmediateColor");
 }
 
 bool JoinsLast(const Key& key, int recordFloats, bool joinable) {
@@ -371,16 +418,31 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     Waiting& batch = Add(key, record, joinable, bounds);
     const float number = static_cast<float>(batch.draws - 1);
     const auto count = static_cast<std::size_t>(streamed.count);
-    const auto first = static_cast<uint32_t>(batch.vertices.size());
-    streamed.geometry.Expand(streamed.count, batch.vertices.Extend(count));
-    float* numbers = batch.recordNumbers.Extend(count);
-    std::fill(numbers, numbers + count, number);
-    const std::size_t indexCount = streamed.quads ? count / 4 * kQuadTriangleCorners.size() : count;
-    uint32_t* out = batch.indices.Extend(indexCount);
-    if (streamed.quads) {
-        for (uint32_t quad = first; quad != first + count; quad += 4)
-            for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad + corner;
+    const auto first = static_cast<uint32_t>(key.positionsOnly ? batch.positions.size() : batch.vertices.size());
+    if (key.positionsOnly) {
+        const Vec3* from = streamed.geometry.positions + streamed.first;
+        PositionRecordVertex* out = batch.positions.Extend(count);
+        // Each vertex whole in one 16-byte store: field by field, the copy
+        // made four stores a vertex, the most of a fill's cost.
+        for (const Vec3* position = from; position != from + count; ++position, ++out) {
+            const std::array<float, 4> lanes{position->x, position->y, position->z, number};
+            std::memcpy(static_cast<void*>(out), lanes.data(), sizeof(lanes));
+        }
     } else {
+        streamed.geometry.Expand(streamed.first, streamed.count, batch.vertices.Extend(count));
+        float* numbers = batch.recordNumbers.Extend(count);
+        std::fill(numbers, numbers + count, number);
+    }
+    if (streamed.quads && batch.quadsOnly) return;
+    if (batch.quadsOnly) {
+        // The quads before this draw get their indices written now.
+        batch.quadsOnly = false;
+        WriteQuadIndices(0, first, batch.indices.Extend(first / 4 * kQuadTriangleCorners.size()));
+    }
+    if (streamed.quads) {
+        WriteQuadIndices(first, count, batch.indices.Extend(count / 4 * kQuadTriangleCorners.size()));
+    } else {
+        uint32_t* out = batch.indices.Extend(count);
         for (uint32_t vertex = first; vertex != first + count; ++vertex) *out++ = vertex;
     }
 }
@@ -446,6 +508,10 @@ GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuf
 
 GLuint MakeImmediateVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
     return MakeVertexArrayOf(kImmediateAttributes, sizeof(ImmediateVertex), vertexBuffer, indexBuffer, recordBuffer);
+}
+
+GLuint MakePositionVertexArray(GLuint vertexBuffer, GLuint indexBuffer) {
+    return MakeVertexArrayOf(kPositionRecordAttributes, sizeof(PositionRecordVertex), vertexBuffer, indexBuffer, 0);
 }
 
 }  // namespace DrawBatch

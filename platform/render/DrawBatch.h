@@ -25,6 +25,7 @@ struct Key {
     GLenum mode = GL_TRIANGLES;
     int indexCount = 0;  // mesh draws
     bool streamed = false;
+    bool positionsOnly = false;  // streamed vertices as bare positions (see BatchedSource)
     RenderState state;
     GLuint framebuffer = 0;
     int width = 0;
@@ -68,10 +69,12 @@ bool JoinsLast(const Key& key, int recordFloats, bool joinable);
 // One mesh draw: its index buffer drawn once more with `record`; `bounds`
 // null when where it draws is not known.
 void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds);
-// Immediate geometry whose `count` first vertices make whole primitives,
-// quads (four vertices each, drawn as two triangles) or the key's mode's own.
+// Immediate geometry whose `count` vertices from vertex `first` make whole
+// primitives, quads (four vertices each, drawn as two triangles) or the key's
+// mode's own.
 struct Streamed {
     ImmediateGeometry geometry;
+    int first;
     int count;
     bool quads;
 };
@@ -101,6 +104,8 @@ void Warm(GLuint program, const RenderState& state);
 GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer = 0);
 // The same in the ImmediateVertex layout.
 GLuint MakeImmediateVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer = 0);
+// The same in the PositionRecordVertex layout, record numbers included.
+GLuint MakePositionVertexArray(GLuint vertexBuffer, GLuint indexBuffer);
 
 }  // namespace DrawBatch
 }  // namespace Platform

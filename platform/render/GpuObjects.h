@@ -76,6 +76,18 @@ inline constexpr VertexAttribute kImmediateAttributes[] = {
     {2, "aTexCoord", 2, offsetof(ImmediateVertex, uv)},
     {3, "aColor", 4, offsetof(ImmediateVertex, color)},
 };
+// A joined immediate vertex of a shader that reads no vertex input but its
+// position (BatchedSource::positionsOnly): the position and its draw's record
+// number side by side, 16 bytes written at once.
+struct PositionRecordVertex {
+    Vec3 position;
+    float record;
+};
+static_assert(sizeof(PositionRecordVertex) == 4 * sizeof(float), "written as four floats at once");
+inline constexpr VertexAttribute kPositionRecordAttributes[] = {
+    {0, "aPosition", 3, offsetof(PositionRecordVertex, position)},
+    {kBatchRecordLocation, kBatchRecordAttribute, 1, offsetof(PositionRecordVertex, record)},
+};
 
 // Immediate geometry as the immediate mode keeps it: the positions, and the
 // texture coordinate and colour of each run of vertices that share them
@@ -92,13 +104,15 @@ struct ImmediateGeometry {
     const ImmediateRun* runs;
     int runCount;
 
-    // The first `count` vertices whole, into `out`.
-    void Expand(int count, ImmediateVertex* out) const {
+    // The `count` vertices from vertex `first` whole, into `out`.
+    void Expand(int first, int count, ImmediateVertex* out) const {
+        const int last = first + count;
         for (int run = 0; run < runCount; ++run) {
-            const int end = run + 1 < runCount ? std::min(runs[run + 1].first, count) : count;
+            const int begin = std::max(runs[run].first, first);
+            const int end = run + 1 < runCount ? std::min(runs[run + 1].first, last) : last;
             const Vec2 uv = runs[run].uv;
             const ColorF color = runs[run].color;
-            for (int vertex = runs[run].first; vertex < end; ++vertex) *out++ = {positions[vertex], uv, color};
+            for (int vertex = begin; vertex < end; ++vertex) *out++ = {positions[vertex], uv, color};
         }
     }
 };
@@ -171,6 +185,7 @@ struct Shader::Impl : GpuResident {
     GLint modelViewMatrix = -1;
     GLint projectionMatrix = -1;
     GLint screenSize = -1;
+    GLint immediateColor = -1;
     // Where a property's value goes: the uniform of its name, and that
     // uniform's GLSL type.
     struct Uniform {
@@ -203,6 +218,7 @@ struct Shader::Impl : GpuResident {
         int screenSize = -1;
         int detailStep = -1;
         int detailTurn = -1;
+        int immediateColor = -1;
         // Sampler uniforms of the instanced program, by PropertyId (-1: none).
         std::vector<GLint> samplerByProperty;
         // The plain program's uniform of each record value: a GL draw that

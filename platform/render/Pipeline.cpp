@@ -538,7 +538,7 @@ void RecordImmediate(Immediate::Primitive primitive, const ImmediateGeometry& ge
     record.vertexCount = geometry.count;
     record.model = pipeline.matrices.modelView;
     std::vector<ImmediateVertex> vertices(static_cast<std::size_t>(geometry.count));
-    geometry.Expand(geometry.count, vertices.data());
+    geometry.Expand(0, geometry.count, vertices.data());
     record.vertices.reserve(vertices.size());
     for (const ImmediateVertex& vertex : vertices)
         record.vertices.push_back({vertex.position, vertex.uv, vertex.color});
@@ -590,28 +590,26 @@ bool ImmediateBounds(Shader::Impl& shader, const DrawBatch::Streamed& streamed, 
                                      TargetWidth(), TargetHeight(), box);
 }
 
-// Draws immediate geometry with the current pipeline.pass, at once or joined with its neighbours.
-void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::Streamed& streamed) {
-    Shader::Impl& shader = *pipeline.pass.material->shader;
-    if (pipeline.pass.batched) {
-        RecordBuiltins(shader.batched, placement);
-        DrawBatch::Key& key = BatchKey(shader, mode);
-        key.streamed = true;
-        const bool joinable = !shader.batched.source.readsVertexId;
-        const int recordFloats = static_cast<int>(shader.batched.record.size());
-        DrawBatch::PixelBox box;
-        const bool bounded =
-            !DrawBatch::JoinsLast(key, recordFloats, joinable) && ImmediateBounds(shader, streamed, box);
-        DrawBatch::AddStreamedDraw(key, shader.batched.record, streamed, joinable, bounded ? &box : nullptr);
-        return;
-    }
-    BeginOwnDraw(shader, placement);
-    const int count = streamed.count;
+// The part of immediate geometry drawn in run `run`'s colour by a shader that
+// takes it whole (ImmediateColor): the primitives that start in the run.
+DrawBatch::Streamed RunPart(const DrawBatch::Streamed& whole, int run, int perPrimitive) {
+    const ImmediateGeometry& geometry = whole.geometry;
+    const auto startOfPrimitive = [&](int vertex) {
+        return std::min((vertex + perPrimitive - 1) / perPrimitive * perPrimitive, whole.count);
+    };
+    const int first = startOfPrimitive(geometry.runs[run].first);
+    const int end = run + 1 < geometry.runCount ? startOfPrimitive(geometry.runs[run + 1].first) : whole.count;
+    return {geometry, first, std::max(end - first, 0), whole.quads};
+}
+
+// Sends `part` as a draw of its own, in the ImmediateVertex layout.
+void DrawOwnStreamed(GLenum mode, const DrawBatch::Streamed& part) {
+    const int count = part.count;
     pipeline.ownVertices.resize(static_cast<std::size_t>(count));
-    streamed.geometry.Expand(count, pipeline.ownVertices.data());
+    part.geometry.Expand(part.first, count, pipeline.ownVertices.data());
     const ImmediateVertex* submitted = pipeline.ownVertices.data();
     int submittedCount = count;
-    if (streamed.quads) {
+    if (part.quads) {
         pipeline.ownTriangles.resize(static_cast<std::size_t>(count / 4) * kQuadTriangleCorners.size());
         ImmediateVertex* out = pipeline.ownTriangles.data();
         for (const ImmediateVertex* quad = submitted; quad != submitted + count; quad += 4)
@@ -621,6 +619,47 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     }
     StreamImmediateVertices(submitted, submittedCount);
     Gpu::DrawArrays(mode, submittedCount);
+}
+
+// Draws immediate geometry with the current pipeline.pass, at once or joined
+// with its neighbours. A shader that reads ImmediateColor gets each run of
+// one colour as a draw of that colour.
+void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::Streamed& streamed, int perPrimitive) {
+    Shader::Impl& shader = *pipeline.pass.material->shader;
+    if (pipeline.pass.batched) {
+        Shader::Impl::Batched& batched = shader.batched;
+        RecordBuiltins(batched, placement);
+        DrawBatch::Key& key = BatchKey(shader, mode);
+        key.streamed = true;
+        key.positionsOnly = batched.source.positionsOnly;
+        const bool joinable = !batched.source.readsVertexId;
+        const int recordFloats = static_cast<int>(batched.record.size());
+        DrawBatch::PixelBox box;
+        const bool bounded =
+            !DrawBatch::JoinsLast(key, recordFloats, joinable) && ImmediateBounds(shader, streamed, box);
+        if (batched.immediateColor < 0) {
+            DrawBatch::AddStreamedDraw(key, batched.record, streamed, joinable, bounded ? &box : nullptr);
+            return;
+        }
+        for (int run = 0; run < streamed.geometry.runCount; ++run) {
+            const DrawBatch::Streamed part = RunPart(streamed, run, perPrimitive);
+            if (part.count == 0) continue;
+            RecordValue(batched, batched.immediateColor, &streamed.geometry.runs[run].color.r, 4);
+            DrawBatch::AddStreamedDraw(key, batched.record, part, joinable, bounded ? &box : nullptr);
+        }
+        return;
+    }
+    BeginOwnDraw(shader, placement);
+    if (shader.immediateColor < 0) {
+        DrawOwnStreamed(mode, streamed);
+        return;
+    }
+    for (int run = 0; run < streamed.geometry.runCount; ++run) {
+        const DrawBatch::Streamed part = RunPart(streamed, run, perPrimitive);
+        if (part.count == 0) continue;
+        Gpu::UniformVector(shader.immediateColor, GL_FLOAT_VEC4, &streamed.geometry.runs[run].color.r);
+        DrawOwnStreamed(mode, part);
+    }
 }
 
 // Gives the GL what of the mesh the current pass can show; the number of indices.
@@ -776,19 +815,21 @@ void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geom
     if (!PassDrawable() || count == 0) return;
 
     GLenum mode = GL_TRIANGLES;
-    int whole = count;
+    int perPrimitive = 3;
     switch (primitive) {
         case Immediate::Primitive::Lines:
             mode = GL_LINES;
-            whole = count - count % 2;
+            perPrimitive = 2;
             break;
-        case Immediate::Primitive::Triangles: whole = count - count % 3; break;
-        case Immediate::Primitive::Quads: whole = count - count % 4; break;
+        case Immediate::Primitive::Triangles: break;
+        case Immediate::Primitive::Quads: perPrimitive = 4; break;
     }
+    const int whole = count - count % perPrimitive;
     if (whole == 0) return;
 
-    const DrawBatch::Streamed streamed{geometry, whole, primitive == Immediate::Primitive::Quads};
-    DrawStreamedPass({kIdentity, pipeline.matrices.modelView, pipeline.matrices.projection, 0}, mode, streamed);
+    const DrawBatch::Streamed streamed{geometry, 0, whole, primitive == Immediate::Primitive::Quads};
+    DrawStreamedPass({kIdentity, pipeline.matrices.modelView, pipeline.matrices.projection, 0}, mode, streamed,
+                     perPrimitive);
 }
 
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,

@@ -115,6 +115,7 @@ void LocateBuiltinUniforms(Shader::Impl& shader) {
     shader.modelViewMatrix = glGetUniformLocation(program, "ModelViewMatrix");
     shader.projectionMatrix = glGetUniformLocation(program, "ProjectionMatrix");
     shader.screenSize = glGetUniformLocation(program, "ScreenSize");
+    shader.immediateColor = glGetUniformLocation(program, "ImmediateColor");
 }
 
 Shader::Impl::Uniform Reflect(GLuint program, const std::string& name, PropertyKind kind, std::string& mismatch) {

@@ -13,6 +13,7 @@
 #include "drawing/GFX.h"
 #include "platform/core/Gui.h"
 #include "platform/core/Material.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 using GfxRender::Frame;
@@ -347,6 +348,67 @@ TEST(GfxPixels, TheFillShaderDrawsBothWindingsInTheirVertexColoursInTheDrawingSp
     // The drawing space keeps units square: the triangles' tips lie 0.6 above their bases.
     EXPECT_TRUE(TestSupport::Near(at(-0.6, 0.28), {255, 0, 0, 255}, 1));
     EXPECT_TRUE(TestSupport::Near(at(-0.6, 0.32), {0, 0, 0, 255}, 1));
+}
+
+// The fill shader takes a draw's colour per run of vertices, not per vertex:
+// a primitive is drawn whole in the colour its first vertex was given, the
+// same whether each draw goes alone or joins its neighbours.
+TEST(GfxPixels, TheFillShaderColoursEachPrimitiveByItsFirstVertexAloneAndJoined) {
+    namespace Immediate = Platform::Immediate;
+    const auto quad = [](float left, float right) {
+        Immediate::Vertex(left, -0.2f, 0);
+        Immediate::Vertex(right, -0.2f, 0);
+        Immediate::Vertex(right, 0.2f, 0);
+        Immediate::Vertex(left, 0.2f, 0);
+    };
+    const auto paint = [&] {
+        Platform::Material fill(Platform::Shader::Find("Gfx/Shader/GfxShader"));
+        fill.SetFloat("Aspect", float(kLandscape.height) / float(kLandscape.width));
+        fill.SetPass(0);
+        Immediate::PushMatrix();
+        Immediate::LoadOrtho();
+        Immediate::Begin(Immediate::Primitive::Quads);
+        Immediate::Color({1, 0, 0, 1});
+        Immediate::Vertex(-0.9f, -0.2f, 0);
+        Immediate::Color({0, 1, 0, 1});  // within the first quad: it stays red
+        Immediate::Vertex(-0.5f, -0.2f, 0);
+        Immediate::Vertex(-0.5f, 0.2f, 0);
+        Immediate::Vertex(-0.9f, 0.2f, 0);
+        Immediate::Vertex(-0.3f, -0.2f, 0);
+        Immediate::Vertex(0.1f, -0.2f, 0);
+        Immediate::Color({0, 0, 1, 1});  // within the second quad: it stays green
+        Immediate::Vertex(0.1f, 0.2f, 0);
+        Immediate::Vertex(-0.3f, 0.2f, 0);
+        quad(0.3f, 0.7f);
+        Immediate::End();
+        // A second draw in one colour, which joins the first.
+        Immediate::Begin(Immediate::Primitive::Quads);
+        Immediate::Color({1, 1, 0, 1});
+        quad(0.75f, 0.9f);
+        Immediate::End();
+        Immediate::PopMatrix();
+    };
+    Platform::Render::SetBatching(false);
+    const Frame alone = GfxRender::Render(kLandscape.width, kLandscape.height, paint);
+    Platform::Render::SetBatching(true);
+    const Frame joined = GfxRender::Render(kLandscape.width, kLandscape.height, paint);
+    EXPECT_EQ(alone.pixels, joined.pixels);
+    const struct {
+        double left, right;
+        Rgba colour;
+    } kQuads[] = {{-0.9, -0.5, {255, 0, 0, 255}},
+                  {-0.3, 0.1, {0, 255, 0, 255}},
+                  {0.3, 0.7, {0, 0, 255, 255}},
+                  {0.75, 0.9, {255, 255, 0, 255}}};
+    for (const auto& expected : kQuads) {
+        SCOPED_TRACE(expected.left);
+        // Near each corner and at the middle: the whole quad in one colour.
+        for (const double x : {expected.left + 0.02, (expected.left + expected.right) / 2, expected.right - 0.02})
+            for (const double y : {-0.18, 0.0, 0.18}) {
+                const Rgba pixel = joined.At(static_cast<int>(joined.PixelX(x)), static_cast<int>(joined.PixelY(y)));
+                EXPECT_TRUE(TestSupport::Near(pixel, expected.colour, 1)) << x << ", " << y;
+            }
+    }
 }
 
 // The outline's picture at phone sizes: an even weight at every angle,

@@ -57,6 +57,27 @@ TEST(BatchedShader, EveryValueGetsItsOwnFloatsOfTheRecordAndSamplersStayUniforms
     EXPECT_NE(batched->fragmentSource.find("#line 20\n"), std::string::npos);
 }
 
+TEST(BatchedShader, StreamedVerticesAreBarePositionsOnlyWhenNoOtherInputIsRead) {
+    const struct {
+        const char* inputs;
+        bool positionsOnly;
+    } kCases[] = {
+        {"in vec3 aPosition;\n", true},
+        {"in vec3 aPosition;\nin vec4 aColor;\n", false},
+        {"in vec3 aPosition;\nin vec2 aTexCoord;\n", false},
+        {"in vec3 aPosition;\nin vec3 aNormal;\n", false},
+    };
+    for (const auto& shader : kCases) {
+        SCOPED_TRACE(shader.inputs);
+        const std::string vertex = std::string("uniform vec4 ImmediateColor;\n") + shader.inputs +
+                                   "void main() { gl_Position = vec4(aPosition, 1.0) * ImmediateColor; }\n";
+        std::string reason;
+        const auto batched = Batch(vertex, kFragment, reason);
+        ASSERT_TRUE(batched) << reason;
+        EXPECT_EQ(batched->positionsOnly, shader.positionsOnly);
+    }
+}
+
 TEST(BatchedShader, WhatARecordCannotCarryIsRefusedWithWhy) {
     const struct {
         const char* vertex;
