@@ -136,5 +136,15 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents, std::
     return fail(failure);
 }
 
+namespace {
+bool HasType(const std::string& path, mode_t type) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type;
+}
+}  // namespace
+
+bool IsFolder(const std::string& path) { return HasType(path, S_IFDIR); }
+bool IsRegularFile(const std::string& path) { return HasType(path, S_IFREG); }
+
 }  // namespace FileIO
 }  // namespace Platform

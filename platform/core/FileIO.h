@@ -24,5 +24,10 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t maxByte
 // place, since it cannot be replaced.
 bool WriteFileAtomic(const std::string& path, const std::string& contents, std::string& error);
 
+// Whether `path` names a folder, or a regular file (links followed); false
+// when it cannot be looked at.
+bool IsFolder(const std::string& path);
+bool IsRegularFile(const std::string& path);
+
 }  // namespace FileIO
 }  // namespace Platform

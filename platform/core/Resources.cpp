@@ -1,9 +1,12 @@
 #include "platform/core/Resources.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
@@ -14,15 +17,49 @@ namespace {
 
 constexpr const char* kAssetsEnvironmentVariable = "TOLVAN_ASSETS";
 
+// "FOLDER/NAME", with one separator between them.
+std::string Joined(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// `path` made absolute against the working folder, its "." and ".." steps and
+// repeated separators taken out. Written out here rather than with the
+// standard library's file system code, which costs the web page kilobytes.
+std::string AbsoluteNormal(const std::string& path) {
+    std::string absolute = path;
+    if (path.empty() || path[0] != '/') {
+        char here[PATH_MAX];
+        if (getcwd(here, sizeof(here))) absolute = Joined(here, path);
+    }
+    std::vector<std::string> steps;
+    for (std::size_t start = 0; start <= absolute.size();) {
+        std::size_t end = absolute.find('/', start);
+        if (end == std::string::npos) end = absolute.size();
+        const std::string step = absolute.substr(start, end - start);
+        if (step == "..") {
+            if (!steps.empty()) steps.pop_back();
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+        start = end + 1;
+    }
+    std::string normal;
+    for (const std::string& step : steps) normal += "/" + step;
+    return normal.empty() ? "/" : normal;
+}
+
 // An installed program's assets are beside it (<prefix>/bin/.. /share/...);
 // a program in the build tree reads the source tree's.
 const std::string& ShippedRoot() {
     static const std::string root = [] {
-        std::error_code error;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (!error) {
-            const std::filesystem::path installed = program.parent_path() / PLATFORM_INSTALLED_ASSETS;
-            if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal().string();
+        char program[PATH_MAX];
+        const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+        if (length > 0) {
+            const std::string programPath(program, static_cast<std::size_t>(length));
+            const std::string installed =
+                Joined(programPath.substr(0, programPath.rfind('/') + 1), PLATFORM_INSTALLED_ASSETS);
+            if (FileIO::IsFolder(installed)) return AbsoluteNormal(installed);
         }
         return std::string(PLATFORM_DEFAULT_ASSETS);
     }();
@@ -66,18 +103,15 @@ std::optional<std::string> Resolve(const std::string& resourcePath, const std::s
         if (error) *error = refusal;
         return std::nullopt;
     }
-    const std::filesystem::path file = std::filesystem::path(Root()) / (resourcePath + extension);
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(file, ignored)) return file.string();
+    const std::string file = Joined(Root(), resourcePath + extension);
+    if (FileIO::IsRegularFile(file)) return file;
     if (resourcePath.rfind(kPlatformArea, 0) == 0) {
-        const std::filesystem::path shipped = std::filesystem::path(ShippedRoot()) / (resourcePath + extension);
-        if (std::filesystem::is_regular_file(shipped, ignored)) return shipped.string();
+        const std::string shipped = Joined(ShippedRoot(), resourcePath + extension);
+        if (FileIO::IsRegularFile(shipped)) return shipped;
     }
     if (error)
         *error = "no file for resource '" + Log::Excerpt(resourcePath) + "' (looked for " +
-                 Log::Excerpt(std::filesystem::absolute(file, ignored).lexically_normal().string(),
-                              Log::kPathExcerptLength) +
-                 ")";
+                 Log::Excerpt(AbsoluteNormal(file), Log::kPathExcerptLength) + ")";
     return std::nullopt;
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "platform/backends/Backend.h"
@@ -102,7 +101,8 @@ std::string NoDisplayAdvice(const std::string& program) {
 }  // namespace
 
 int RunApp(int argc, const char* const* argv) {
-    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "calculator";
+    const std::string invoked = argc > 0 ? argv[0] : "calculator";
+    const std::string program = invoked.substr(invoked.rfind('/') + 1);
     std::string error;
     const auto parsed = ParseOptions(argc, argv, error);
     if (!parsed) {
@@ -115,8 +115,7 @@ int RunApp(int argc, const char* const* argv) {
         return 0;
     }
     if (!options.assetsDirectory.empty()) {
-        std::error_code ignored;
-        if (!std::filesystem::is_directory(options.assetsDirectory, ignored)) {
+        if (!FileIO::IsFolder(options.assetsDirectory)) {
             Log::Error("--assets: '" + ShownPath(options.assetsDirectory) + "' is not a folder");
             return kBadArgumentsExitCode;
         }
