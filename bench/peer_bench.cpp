@@ -9,11 +9,13 @@
 //
 //   LP_NUM_THREADS=8 build/test/bench/peer_bench [rounds] [frames per round]
 //   PEER_BENCH_SHOTS=DIR ...   also writes each scene's frame, ours and ImGui's, as PNGs in DIR
+//   PEER_BENCH_SCENE=TEXT ...  only the scenes whose name holds TEXT (for a profile of one)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,8 +115,9 @@ ImU32 Packed(const ColorF& c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g,
 #define PEER_IMGUI(...)
 #endif
 
-const std::vector<Scene>& Scenes() {
-    static const std::vector<Scene> scenes = {
+std::vector<Scene> AllScenes() {
+    return {
+        {"nothing", false, [] {} PEER_IMGUI([](ImDrawList&) {})},
         {"one circle outline r400", false,
          [] { GFX::DrawCircle(At(kCentreX, kCentreY), kRed, Units(kLargeRadius)); } PEER_IMGUI([](ImDrawList& list) {
              list.AddCircle({kCentreX, kCentreY}, kLargeRadius, Packed(kRed), 0, kOutlineWidth);
@@ -175,6 +178,18 @@ const std::vector<Scene>& Scenes() {
              });
          })},
     };
+}
+
+// Every scene, or those PEER_BENCH_SCENE names.
+const std::vector<Scene>& Scenes() {
+    static const std::vector<Scene> scenes = [] {
+        std::vector<Scene> chosen = AllScenes();
+        if (const char* only = std::getenv("PEER_BENCH_SCENE"))
+            chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
+                                        [&](const Scene& scene) { return !std::strstr(scene.name, only); }),
+                         chosen.end());
+        return chosen;
+    }();
     return scenes;
 }
 

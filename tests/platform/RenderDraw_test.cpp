@@ -74,6 +74,42 @@ TEST_F(RenderDraw, AMeshDrawsWhereItsModelMatrixPutsItInEitherTopology) {
     }
 }
 
+// The screen's depth is cleared only before a draw tests it: a frame must
+// never see the depth of the frame before, whatever it drew first.
+TEST_F(RenderDraw, EachFrameTestsDepthAgainstAFreshClearWhateverItDrawsFirst) {
+    Material depth(Shader::Find("Test/Shader/DepthShader"));
+    Material flat(Shader::Find("Test/Shader/SolidShader"));
+    const Mesh square = Square(MeshTopology::Triangles);
+    const auto at = [](float z) { return Mat4::Translation(0, 0, z) * kRightQuarter; };
+    const auto drawDepth = [&](ColorF color, float z) {
+        depth.SetColor("Color", color);
+        DrawSolid(depth, square, at(z));
+    };
+    // A near square first, so that a stale depth would hide the far ones.
+    Paint([&] { drawDepth({0, 0, 1, 1}, -0.9f); });
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+        {"a depth draw first", [] {}},
+        {"a flat draw first", [&] {
+             flat.SetColor("Color", {1, 1, 1, 1});
+             DrawSolid(flat, square, Mat4::Translation(-0.5f, 0, 0) * Mat4::Scale(0.25f, 0.25f, 1));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frame = Paint([&] {
+            c.before();
+            drawDepth({1, 0, 0, 1}, 0.5f);   // far: passes the fresh clear
+            drawDepth({0, 1, 0, 1}, 0.0f);   // nearer: passes the red
+            drawDepth({1, 0, 1, 1}, 0.25f);  // behind the green: fails
+        });
+        EXPECT_TRUE(TestSupport::Near(frame.At(800, 900), kGreen, kTolerance));
+        EXPECT_EQ(TestSupport::CountNear(frame.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
+    }
+}
+
 TEST_F(RenderDraw, MissingChannelsDefaultToWhiteAndGivenColoursAreUsed) {
     Material material(Shader::Find("Test/Shader/SolidShader"));
     material.SetColor("Color", {1, 1, 1, 1});
