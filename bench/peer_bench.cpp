@@ -210,13 +210,14 @@ double OursFrameMs(const Scene& scene) {
 }
 
 #ifdef PEER_BENCH_IMGUI
-// ImGui draws into the same screen framebuffer, cleared the same way.
+// ImGui draws into the same screen framebuffer, cleared as ours: its colour,
+// not its depth, which neither tests.
 double ImGuiFrameMs(const Scene& scene) {
     const auto start = std::chrono::steady_clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, Platform::Render::ScreenFramebuffer());
     glViewport(0, 0, BenchSupport::kScreenWidth, BenchSupport::kScreenHeight);
     glClearColor(kDark.r, kDark.g, kDark.b, kDark.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     scene.imgui(*ImGui::GetBackgroundDrawList());

@@ -185,6 +185,7 @@ DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
     key.mode = mode;
     key.vertexArray = 0;
     key.indexCount = 0;
+    key.detailStep = 0;
     key.streamed = false;
     return key;
 }
@@ -561,6 +562,7 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
         DrawBatch::Key& key = BatchKey(shader, mode);
         key.vertexArray = vertexArray;
         key.indexCount = count;
+        key.detailStep = placement.sampleStep;
         DrawBatch::PixelBox box;
         // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
         const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
@@ -623,6 +625,29 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     Gpu::DrawArrays(mode, submittedCount);
 }
 
+// A band's chords only bound it, as each pixel takes its coverage from its
+// own distance to the circle, so a finer step changes none of its pixels: a
+// draw that would wait apart from the GL draw before it only for their steps
+// takes that draw's step when it is finer, or gives it its own.
+int JoinedBandStep(Mesh::Impl& mesh, Shader::Impl& shader, int sampleStep) {
+    Shader::Impl::Batched& batched = shader.batched;
+    const int waitingStep = DrawBatch::LastDetailStep(batched.program);
+    if (waitingStep <= 0 || waitingStep == sampleStep) return sampleStep;
+    const Mesh::Impl::SpreadSubset* waiting = BandSubsetFor(mesh, shader, waitingStep);
+    if (!waiting) return sampleStep;
+    DrawBatch::Key& key = BatchKey(shader, GL_TRIANGLES);
+    key.vertexArray = waiting->vertexArray;
+    key.indexCount = static_cast<int>(waiting->indices.size());
+    key.detailStep = waitingStep;
+    if (!DrawBatch::JoinsLast(key, static_cast<int>(batched.record.size()), true)) return sampleStep;
+    if (waitingStep < sampleStep) return waitingStep;
+    const Mesh::Impl::SpreadSubset* finer = BandSubsetFor(mesh, shader, sampleStep);
+    if (!finer) return waitingStep;
+    DrawBatch::RelevelLast(finer->vertexArray, static_cast<int>(finer->indices.size()), batched.detailStep,
+                           batched.detailTurn, sampleStep, CircleDetail::TurnOfStep(sampleStep));
+    return sampleStep;
+}
+
 // Gives the GL what of the mesh the current pass can show; the number of indices.
 int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     Shader::Impl& shader = *pipeline.pass.material->shader;
@@ -630,7 +655,9 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     UploadMesh(mesh);
     // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
     const bool detailed = shader.detailRadius >= 0 && mesh.circleLayout != MeshLayout::Plain;
-    const int sampleStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
+    int sampleStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
+    if (detailed && shader.bandOfLoops.declared && pipeline.pass.batched)
+        sampleStep = JoinedBandStep(mesh, shader, sampleStep);
     const Placement placement{model, kIdentity, kIdentity, sampleStep};
     if (shader.bandOfLoops.declared) {
         const Mesh::Impl::SpreadSubset* band = BandSubsetFor(mesh, shader, sampleStep);

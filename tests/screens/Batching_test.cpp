@@ -149,12 +149,22 @@ TEST(Batching, ShapesApartJoinPastTheirNeighboursAndOverlappingOnesKeepTheirOrde
         GFX::DrawCircleFill({-0.05f, 0, 0}, red, 0.2f);
         GFX::DrawCircleFill({0.05f, 0, 0}, blue, 0.2f);
     };
+    // Outlines of one centre whose radii want other levels of detail: each
+    // joins the one before at the finer of the two, growing or shrinking.
+    const auto rings = [&] {
+        for (const float radius : {0.02f, 0.15f, 0.6f, 0.3f, 0.05f}) GFX::DrawCircle({0.1f, 0, 0}, red, radius);
+    };
+    // A bar and its two rims, which join.
+    const auto bar = [&] { GFX::DrawCircleBar({0, 0, 0}, blue, 0.2f, 0.45f); };
     const struct {
         const char* what;
         std::function<void()> draw;
         long aloneDraws;
         long mostJoinedDraws;
-    } cases[] = {{"discs apart", apart, 40, 2}, {"discs overlapping", overlapping, 4, 4}};
+    } cases[] = {{"discs apart", apart, 40, 2},
+                 {"discs overlapping", overlapping, 4, 4},
+                 {"concentric outlines", rings, 5, 1},
+                 {"a bar", bar, 3, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Painted alone = PaintShapes(c.draw, false), joined = PaintShapes(c.draw, true);
