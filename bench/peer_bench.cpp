@@ -117,7 +117,6 @@ ImU32 Packed(const ColorF& c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g,
 
 std::vector<Scene> AllScenes() {
     return {
-        {"nothing", false, [] {} PEER_IMGUI([](ImDrawList&) {})},
         {"one circle outline r400", false,
          [] { GFX::DrawCircle(At(kCentreX, kCentreY), kRed, Units(kLargeRadius)); } PEER_IMGUI([](ImDrawList& list) {
              list.AddCircle({kCentreX, kCentreY}, kLargeRadius, Packed(kRed), 0, kOutlineWidth);
@@ -302,14 +301,20 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t s = 0; s < scenes.size(); ++s) {
             Times times;
-            for (int frame = 0; frame < frames; ++frame) {
-                times.ours.push_back(OursFrameMs(scenes[s]));
-                times.alone.push_back(OursAloneFrameMs(scenes[s]));
+            // Each frame the drawers take turns to go first, so that none
+            // always follows the same one (after the fill floor's frame the
+            // next frame runs slower).
+            const std::vector<std::function<void()>> drawers = {
+                [&] { times.ours.push_back(OursFrameMs(scenes[s])); },
+                [&] { times.alone.push_back(OursAloneFrameMs(scenes[s])); },
 #ifdef PEER_BENCH_IMGUI
-                times.imgui.push_back(ImGuiFrameMs(scenes[s]));
+                [&] { times.imgui.push_back(ImGuiFrameMs(scenes[s])); },
 #endif
-                times.floor.push_back(BenchSupport::FillFloorFrameMs(session));
-            }
+                [&] { times.floor.push_back(BenchSupport::FillFloorFrameMs(session)); },
+            };
+            for (int frame = 0; frame < frames; ++frame)
+                for (std::size_t turn = 0; turn < drawers.size(); ++turn)
+                    drawers[(turn + static_cast<std::size_t>(frame)) % drawers.size()]();
             roundMedians[s].ours.push_back(Median(times.ours));
             roundMedians[s].alone.push_back(Median(times.alone));
             if (withImGui) roundMedians[s].imgui.push_back(Median(times.imgui));

@@ -29,6 +29,7 @@ struct Pass {
     std::shared_ptr<Material::Impl> material;
     bool usable = false;        // a live shader whose program is bound at the draws
     bool alphaSkipped = false;  // the shader's declared alpha source is 0
+    RenderState state;          // the shader's, without blending while its output is opaque
     bool batched = false;       // its draws join their neighbours through DrawBatch
     std::array<GLuint, kMaxPassTextures> textures{};
     std::array<GLint, kMaxPassTextures> batchedSamplers{};
@@ -93,11 +94,11 @@ void BindTarget() {
         Gpu::BindFramebuffer(Render::ScreenFramebuffer(), Render::ScreenWidth(), Render::ScreenHeight());
 }
 
-// Binds what the current pass drew with at SetPass; other draws since may
-// have changed the program, textures and state.
-void BindPass(Shader::Impl& shader) {
+// Binds what the current pass drew with at SetPass, in `state`; other draws
+// since may have changed the program, textures and state.
+void BindPass(Shader::Impl& shader, const RenderState& state) {
     BindTarget();
-    Gpu::ApplyRenderState(shader.state);
+    Gpu::ApplyRenderState(state);
     Gpu::DisableScissor();
     Gpu::UseProgram(shader.program);
     for (int unit = 0; unit < pipeline.pass.textureCount; ++unit) Gpu::BindTexture(unit, pipeline.pass.textures[unit]);
@@ -166,7 +167,7 @@ GLint BatchedSampler(Shader::Impl::Batched& batched, PropertyId id) {
 DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
     static DrawBatch::Key key;
     key.program = shader.batched.program;
-    key.state = shader.state;
+    key.state = pipeline.pass.state;
     if (pipeline.target && pipeline.target->Alive()) {
         key.framebuffer = pipeline.target->framebuffer;
         key.width = pipeline.target->width;
@@ -549,7 +550,7 @@ void RecordImmediate(Immediate::Primitive primitive, const ImmediateGeometry& ge
 // Sends the joined draws made before, then binds the current pipeline.pass for a draw of its own.
 void BeginOwnDraw(Shader::Impl& shader, const Placement& placement) {
     DrawBatch::Flush();
-    BindPass(shader);
+    BindPass(shader, pipeline.pass.state);
     SetBuiltins(shader, placement);
 }
 
@@ -724,6 +725,7 @@ bool SetPass(const std::shared_ptr<Material::Impl>& material) {
     pipeline.pass.usable = material->Alive() && shader && shader->Alive();
     pipeline.pass.alphaSkipped = false;
     pipeline.pass.batched = false;
+    if (shader) pipeline.pass.state = shader->state;
     if (Capture::Enabled()) CaptureProperties(*material);
     if (!pipeline.pass.usable) return false;
 
@@ -731,6 +733,12 @@ bool SetPass(const std::shared_ptr<Material::Impl>& material) {
         const MaterialProperty* alphaSource = material->Find(shader->alphaFrom);
         pipeline.pass.alphaSkipped = !alphaSource || !(alphaSource->value[3] > 0.0f);
         if (pipeline.pass.alphaSkipped) return true;
+    }
+    if (shader->opaqueFrom >= 0) {
+        // Blending an opaque pixel gives the pixel itself, and costs a
+        // software rasteriser a read of every pixel under it.
+        const MaterialProperty* opaqueSource = material->Find(shader->opaqueFrom);
+        if (opaqueSource && opaqueSource->value[3] == 1.0f) pipeline.pass.state.blend = false;
     }
     pipeline.pass.batched = pipeline.batching && shader->batched.program != 0;
     if (!pipeline.pass.batched) Gpu::UseProgram(shader->program);
@@ -765,14 +773,23 @@ void Warm(Shader::Impl& shader) {
     // An empty scissor box keeps every pixel, whatever the vertex stage makes
     // of the corners (it may place them by gl_VertexID).
     const std::array<GpuVertex, 3> nowhere{};
-    BindTarget();
-    if (shader.batched.program != 0) DrawBatch::Warm(shader.batched.program, shader.state);
-    BindPass(shader);
-    Gpu::EnableScissor(0, 0, 0, 0);
-    StreamVertices(nowhere.data(), static_cast<int>(nowhere.size()));
-    Gpu::DrawArrays(GL_TRIANGLES, 3);
-    Gpu::DrawArrays(GL_LINES, 2);
-    Gpu::DisableScissor();
+    const auto warmIn = [&](const RenderState& state) {
+        BindTarget();
+        if (shader.batched.program != 0) DrawBatch::Warm(shader.batched.program, state);
+        BindPass(shader, state);
+        Gpu::EnableScissor(0, 0, 0, 0);
+        StreamVertices(nowhere.data(), static_cast<int>(nowhere.size()));
+        Gpu::DrawArrays(GL_TRIANGLES, 3);
+        Gpu::DrawArrays(GL_LINES, 2);
+        Gpu::DisableScissor();
+    };
+    warmIn(shader.state);
+    // A shader that may draw without blending, in that state too.
+    if (shader.opaqueFrom >= 0 && shader.state.blend) {
+        RenderState opaque = shader.state;
+        opaque.blend = false;
+        warmIn(opaque);
+    }
 }
 
 Mat4& ModelView() { return pipeline.matrices.modelView; }

@@ -295,6 +295,33 @@ TEST_F(RenderDraw, AShaderDeclaringItsAlphaSourceIsSkippedWhileThatAlphaIsZero) 
     }
 }
 
+// An opaque colour draws without blending, which must give the same pixels,
+// and a translucent one after it blends again, joined or each alone.
+TEST_F(RenderDraw, AShaderOpaqueAtFullAlphaBlendsOnlyTranslucentColours) {
+    Material material(Shader::Find("Test/Shader/OpaqueFadeShader"));
+    const Mesh square = Square(MeshTopology::Quads);
+    const Mat4 leftQuarter = Mat4::Translation(-0.5f, 0, 0) * Mat4::Scale(0.25f, 0.25f, 1);
+    const auto draw = [&](ColorF color, const Mat4& model) {
+        material.SetColor("Color", color);
+        DrawSolid(material, square, model);
+    };
+    for (const bool batching : {true, false}) {
+        SCOPED_TRACE(batching ? "joined" : "each alone");
+        Render::SetBatching(batching);
+        const auto frame = Paint(
+            [&] {
+                draw({1, 0, 0, 0.5f}, leftQuarter);
+                draw({0, 0, 1, 1}, kRightQuarter);
+                draw({1, 0, 0, 0.5f}, kRightQuarter);
+            },
+            {0, 1, 0, 1});
+        Render::SetBatching(true);
+        EXPECT_TRUE(TestSupport::Near(frame.At(270, 960), {128, 128, 0, 255}, kTolerance)) << "red over green";
+        EXPECT_TRUE(TestSupport::Near(frame.At(800, 960), {128, 0, 128, 255}, kTolerance)) << "red over blue";
+        EXPECT_TRUE(TestSupport::Near(frame.At(540, 960), kGreen, kTolerance));
+    }
+}
+
 TEST_F(RenderDraw, AShaderDeclaringASpreadRangeGetsOnlyThePrimitivesWithAVertexInIt) {
     // Two triangles of the unit square: the first has one vertex within the
     // range (spread 0.5), the second none; the spread kept where each shader
