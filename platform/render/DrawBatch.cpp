@@ -378,7 +378,8 @@ void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOff
         if (stepOffset >= 0) batch.records[record + static_cast<std::size_t>(stepOffset)] = static_cast<float>(step);
         if (turnOffset >= 0)
             std::copy(turn.begin(), turn.end(),
-                      batch.records.begin() + static_cast<std::ptrdiff_t>(record + static_cast<std::size_t>(turnOffset)));
+                      batch.records.begin() +
+                          static_cast<std::ptrdiff_t>(record + static_cast<std::size_t>(turnOffset)));
     }
 }
 

@@ -656,16 +656,18 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     UploadMesh(mesh);
     // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
     const bool detailed = shader.detailRadius >= 0 && mesh.circleLayout != MeshLayout::Plain;
-    int sampleStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
-    if (detailed && shader.bandOfLoops.declared && pipeline.pass.batched)
-        sampleStep = JoinedBandStep(mesh, shader, sampleStep);
+    const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
+    const bool joinsFiner = detailed && shader.bandOfLoops.declared && pipeline.pass.batched;
+    const int sampleStep = joinsFiner ? JoinedBandStep(mesh, shader, ownStep) : ownStep;
     const Placement placement{model, kIdentity, kIdentity, sampleStep};
     if (shader.bandOfLoops.declared) {
         const Mesh::Impl::SpreadSubset* band = BandSubsetFor(mesh, shader, sampleStep);
         if (band) {
             const int count = static_cast<int>(band->indices.size());
             if (count > 0) DrawPass(placement, GL_TRIANGLES, band->vertexArray, count);
-            return count;
+            // What the draw's own level of detail gives, joined or not.
+            const Mesh::Impl::SpreadSubset* own = sampleStep == ownStep ? band : BandSubsetFor(mesh, shader, ownStep);
+            return own ? static_cast<int>(own->indices.size()) : count;
         }
     }
     const GLenum mode = MeshMode(mesh.topology);

@@ -170,7 +170,8 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         return "";
     }
     return "unknown directive \"" + Log::Excerpt(directive) +
-           "\" (expected #blend, #cull, #depth, #alpha_from, #opaque_from, #spread_within, #band_of_loops, #circle_detail, #bounds, "
+           "\" (expected #blend, #cull, #depth, #alpha_from, #opaque_from, #spread_within, #band_of_loops, "
+           "#circle_detail, #bounds, "
            "#vertex or #fragment)";
 }
 

@@ -92,7 +92,7 @@ inline bool operator==(const BandLoops& a, const BandLoops& b) {
 
 struct ShaderFile {
     RenderState state;
-    std::string alphaFrom;  // "" when not declared
+    std::string alphaFrom;   // "" when not declared
     std::string opaqueFrom;  // "" when not declared
     SpreadRange spreadWithin;
     BandLoops bandOfLoops;

@@ -92,7 +92,8 @@ TEST_F(RenderDraw, EachFrameTestsDepthAgainstAFreshClearWhateverItDrawsFirst) {
         std::function<void()> before;
     } cases[] = {
         {"a depth draw first", [] {}},
-        {"a flat draw first", [&] {
+        {"a flat draw first",
+         [&] {
              flat.SetColor("Color", {1, 1, 1, 1});
              DrawSolid(flat, square, Mat4::Translation(-0.5f, 0, 0) * Mat4::Scale(0.25f, 0.25f, 1));
          }},

@@ -122,6 +122,7 @@ TEST(Batching, EverySceneLooksAndRecordsTheSameAsDrawingEachShapeAlone) {
 struct Painted {
     std::vector<uint8_t> pixels;
     long glDraws = 0;
+    std::string capture;
 };
 
 Painted PaintShapes(const std::function<void()>& draw, bool batching) {
@@ -129,8 +130,11 @@ Painted PaintShapes(const std::function<void()>& draw, bool batching) {
     Platform::Render::SetBatching(batching);
     session.RenderFrame(draw);  // shaders and meshes made before counting
     const long before = Platform::Render::GlDrawCalls();
+    Platform::Capture::SetEnabled(true);
     session.RenderFrame(draw);
-    Painted painted{session.ReadPixels(), Platform::Render::GlDrawCalls() - before};
+    Platform::Capture::SetEnabled(false);
+    Painted painted{session.ReadPixels(), Platform::Render::GlDrawCalls() - before,
+                    Platform::Capture::ToJson(Platform::Capture::LastFrame())};
     Platform::Render::SetBatching(true);
     return painted;
 }
@@ -172,6 +176,7 @@ TEST(Batching, ShapesApartJoinPastTheirNeighboursAndOverlappingOnesKeepTheirOrde
         EXPECT_LE(difference.most, 1) << "at " << difference.x << ", " << difference.y;
         EXPECT_LE(joined.glDraws, c.mostJoinedDraws);
         EXPECT_EQ(alone.glDraws, c.aloneDraws);
+        EXPECT_EQ(alone.capture, joined.capture) << "one record per draw either way";
     }
     const Painted joined = PaintShapes(overlapping, true);
     const TestSupport::Rgba middle = TestSupport::PixelAt(joined.pixels, kWidth, kWidth / 2, kHeight / 2);
