@@ -9,11 +9,13 @@
 //
 //   LP_NUM_THREADS=8 build/test/bench/peer_bench [rounds] [frames per round]
 //   PEER_BENCH_SHOTS=DIR ...   also writes each scene's frame, ours and ImGui's, as PNGs in DIR
+//   PEER_BENCH_SCENE=TEXT ...  only the scenes whose name holds TEXT (for a profile of one)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,8 +115,8 @@ ImU32 Packed(const ColorF& c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g,
 #define PEER_IMGUI(...)
 #endif
 
-const std::vector<Scene>& Scenes() {
-    static const std::vector<Scene> scenes = {
+std::vector<Scene> AllScenes() {
+    return {
         {"one circle outline r400", false,
          [] { GFX::DrawCircle(At(kCentreX, kCentreY), kRed, Units(kLargeRadius)); } PEER_IMGUI([](ImDrawList& list) {
              list.AddCircle({kCentreX, kCentreY}, kLargeRadius, Packed(kRed), 0, kOutlineWidth);
@@ -175,6 +177,18 @@ const std::vector<Scene>& Scenes() {
              });
          })},
     };
+}
+
+// Every scene, or those PEER_BENCH_SCENE names.
+const std::vector<Scene>& Scenes() {
+    static const std::vector<Scene> scenes = [] {
+        std::vector<Scene> chosen = AllScenes();
+        if (const char* only = std::getenv("PEER_BENCH_SCENE"))
+            chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
+                                        [&](const Scene& scene) { return !std::strstr(scene.name, only); }),
+                         chosen.end());
+        return chosen;
+    }();
     return scenes;
 }
 
@@ -195,13 +209,14 @@ double OursFrameMs(const Scene& scene) {
 }
 
 #ifdef PEER_BENCH_IMGUI
-// ImGui draws into the same screen framebuffer, cleared the same way.
+// ImGui draws into the same screen framebuffer, cleared as ours: its colour,
+// not its depth, which neither tests.
 double ImGuiFrameMs(const Scene& scene) {
     const auto start = std::chrono::steady_clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, Platform::Render::ScreenFramebuffer());
     glViewport(0, 0, BenchSupport::kScreenWidth, BenchSupport::kScreenHeight);
     glClearColor(kDark.r, kDark.g, kDark.b, kDark.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     scene.imgui(*ImGui::GetBackgroundDrawList());
@@ -286,14 +301,20 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t s = 0; s < scenes.size(); ++s) {
             Times times;
-            for (int frame = 0; frame < frames; ++frame) {
-                times.ours.push_back(OursFrameMs(scenes[s]));
-                times.alone.push_back(OursAloneFrameMs(scenes[s]));
+            // Each frame the drawers take turns to go first, so that none
+            // always follows the same one (after the fill floor's frame the
+            // next frame runs slower).
+            const std::vector<std::function<void()>> drawers = {
+                [&] { times.ours.push_back(OursFrameMs(scenes[s])); },
+                [&] { times.alone.push_back(OursAloneFrameMs(scenes[s])); },
 #ifdef PEER_BENCH_IMGUI
-                times.imgui.push_back(ImGuiFrameMs(scenes[s]));
+                [&] { times.imgui.push_back(ImGuiFrameMs(scenes[s])); },
 #endif
-                times.floor.push_back(BenchSupport::FillFloorFrameMs(session));
-            }
+                [&] { times.floor.push_back(BenchSupport::FillFloorFrameMs(session)); },
+            };
+            for (int frame = 0; frame < frames; ++frame)
+                for (std::size_t turn = 0; turn < drawers.size(); ++turn)
+                    drawers[(turn + static_cast<std::size_t>(frame)) % drawers.size()]();
             roundMedians[s].ours.push_back(Median(times.ours));
             roundMedians[s].alone.push_back(Median(times.alone));
             if (withImGui) roundMedians[s].imgui.push_back(Median(times.imgui));

@@ -409,6 +409,27 @@ bool JoinsLast(const Key& key, int recordFloats, bool joinable) {
     return Joins(*batching.last, key, recordFloats, joinable);
 }
 
+int LastDetailStep(GLuint program) {
+    const Waiting& batch = *batching.last;
+    return batch.draws > 0 && batch.key.program == program ? batch.key.detailStep : 0;
+}
+
+void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOffset, int step,
+                 const std::array<float, 2>& turn) {
+    Waiting& batch = *batching.last;
+    batch.key.vertexArray = vertexArray;
+    batch.key.indexCount = indexCount;
+    batch.key.detailStep = step;
+    const auto stride = static_cast<std::size_t>(batch.recordFloats);
+    for (std::size_t record = 0; record < batch.recordsUsed; record += stride) {
+        if (stepOffset >= 0) batch.records[record + static_cast<std::size_t>(stepOffset)] = static_cast<float>(step);
+        if (turnOffset >= 0)
+            std::copy(turn.begin(), turn.end(),
+                      batch.records.begin() +
+                          static_cast<std::ptrdiff_t>(record + static_cast<std::size_t>(turnOffset)));
+    }
+}
+
 void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds) {
     Add(key, record, true, bounds);
 }

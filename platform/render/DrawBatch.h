@@ -24,6 +24,9 @@ struct Key {
     GLuint vertexArray = 0;  // mesh draws; 0 for streamed vertices
     GLenum mode = GL_TRIANGLES;
     int indexCount = 0;  // mesh draws
+    // The circle's level of detail (step) the index list shows, 0 for none;
+    // the index list stands for it, so not compared.
+    int detailStep = 0;
     bool streamed = false;
     bool positionsOnly = false;  // streamed vertices as bare positions (see BatchedSource)
     RenderState state;
@@ -65,6 +68,15 @@ bool VertexBoundsOf(const Vec3* positions, int count, const float* matrix, const
 // Whether a draw of `key` with a record of `recordFloats` joins the last GL
 // draw, where its bounds do not matter: they are worked out only otherwise.
 bool JoinsLast(const Key& key, int recordFloats, bool joinable);
+
+// The circle's level of detail (Key::detailStep) of the last GL draw, when
+// it holds draws of `program`; 0 otherwise.
+int LastDetailStep(GLuint program);
+// Moves the last GL draw's draws to another level of detail of their mesh:
+// its index list (`vertexArray`, `indexCount`) at `step`, and each record's
+// DetailStep and DetailTurn (at offsets of -1 where the shader has none).
+void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOffset, int step,
+                 const std::array<float, 2>& turn);
 
 // One mesh draw: its index buffer drawn once more with `record`; `bounds`
 // null when where it draws is not known.

@@ -33,6 +33,10 @@ struct GpuCommandsState {
     StateCache cache;
     void (*pendingDrawFlush)() = nullptr;
     long drawCalls = 0;
+    // Framebuffers cleared since their depth was last used: their depth is
+    // cleared only before a draw tests it, as most frames never do and a
+    // software rasteriser pays for every pixel of a depth clear.
+    std::vector<GLuint> depthClearsPending;
 };
 GpuCommandsState commands;
 
@@ -72,6 +76,24 @@ void ApplyCull(CullMode cull) {
         glEnable(GL_CULL_FACE);
         glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
     }
+}
+
+void ForgetDepthClear(GLuint framebuffer) {
+    auto& pending = commands.depthClearsPending;
+    pending.erase(std::remove(pending.begin(), pending.end(), framebuffer), pending.end());
+}
+
+// The bound framebuffer's waiting depth clear, before a draw tests depth.
+void ClearDepthIfPending() {
+    auto& pending = commands.depthClearsPending;
+    const GLuint bound = commands.cache.framebuffer;
+    if (std::find(pending.begin(), pending.end(), bound) == pending.end()) return;
+    ForgetDepthClear(bound);
+    DisableScissor();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The depth mask belongs to the cached render state.
+    commands.cache.renderStateKnown = false;
 }
 
 void ApplyDepth(DepthMode depth) {
@@ -144,6 +166,7 @@ void BindFramebuffer(GLuint framebuffer, int width, int height) {
 }
 
 void ApplyRenderState(const RenderState& state) {
+    if (state.depth != DepthMode::Off && commands.submitting) ClearDepthIfPending();
     if (commands.cache.renderStateKnown && commands.cache.renderState == state) return;
     const RenderState previous = commands.cache.renderState;
     const bool known = commands.cache.renderStateKnown;
@@ -217,12 +240,13 @@ void ClearBuffers(GLbitfield buffers, float r, float g, float b, float a) {
     if (!commands.submitting) return;
     DisableScissor();
     glClearColor(r, g, b, a);
-    if (buffers & GL_DEPTH_BUFFER_BIT) {
-        glDepthMask(GL_TRUE);
-        // The depth mask belongs to the cached render state.
-        commands.cache.renderStateKnown = false;
-    }
-    glClear(buffers);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!(buffers & GL_DEPTH_BUFFER_BIT)) return;
+    const GLuint bound = commands.cache.framebuffer;
+    auto& pending = commands.depthClearsPending;
+    if (std::find(pending.begin(), pending.end(), bound) == pending.end()) pending.push_back(bound);
+    // Not knowing what is bound, a later draw could not tell whose depth waits.
+    if (bound == kUnknown) ClearDepthIfPending();
 }
 }  // namespace
 
@@ -275,6 +299,7 @@ void Delete(ObjectKind kind, GLuint& name) {
         names.pop_back();
         DeleteName(kind, name);
     }
+    if (kind == ObjectKind::Framebuffer) ForgetDepthClear(name);
     name = 0;
     InvalidateStateCache();
 }
@@ -286,6 +311,7 @@ void DeleteAll() {
         for (GLuint name : Registry(kind)) DeleteName(kind, name);
         Registry(kind).clear();
     }
+    commands.depthClearsPending.clear();
     InvalidateStateCache();
 }
 
@@ -293,6 +319,7 @@ void ForgetAll() {
     for (auto kind : {ObjectKind::Program, ObjectKind::VertexArray, ObjectKind::Buffer, ObjectKind::Framebuffer,
                       ObjectKind::Renderbuffer, ObjectKind::Texture})
         Registry(kind).clear();
+    commands.depthClearsPending.clear();
     InvalidateStateCache();
 }
 

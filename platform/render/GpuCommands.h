@@ -51,7 +51,8 @@ void UniformMat4(GLint location, const float* columnMajor);
 bool UploadBuffer(GLenum target, GLuint buffer, std::size_t bytes, const void* data, GLenum usage);
 // Replaces the first `bytes` of the buffer bound to `target`.
 void UpdateBufferStart(GLenum target, std::size_t bytes, const void* data);
-// Clears colour and depth of the bound framebuffer.
+// Clears the bound framebuffer: its colour at once, its depth before the
+// first draw into it that tests depth (most frames never do).
 void Clear(float r, float g, float b, float a);
 // Clears the colour of the bound framebuffer alone, its depth kept.
 void ClearColor(float r, float g, float b, float a);

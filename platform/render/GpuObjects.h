@@ -165,7 +165,8 @@ struct Shader::Impl : GpuResident {
     GLuint program = 0;
     int generation = -1;
     RenderState state;
-    PropertyId alphaFrom = -1;  // colour property whose alpha scales the output, or -1
+    PropertyId alphaFrom = -1;   // colour property whose alpha scales the output, or -1
+    PropertyId opaqueFrom = -1;  // colour property whose alpha 1 makes the output opaque, or -1
     SpreadRange spreadWithin;
     BandLoops bandOfLoops;  // #band_of_loops: circle loops drawn as a band of triangles
     // #circle_detail: the radius and matrix properties (-1 when not declared,

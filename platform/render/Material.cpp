@@ -83,6 +83,7 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.generation = Render::Generation();
     shader.state = file.state;
     shader.alphaFrom = file.alphaFrom.empty() ? -1 : PropertyToId(file.alphaFrom);
+    shader.opaqueFrom = file.opaqueFrom.empty() ? -1 : PropertyToId(file.opaqueFrom);
     shader.spreadWithin = file.spreadWithin;
     shader.bandOfLoops = file.bandOfLoops;
     const bool detailed = !file.circleDetail.radius.empty();

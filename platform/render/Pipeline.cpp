@@ -29,6 +29,7 @@ struct Pass {
     std::shared_ptr<Material::Impl> material;
     bool usable = false;        // a live shader whose program is bound at the draws
     bool alphaSkipped = false;  // the shader's declared alpha source is 0
+    RenderState state;          // the shader's, without blending while its output is opaque
     bool batched = false;       // its draws join their neighbours through DrawBatch
     std::array<GLuint, kMaxPassTextures> textures{};
     std::array<GLint, kMaxPassTextures> batchedSamplers{};
@@ -93,11 +94,11 @@ void BindTarget() {
         Gpu::BindFramebuffer(Render::ScreenFramebuffer(), Render::ScreenWidth(), Render::ScreenHeight());
 }
 
-// Binds what the current pass drew with at SetPass; other draws since may
-// have changed the program, textures and state.
-void BindPass(Shader::Impl& shader) {
+// Binds what the current pass drew with at SetPass, in `state`; other draws
+// since may have changed the program, textures and state.
+void BindPass(Shader::Impl& shader, const RenderState& state) {
     BindTarget();
-    Gpu::ApplyRenderState(shader.state);
+    Gpu::ApplyRenderState(state);
     Gpu::DisableScissor();
     Gpu::UseProgram(shader.program);
     for (int unit = 0; unit < pipeline.pass.textureCount; ++unit) Gpu::BindTexture(unit, pipeline.pass.textures[unit]);
@@ -166,7 +167,7 @@ GLint BatchedSampler(Shader::Impl::Batched& batched, PropertyId id) {
 DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
     static DrawBatch::Key key;
     key.program = shader.batched.program;
-    key.state = shader.state;
+    key.state = pipeline.pass.state;
     if (pipeline.target && pipeline.target->Alive()) {
         key.framebuffer = pipeline.target->framebuffer;
         key.width = pipeline.target->width;
@@ -185,6 +186,7 @@ DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
     key.mode = mode;
     key.vertexArray = 0;
     key.indexCount = 0;
+    key.detailStep = 0;
     key.streamed = false;
     return key;
 }
@@ -548,7 +550,7 @@ void RecordImmediate(Immediate::Primitive primitive, const ImmediateGeometry& ge
 // Sends the joined draws made before, then binds the current pipeline.pass for a draw of its own.
 void BeginOwnDraw(Shader::Impl& shader, const Placement& placement) {
     DrawBatch::Flush();
-    BindPass(shader);
+    BindPass(shader, pipeline.pass.state);
     SetBuiltins(shader, placement);
 }
 
@@ -561,6 +563,7 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
         DrawBatch::Key& key = BatchKey(shader, mode);
         key.vertexArray = vertexArray;
         key.indexCount = count;
+        key.detailStep = placement.sampleStep;
         DrawBatch::PixelBox box;
         // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
         const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
@@ -662,6 +665,29 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     }
 }
 
+// A band's chords only bound it, as each pixel takes its coverage from its
+// own distance to the circle, so a finer step changes none of its pixels: a
+// draw that would wait apart from the GL draw before it only for their steps
+// takes that draw's step when it is finer, or gives it its own.
+int JoinedBandStep(Mesh::Impl& mesh, Shader::Impl& shader, int sampleStep) {
+    Shader::Impl::Batched& batched = shader.batched;
+    const int waitingStep = DrawBatch::LastDetailStep(batched.program);
+    if (waitingStep <= 0 || waitingStep == sampleStep) return sampleStep;
+    const Mesh::Impl::SpreadSubset* waiting = BandSubsetFor(mesh, shader, waitingStep);
+    if (!waiting) return sampleStep;
+    DrawBatch::Key& key = BatchKey(shader, GL_TRIANGLES);
+    key.vertexArray = waiting->vertexArray;
+    key.indexCount = static_cast<int>(waiting->indices.size());
+    key.detailStep = waitingStep;
+    if (!DrawBatch::JoinsLast(key, static_cast<int>(batched.record.size()), true)) return sampleStep;
+    if (waitingStep < sampleStep) return waitingStep;
+    const Mesh::Impl::SpreadSubset* finer = BandSubsetFor(mesh, shader, sampleStep);
+    if (!finer) return waitingStep;
+    DrawBatch::RelevelLast(finer->vertexArray, static_cast<int>(finer->indices.size()), batched.detailStep,
+                           batched.detailTurn, sampleStep, CircleDetail::TurnOfStep(sampleStep));
+    return sampleStep;
+}
+
 // Gives the GL what of the mesh the current pass can show; the number of indices.
 int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     Shader::Impl& shader = *pipeline.pass.material->shader;
@@ -669,14 +695,18 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     UploadMesh(mesh);
     // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
     const bool detailed = shader.detailRadius >= 0 && mesh.circleLayout != MeshLayout::Plain;
-    const int sampleStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
+    const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
+    const bool joinsFiner = detailed && shader.bandOfLoops.declared && pipeline.pass.batched;
+    const int sampleStep = joinsFiner ? JoinedBandStep(mesh, shader, ownStep) : ownStep;
     const Placement placement{model, kIdentity, kIdentity, sampleStep};
     if (shader.bandOfLoops.declared) {
         const Mesh::Impl::SpreadSubset* band = BandSubsetFor(mesh, shader, sampleStep);
         if (band) {
             const int count = static_cast<int>(band->indices.size());
             if (count > 0) DrawPass(placement, GL_TRIANGLES, band->vertexArray, count);
-            return count;
+            // What the draw's own level of detail gives, joined or not.
+            const Mesh::Impl::SpreadSubset* own = sampleStep == ownStep ? band : BandSubsetFor(mesh, shader, ownStep);
+            return own ? static_cast<int>(own->indices.size()) : count;
         }
     }
     const GLenum mode = MeshMode(mesh.topology);
@@ -736,6 +766,7 @@ bool SetPass(const std::shared_ptr<Material::Impl>& material) {
     pipeline.pass.usable = material->Alive() && shader && shader->Alive();
     pipeline.pass.alphaSkipped = false;
     pipeline.pass.batched = false;
+    if (shader) pipeline.pass.state = shader->state;
     if (Capture::Enabled()) CaptureProperties(*material);
     if (!pipeline.pass.usable) return false;
 
@@ -743,6 +774,12 @@ bool SetPass(const std::shared_ptr<Material::Impl>& material) {
         const MaterialProperty* alphaSource = material->Find(shader->alphaFrom);
         pipeline.pass.alphaSkipped = !alphaSource || !(alphaSource->value[3] > 0.0f);
         if (pipeline.pass.alphaSkipped) return true;
+    }
+    if (shader->opaqueFrom >= 0) {
+        // Blending an opaque pixel gives the pixel itself, and costs a
+        // software rasteriser a read of every pixel under it.
+        const MaterialProperty* opaqueSource = material->Find(shader->opaqueFrom);
+        if (opaqueSource && opaqueSource->value[3] == 1.0f) pipeline.pass.state.blend = false;
     }
     pipeline.pass.batched = pipeline.batching && shader->batched.program != 0;
     if (!pipeline.pass.batched) Gpu::UseProgram(shader->program);
@@ -777,14 +814,23 @@ void Warm(Shader::Impl& shader) {
     // An empty scissor box keeps every pixel, whatever the vertex stage makes
     // of the corners (it may place them by gl_VertexID).
     const std::array<GpuVertex, 3> nowhere{};
-    BindTarget();
-    if (shader.batched.program != 0) DrawBatch::Warm(shader.batched.program, shader.state);
-    BindPass(shader);
-    Gpu::EnableScissor(0, 0, 0, 0);
-    StreamVertices(nowhere.data(), static_cast<int>(nowhere.size()));
-    Gpu::DrawArrays(GL_TRIANGLES, 3);
-    Gpu::DrawArrays(GL_LINES, 2);
-    Gpu::DisableScissor();
+    const auto warmIn = [&](const RenderState& state) {
+        BindTarget();
+        if (shader.batched.program != 0) DrawBatch::Warm(shader.batched.program, state);
+        BindPass(shader, state);
+        Gpu::EnableScissor(0, 0, 0, 0);
+        StreamVertices(nowhere.data(), static_cast<int>(nowhere.size()));
+        Gpu::DrawArrays(GL_TRIANGLES, 3);
+        Gpu::DrawArrays(GL_LINES, 2);
+        Gpu::DisableScissor();
+    };
+    warmIn(shader.state);
+    // A shader that may draw without blending, in that state too.
+    if (shader.opaqueFrom >= 0 && shader.state.blend) {
+        RenderState opaque = shader.state;
+        opaque.blend = false;
+        warmIn(opaque);
+    }
 }
 
 Mat4& ModelView() { return pipeline.matrices.modelView; }

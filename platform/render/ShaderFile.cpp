@@ -127,6 +127,11 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         file.alphaFrom = words[1];
         return "";
     }
+    if (directive == "#opaque_from") {
+        if (arguments != 1) return "#opaque_from takes one colour property name";
+        file.opaqueFrom = words[1];
+        return "";
+    }
     if (directive == "#spread_within") {
         constexpr const char* kBadRange = "#spread_within takes two numbers, the lower first";
         float low = 0, high = 0;
@@ -165,7 +170,8 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         return "";
     }
     return "unknown directive \"" + Log::Excerpt(directive) +
-           "\" (expected #blend, #cull, #depth, #alpha_from, #spread_within, #band_of_loops, #circle_detail, #bounds, "
+           "\" (expected #blend, #cull, #depth, #alpha_from, #opaque_from, #spread_within, #band_of_loops, "
+           "#circle_detail, #bounds, "
            "#vertex or #fragment)";
 }
 

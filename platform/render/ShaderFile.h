@@ -9,6 +9,10 @@
 //   #depth off|less|lequal             off: no depth test and no depth writes
 //   #alpha_from Color                  optional: the output is scaled by the alpha of
 //                                      colour property Color, so draws while it is 0 are skipped
+//   #opaque_from Color                 optional: while the alpha of colour property Color
+//                                      is 1 every pixel's output is opaque (alpha 1), so
+//                                      the draws go without blending, which gives the same
+//                                      pixels for One/OneMinusSrcAlpha and SrcAlpha/OneMinusSrcAlpha
 //   #spread_within -0.125 0.125        optional: primitives whose vertices' uv.x all lie
 //                                      outside the range draw nothing, so the renderer
 //                                      does not submit them
@@ -88,7 +92,8 @@ inline bool operator==(const BandLoops& a, const BandLoops& b) {
 
 struct ShaderFile {
     RenderState state;
-    std::string alphaFrom;  // "" when not declared
+    std::string alphaFrom;   // "" when not declared
+    std::string opaqueFrom;  // "" when not declared
     SpreadRange spreadWithin;
     BandLoops bandOfLoops;
     CircleDetailNames circleDetail;

@@ -70,6 +70,43 @@ TEST_F(RenderDraw, AMeshDrawsWhereItsModelMatrixPutsItInEitherTopology) {
     }
 }
 
+// The screen's depth is cleared only before a draw tests it: a frame must
+// never see the depth of the frame before, whatever it drew first.
+TEST_F(RenderDraw, EachFrameTestsDepthAgainstAFreshClearWhateverItDrawsFirst) {
+    Material depth(Shader::Find("Test/Shader/DepthShader"));
+    Material flat(Shader::Find("Test/Shader/SolidShader"));
+    const Mesh square = Square(MeshTopology::Triangles);
+    const auto at = [](float z) { return Mat4::Translation(0, 0, z) * kRightQuarter; };
+    const auto drawDepth = [&](ColorF color, float z) {
+        depth.SetColor("Color", color);
+        DrawSolid(depth, square, at(z));
+    };
+    // A near square first, so that a stale depth would hide the far ones.
+    Paint([&] { drawDepth({0, 0, 1, 1}, -0.9f); });
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+        {"a depth draw first", [] {}},
+        {"a flat draw first",
+         [&] {
+             flat.SetColor("Color", {1, 1, 1, 1});
+             DrawSolid(flat, square, Mat4::Translation(-0.5f, 0, 0) * Mat4::Scale(0.25f, 0.25f, 1));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frame = Paint([&] {
+            c.before();
+            drawDepth({1, 0, 0, 1}, 0.5f);   // far: passes the fresh clear
+            drawDepth({0, 1, 0, 1}, 0.0f);   // nearer: passes the red
+            drawDepth({1, 0, 1, 1}, 0.25f);  // behind the green: fails
+        });
+        EXPECT_TRUE(TestSupport::Near(frame.At(800, 900), kGreen, kTolerance));
+        EXPECT_EQ(TestSupport::CountNear(frame.pixels, kGreen, kTolerance), long(kRight - kLeft) * (kBottom - kTop));
+    }
+}
+
 TEST_F(RenderDraw, MissingChannelsDefaultToWhiteAndGivenColoursAreUsed) {
     Material material(Shader::Find("Test/Shader/SolidShader"));
     material.SetColor("Color", {1, 1, 1, 1});
@@ -252,6 +289,33 @@ TEST_F(RenderDraw, AShaderDeclaringItsAlphaSourceIsSkippedWhileThatAlphaIsZero) 
         ASSERT_EQ(Capture::LastFrame().size(), 1u);
         EXPECT_EQ(Capture::LastFrame()[0].skipped, alpha == 0.0f);
         EXPECT_EQ(TestSupport::CountNear(frame.pixels, kGreen, kTolerance) > 0, alpha > 0.0f);
+    }
+}
+
+// An opaque colour draws without blending, which must give the same pixels,
+// and a translucent one after it blends again, joined or each alone.
+TEST_F(RenderDraw, AShaderOpaqueAtFullAlphaBlendsOnlyTranslucentColours) {
+    Material material(Shader::Find("Test/Shader/OpaqueFadeShader"));
+    const Mesh square = Square(MeshTopology::Quads);
+    const Mat4 leftQuarter = Mat4::Translation(-0.5f, 0, 0) * Mat4::Scale(0.25f, 0.25f, 1);
+    const auto draw = [&](ColorF color, const Mat4& model) {
+        material.SetColor("Color", color);
+        DrawSolid(material, square, model);
+    };
+    for (const bool batching : {true, false}) {
+        SCOPED_TRACE(batching ? "joined" : "each alone");
+        Render::SetBatching(batching);
+        const auto frame = Paint(
+            [&] {
+                draw({1, 0, 0, 0.5f}, leftQuarter);
+                draw({0, 0, 1, 1}, kRightQuarter);
+                draw({1, 0, 0, 0.5f}, kRightQuarter);
+            },
+            {0, 1, 0, 1});
+        Render::SetBatching(true);
+        EXPECT_TRUE(TestSupport::Near(frame.At(270, 960), {128, 128, 0, 255}, kTolerance)) << "red over green";
+        EXPECT_TRUE(TestSupport::Near(frame.At(800, 960), {128, 0, 128, 255}, kTolerance)) << "red over blue";
+        EXPECT_TRUE(TestSupport::Near(frame.At(540, 960), kGreen, kTolerance));
     }
 }
 

@@ -17,6 +17,7 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
         "#cull back\n"
         "#depth lequal\n"
         "#alpha_from Color\n"
+        "#opaque_from Tint\n"
         "#spread_within -0.125 0.25\n"
         "#circle_detail Size Matrix 0.35\n"
         "#vertex\n"
@@ -33,6 +34,7 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
     EXPECT_EQ(file->state.cull, CullMode::Back);
     EXPECT_EQ(file->state.depth, DepthMode::LessEqual);
     EXPECT_EQ(file->alphaFrom, "Color");
+    EXPECT_EQ(file->opaqueFrom, "Tint");
     EXPECT_EQ(file->vertexSource, "void main() {}\n");
     EXPECT_TRUE(file->spreadWithin.limited);
     EXPECT_EQ(file->spreadWithin.min, -0.125f);
@@ -41,13 +43,13 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
     EXPECT_EQ(file->circleDetail.radius, "Size");
     EXPECT_EQ(file->circleDetail.matrix, "Matrix");
     EXPECT_EQ(file->circleDetail.sagittaPixels, 0.35f);
-    EXPECT_EQ(file->vertexFirstLine, 10);
+    EXPECT_EQ(file->vertexFirstLine, 11);
     EXPECT_EQ(file->fragmentSource, "out vec4 FragColor;\nvoid main() { FragColor = vec4(1.0); }\n");
-    EXPECT_EQ(file->fragmentFirstLine, 12);
+    EXPECT_EQ(file->fragmentFirstLine, 13);
 
     const std::string compilable = CompilableSource(file->fragmentSource, file->fragmentFirstLine);
     EXPECT_EQ(compilable.rfind("#version ", 0), 0u);
-    EXPECT_NE(compilable.find("#line 12\nout vec4 FragColor;"), std::string::npos) << compilable;
+    EXPECT_NE(compilable.find("#line 13\nout vec4 FragColor;"), std::string::npos) << compilable;
 }
 
 TEST(ShaderFile, BoundsNameTheirKindAndProperties) {
@@ -140,6 +142,7 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#cull sideways\n#vertex\n#fragment\n", "Bad.glsl:1: #cull takes off, back or front"},
         {"#depth always\n#vertex\n#fragment\n", "Bad.glsl:1: #depth takes off, less or lequal"},
         {"#alpha_from\n#vertex\n#fragment\n", "Bad.glsl:1: #alpha_from takes one colour property name"},
+        {"#opaque_from Color Tint\n#vertex\n#fragment\n", "Bad.glsl:1: #opaque_from takes one colour property name"},
         {"#spread_within 0.5\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within 1 0\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within 0 1x\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},

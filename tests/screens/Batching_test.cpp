@@ -122,6 +122,7 @@ TEST(Batching, EverySceneLooksAndRecordsTheSameAsDrawingEachShapeAlone) {
 struct Painted {
     std::vector<uint8_t> pixels;
     long glDraws = 0;
+    std::string capture;
 };
 
 Painted PaintShapes(const std::function<void()>& draw, bool batching) {
@@ -129,8 +130,11 @@ Painted PaintShapes(const std::function<void()>& draw, bool batching) {
     Platform::Render::SetBatching(batching);
     session.RenderFrame(draw);  // shaders and meshes made before counting
     const long before = Platform::Render::GlDrawCalls();
+    Platform::Capture::SetEnabled(true);
     session.RenderFrame(draw);
-    Painted painted{session.ReadPixels(), Platform::Render::GlDrawCalls() - before};
+    Platform::Capture::SetEnabled(false);
+    Painted painted{session.ReadPixels(), Platform::Render::GlDrawCalls() - before,
+                    Platform::Capture::ToJson(Platform::Capture::LastFrame())};
     Platform::Render::SetBatching(true);
     return painted;
 }
@@ -149,12 +153,22 @@ TEST(Batching, ShapesApartJoinPastTheirNeighboursAndOverlappingOnesKeepTheirOrde
         GFX::DrawCircleFill({-0.05f, 0, 0}, red, 0.2f);
         GFX::DrawCircleFill({0.05f, 0, 0}, blue, 0.2f);
     };
+    // Outlines of one centre whose radii want other levels of detail: each
+    // joins the one before at the finer of the two, growing or shrinking.
+    const auto rings = [&] {
+        for (const float radius : {0.02f, 0.15f, 0.6f, 0.3f, 0.05f}) GFX::DrawCircle({0.1f, 0, 0}, red, radius);
+    };
+    // A bar and its two rims, which join.
+    const auto bar = [&] { GFX::DrawCircleBar({0, 0, 0}, blue, 0.2f, 0.45f); };
     const struct {
         const char* what;
         std::function<void()> draw;
         long aloneDraws;
         long mostJoinedDraws;
-    } cases[] = {{"discs apart", apart, 40, 2}, {"discs overlapping", overlapping, 4, 4}};
+    } cases[] = {{"discs apart", apart, 40, 2},
+                 {"discs overlapping", overlapping, 4, 4},
+                 {"concentric outlines", rings, 5, 1},
+                 {"a bar", bar, 3, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Painted alone = PaintShapes(c.draw, false), joined = PaintShapes(c.draw, true);
@@ -162,6 +176,7 @@ TEST(Batching, ShapesApartJoinPastTheirNeighboursAndOverlappingOnesKeepTheirOrde
         EXPECT_LE(difference.most, 1) << "at " << difference.x << ", " << difference.y;
         EXPECT_LE(joined.glDraws, c.mostJoinedDraws);
         EXPECT_EQ(alone.glDraws, c.aloneDraws);
+        EXPECT_EQ(alone.capture, joined.capture) << "one record per draw either way";
     }
     const Painted joined = PaintShapes(overlapping, true);
     const TestSupport::Rgba middle = TestSupport::PixelAt(joined.pixels, kWidth, kWidth / 2, kHeight / 2);

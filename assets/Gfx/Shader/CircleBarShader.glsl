@@ -7,6 +7,7 @@
 #cull off
 #depth off
 #alpha_from Color
+#opaque_from Color
 #bounds circle Position SizeStart SizeEnd
 #vertex
 uniform float SizeStart;

@@ -10,6 +10,7 @@
 #cull off
 #depth off
 #alpha_from Color
+#opaque_from Color
 #circle_detail Size Matrix 0.4
 #bounds circle Position Size Matrix
 #vertex
