@@ -777,9 +777,10 @@ bool SetPass(const std::shared_ptr<Material::Impl>& material) {
     }
     if (shader->opaqueFrom >= 0) {
         // Blending an opaque pixel gives the pixel itself, and costs a
-        // software rasteriser a read of every pixel under it.
+        // software rasteriser a read of every pixel under it. An alpha above 1
+        // is opaque too (the colour buffer clamps it), as for the GUI's tint.
         const MaterialProperty* opaqueSource = material->Find(shader->opaqueFrom);
-        if (opaqueSource && opaqueSource->value[3] == 1.0f) pipeline.pass.state.blend = false;
+        if (opaqueSource && opaqueSource->value[3] >= 1.0f) pipeline.pass.state.blend = false;
     }
     pipeline.pass.batched = pipeline.batching && shader->batched.program != 0;
     if (!pipeline.pass.batched) Gpu::UseProgram(shader->program);
