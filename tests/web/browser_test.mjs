@@ -335,16 +335,25 @@ async function hiddenPageRests(page) {
 }
 
 // The worklet's queue starts two blocks deep (43 ms); a task that holds the
-// page's thread for 250 ms lets it run dry, and from then on the queue is
-// long enough to have lasted through it, the music going on; steady, it
-// gives a block back at a time. (The test shortens the steady time.)
+// page's thread for longer than the queue lasts lets it run dry, and from
+// then on the queue is long enough to have lasted through it, the music going
+// on; steady, it gives a block back at a time. (The test shortens the steady
+// time, and starts from the shortest queue: on a busy machine the run so far
+// may already have deepened it past what the hold-up would drain.)
 async function longTaskDeepensTheSoundQueue(page) {
     const sound = () => page.evaluate(() => ({ underruns: PageAudio.underruns, lead: PageAudio.leadBlocks,
                                                played: Module.audioFramesPlayed }));
     const blockMilliseconds = await page.evaluate(() => (1000 * PageAudio.blockFrames) / PageAudio.context.sampleRate);
+    const mostLeadBlocks = await page.evaluate(() => {
+        PageAudio.leadBlocks = PageAudio.leastLeadBlocks;
+        PageAudio.steadySince = performance.now();
+        return PageAudio.mostLeadBlocks;
+    });
+    await page.waitForTimeout(mostLeadBlocks * blockMilliseconds); // what was queued beyond it plays out
     const before = await sound();
-    assert.ok(before.lead >= 2 && before.lead <= 16, `the lead within its bounds (${JSON.stringify(before)})`);
-    const held = 250;
+    assert.ok(before.lead >= 2 && before.lead + 3 <= mostLeadBlocks, `the lead within its bounds (${JSON.stringify(before)})`);
+    // Three blocks past what is queued: it runs dry, and the deeper queue still fits under the most.
+    const held = Math.max(250, (before.lead + 3) * blockMilliseconds);
     await page.evaluate((milliseconds) => { for (const end = performance.now() + milliseconds; performance.now() < end;); },
                         held);
     await page.waitForFunction((count) => PageAudio.underruns > count, before.underruns, { timeout: 2000 });
