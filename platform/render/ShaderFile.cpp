@@ -1,8 +1,9 @@
 #include "platform/render/ShaderFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <exception>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string>
@@ -40,15 +41,14 @@ std::optional<GLenum> BlendFactor(const std::string& name) {
 }
 
 // A word that is a number and nothing else; out-of-range and partly numeric
-// words give nothing.
+// words give nothing. Read without exceptions: the web build cannot catch them.
 std::optional<float> Number(const std::string& word) {
-    try {
-        std::size_t end = 0;
-        const float value = std::stof(word, &end);
-        if (end == word.size()) return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
+    if (word.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(word.c_str(), &end);
+    if (errno == ERANGE || end != word.c_str() + word.size()) return std::nullopt;
+    return value;
 }
 
 // Reads "[CHANNEL] FIRST SECOND", two spreads and where a mesh keeps them

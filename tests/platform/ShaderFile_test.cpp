@@ -147,6 +147,7 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#spread_within 1 0\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within 0 1x\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within nan 1\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
+        {"#spread_within 0 1e99\n#vertex\n#fragment\n", "Bad.glsl:1: #spread_within takes two numbers, the lower first"},
         {"#spread_within uv.y 0 1\n#vertex\n#fragment\n",
          "Bad.glsl:1: #spread_within reads uv.x, normal.z, position.y or position.z, not \"uv.y\""},
         {"#spread_within normal.z 1\n#vertex\n#fragment\n",
