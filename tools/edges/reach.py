@@ -13,19 +13,13 @@ frame holds it. For each profile and screen it prints:
 
 Usage: tools/edges/reach.py
 """
-from profiles import band, clamp
+from profiles import band, clamp, reach_pixels
 
 SCREENS = [(1080, 1920), (1920, 1080), (1080, 1080)]
 SHIPPED_REACH = 1.5  # where band() ends, in pixels
 OFFSETS = [i / 400 for i in range(400)]
 TESTED_OFFSETS = [0, 0.25, 0.5, 0.75]
 STEADY_SHARE = 0.05
-
-
-def reach_pixels(width, height):
-    """15/16 of "AliasDistance" (3 over the shorter side, in drawing units of
-    half the screen's height), in pixels."""
-    return 15 / 16 * 3 / min(width, height) * height / 2
 
 
 def candidates(reach):
@@ -72,6 +66,10 @@ def measure(profile, reach):
     return peak, past, half, outline, rim
 
 
+def mark(fails):
+    return "*" if fails else " "
+
+
 def main():
     print("spreads: at every offset / at the four tested; * marks a condition that fails")
     for width, height in SCREENS:
@@ -79,10 +77,6 @@ def main():
         print(f"\n{width}x{height}: 15/16 of AliasDistance is {reach:.3f} px")
         for name, profile in candidates(reach):
             peak, past, half, outline, rim = measure(profile, reach)
-
-            def mark(fails):
-                return "*" if fails else " "
-
             print(f"  {name:38s} peak {peak:.3f}{mark(peak < 0.99)} past {past:.3f}{mark(past > 1 / 255)}"
                   f" half {half:.3f}{mark(half > 1)} outline {outline[0]:.3f}/{outline[1]:.3f}"
                   f"{mark(outline[0] > 2 * STEADY_SHARE)} rim {rim[0]:.3f}/{rim[1]:.3f}{mark(rim[0] > STEADY_SHARE)}")
