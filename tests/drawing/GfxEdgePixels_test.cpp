@@ -23,7 +23,8 @@ using Platform::Vec3;
 using Velko::GFX;
 
 const ColorF kWhite{1, 1, 1, 1};
-const ScreenSize kPhone{1080, 1920}, kPhoneLandscape{1920, 1080};
+const ScreenSize kPhone{1080, 1920}, kPhoneLandscape{1920, 1080}, kSquare{1080, 1080};
+const ScreenSize kScreens[] = {kPhone, kPhoneLandscape, kSquare};
 constexpr double kSubPixelOffsets[] = {0, 0.25, 0.5, 0.75};
 constexpr double kDegree = GfxPixelChecks::kPi / 180;
 // Pixels read on either side of an edge: past the band's reach, short of the
@@ -38,6 +39,11 @@ double EdgeLimitPixels(const ScreenSize& screen, double blur = 1) {
     const double aliasDistance = 3.0 / std::min(screen.width, screen.height) * blur;
     return 15.0 / 16.0 * aliasDistance * screen.height / 2;
 }
+// How far the band of blur 1 reaches, in pixels, on every screen: on one less
+// tall than 16/15 of its width that is past the limit above (1.41 pixels at
+// 1920 x 1080), as no profile within it keeps both the opaque pixel on the
+// edge and a fill's rim steady (docs/shaders.md, The edge model).
+constexpr double kBandReachPixels = 1.5;
 
 // Where an edge crosses a row (`alongRow`) or column of pixels: the pixels'
 // row or column `at`, the edge's position along it in pixels, and which way
@@ -199,8 +205,8 @@ const std::vector<EdgeCase>& EdgeCases() {
 }
 
 TEST(GfxEdgePixels, EveryShapesEdgeIsOpaqueOnItAndWeighsTheSameAtEverySubPixelOffset) {
-    for (const ScreenSize& screen : {kPhone, kPhoneLandscape}) {
-        const double limit = EdgeLimitPixels(screen);
+    for (const ScreenSize& screen : kScreens) {
+        const double reach = std::max(EdgeLimitPixels(screen), kBandReachPixels);
         for (const EdgeCase& shape : EdgeCases()) {
             SCOPED_TRACE(screen.Name() + " " + shape.name);
             std::vector<double> weights;
@@ -211,7 +217,7 @@ TEST(GfxEdgePixels, EveryShapesEdgeIsOpaqueOnItAndWeighsTheSameAtEverySubPixelOf
                 switch (shape.edge) {
                     case Edge::Outline:
                         EXPECT_GE(MaxCoverage(samples, [](double d) { return std::abs(d) <= 0.5; }), 0.99);
-                        EXPECT_EQ(MaxCoverage(samples, [&](double d) { return std::abs(d) > limit + 1; }), 0.0);
+                        EXPECT_EQ(MaxCoverage(samples, [&](double d) { return std::abs(d) > reach; }), 0.0);
                         weights.push_back(EdgeWeight(samples, false));
                         break;
                     case Edge::Rim:
@@ -219,7 +225,7 @@ TEST(GfxEdgePixels, EveryShapesEdgeIsOpaqueOnItAndWeighsTheSameAtEverySubPixelOf
                         EXPECT_GE(MinCoverage(samples, [](double d) { return d <= 0; }), 0.5) << "half inside";
                         EXPECT_LE(MaxCoverage(samples, [](double d) { return d >= 1; }), 0.5 + 1 / 255.0)
                             << "half coverage more than a pixel out";
-                        EXPECT_EQ(MaxCoverage(samples, [&](double d) { return d > limit + 1; }), 0.0);
+                        EXPECT_EQ(MaxCoverage(samples, [&](double d) { return d > reach; }), 0.0);
                         weights.push_back(EdgeWeight(samples, true));
                         break;
                     case Edge::WithinDash:
@@ -238,7 +244,7 @@ TEST(GfxEdgePixels, EveryShapesEdgeIsOpaqueOnItAndWeighsTheSameAtEverySubPixelOf
 TEST(GfxEdgePixels, ALinesWeightGrowsWithBlurAndIsTheSameAtEverySubPixelOffset) {
     // Blur 1.25 is where a linearly scaled ramp would weigh most unevenly.
     const double blurs[] = {0, 0.25, 0.5, 1, 1.25, 3};
-    for (const ScreenSize& screen : {kPhone, kPhoneLandscape}) {
+    for (const ScreenSize& screen : kScreens) {
         double previousWeight = 0;
         for (const double blur : blurs) {
             SCOPED_TRACE(screen.Name() + " blur " + std::to_string(blur));

@@ -4,6 +4,8 @@ centre's distance from an edge, for the layered shapes' band (as the shaders in
 assets/Gfx/Shader/LayeredLines.glslinc compute it on a portrait screen), a
 filled shape's rim, a rotator's dash and lines at several blurs. Dots mark the
 pixel centres of a band whose edge falls on a pixel boundary: both are opaque.
+Grey lines mark 15/16 of "AliasDistance", how far the band may reach, on a
+portrait and on a landscape or square screen.
 
 Usage: tools/edges/profiles.py [OUT.png]   (needs ImageMagick's convert)
 """
@@ -15,6 +17,16 @@ HALF_WIDTH, RAMP = 1.0, 1.0  # the band at blur 1, in pixels
 
 def clamp(x, low, high):
     return max(low, min(high, x))
+
+
+def reach_pixels(width, height):
+    """15/16 of "AliasDistance" (3 over the shorter side, in drawing units of
+    half the screen's height), in pixels."""
+    return 15 / 16 * 3 / min(width, height) * height / 2
+
+
+# Where the band may reach on a portrait phone and a landscape (or square) screen.
+REACHES = [(reach_pixels(1080, 1920), "1080 × 1920"), (reach_pixels(1920, 1080), "1920 × 1080, square")]
 
 
 def band(d, half_width=HALF_WIDTH, ramp=RAMP):
@@ -55,8 +67,9 @@ D_MIN, D_MAX = -5.0, 5.0
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
-def panel(top, title, curves, dots):
-    """ImageMagick drawing options for one panel whose top is `top` pixels down."""
+def panel(top, title, curves, dots, reaches=()):
+    """ImageMagick drawing options for one panel whose top is `top` pixels down,
+    with grey lines at +-distance for each (distance, label) of `reaches`."""
 
     def to_pixel(d, coverage):
         x = LEFT + (d - D_MIN) / (D_MAX - D_MIN) * (WIDTH - LEFT - RIGHT)
@@ -73,6 +86,12 @@ def panel(top, title, curves, dots):
         draw += segment(to_pixel(D_MIN, level), to_pixel(D_MAX, level))
     draw += ["-stroke", "#000000"] + segment(to_pixel(D_MIN, 0), to_pixel(D_MAX, 0))
     draw += segment(to_pixel(0, 0), to_pixel(0, 1.05))
+    draw += ["-stroke", "#888888", "-strokewidth", "2"]
+    for distance, _ in reaches:
+        for side in (-distance, distance):
+            for step in range(12):
+                if step % 2 == 0:
+                    draw += segment(to_pixel(side, step / 11), to_pixel(side, (step + 1) / 11))
     for label, colour, coverage, dashed in curves:
         steps = 400
         points = [to_pixel(d, coverage(d)) for d in (D_MIN + (D_MAX - D_MIN) * i / steps for i in range(steps + 1))]
@@ -88,6 +107,11 @@ def panel(top, title, curves, dots):
     for whole in range(int(D_MIN), int(D_MAX) + 1):
         x, y = to_pixel(whole, 0)
         text += ["-annotate", f"+{x - 5:.0f}+{y + 20:.0f}", str(whole)]
+    # Their labels stand beside the farthest line, where no curve runs.
+    for row, (distance, label) in enumerate(reaches):
+        x, y = to_pixel(max(d for d, _ in reaches), 0.85 - 0.12 * row)
+        text += ["-fill", "#555555", "-annotate", f"+{x + 8:.0f}+{y:.0f}", f"±{distance:.2f}: {label}"]
+    text += ["-fill", "#000000"]
     for level in (0, 0.5, 1):
         x, y = to_pixel(D_MIN, level)
         text += ["-annotate", f"+{x - 35:.0f}+{y + 5:.0f}", str(level)]
@@ -102,7 +126,7 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "docs/images/edge-profiles.png"
     # The band's pixel centres when its edge falls on a pixel boundary: the two beside it are opaque.
     dots = [(centre, "#000000") for centre in (-1.5, -0.5, 0.5, 1.5)]
-    options = panel(0, "Shapes at blur 1 (coverage of a pixel)", SHAPES, dots)
+    options = panel(0, "Shapes at blur 1 (coverage of a pixel); grey: 15/16 of AliasDistance", SHAPES, dots, REACHES)
     options += panel(PANEL_HEIGHT, "Lines: blur narrows the band towards its 1-pixel core, or widens it", LINES, [])
     subprocess.run(["convert", "-size", f"{WIDTH}x{2 * PANEL_HEIGHT}", "xc:white", *options, out], check=True)
 
