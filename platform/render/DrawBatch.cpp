@@ -443,12 +443,16 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     if (key.positionsOnly) {
         const Vec3* from = streamed.geometry.positions + streamed.first;
         PositionRecordVertex* out = batch.positions.Extend(count);
-        // Each vertex whole in one 16-byte store: field by field, the copy
-        // made four stores a vertex, the most of a fill's cost.
-        for (const Vec3* position = from; position != from + count; ++position, ++out) {
-            const std::array<float, 4> lanes{position->x, position->y, position->z, number};
-            std::memcpy(static_cast<void*>(out), lanes.data(), sizeof(lanes));
+        // A vertex in one 16-byte load and store, which take the next
+        // position's x along, then its record number written over that x:
+        // three instructions a vertex where gathering the four floats into
+        // one store took ten, the most of a fill's cost. The last position
+        // has no next one to read and is copied alone.
+        for (std::size_t vertex = 0; vertex + 1 < count; ++vertex) {
+            std::memcpy(static_cast<void*>(out + vertex), from + vertex, sizeof(PositionRecordVertex));
+            out[vertex].record = number;
         }
+        if (count > 0) out[count - 1] = {from[count - 1], number};
     } else {
         streamed.geometry.Expand(streamed.first, streamed.count, batch.vertices.Extend(count));
         float* numbers = batch.recordNumbers.Extend(count);
