@@ -30,18 +30,12 @@ Vec3 OnCircle(const Vec3& centre, float sine, float cosine, float radius) {
 }
 
 // Field by field: a whole Vec3 built first is stored in halves and loaded
-// whole, which stalls the store's forwarding at every corner. The corners
-// are kept in a zeroed array whose z no call changes, so z is not written.
+// whole, which stalls the store's forwarding at every corner.
 void PlaceCorner(Vec3& corner, float x, float y) {
     corner.x = x;
     corner.y = y;
+    corner.z = 0;
 }
-
-// The sine and cosine of the fill's 65 step angles, from the start angle to
-// start + sweep.
-struct StepDirections {
-    std::array<float, kFillSteps + 1> sine, cosine;
-};
 
 // (sine, cosine) turned on by the angle whose sine and cosine are given.
 void Turn(double& sine, double& cosine, double turnSine, double turnCosine) {
@@ -50,13 +44,16 @@ void Turn(double& sine, double& cosine, double turnSine, double turnCosine) {
     sine = turned;
 }
 
-// Each step turned from the one before by the step's sine and cosine, in
-// double precision, so that the turns drift by far less than a float's
-// rounding: two sines and cosines a call, not 65. The steps are eight runs of eight,
-// each run turned from the one before by eight steps and then stepped
-// through beside the others: eight short chains of dependent turns rather
-// than one of 64, which kept the processor waiting at every turn.
-void FindStepDirections(float start, float sweep, StepDirections& out) {
+// Calls visit(t, sine, cosine) for the fill's 65 steps t, from the start angle
+// to start + sweep, in no particular order. Each step is turned from the one
+// before by the step's sine and cosine, in double precision, so that the
+// turns drift by far less than a float's rounding: two sines and cosines a
+// call, not 65. The steps are eight runs of eight, each run turned from the
+// one before by eight steps and then stepped through beside the others:
+// eight short chains of dependent turns rather than one of 64, which kept
+// the processor waiting at every turn.
+template <class Visit>
+void ForEachStep(float start, float sweep, Visit&& visit) {
     const double step = sweep * double{kFillStep};
     const double stepSine = std::sin(step), stepCosine = std::cos(step);
     double runSine = stepSine, runCosine = stepCosine;
@@ -71,14 +68,12 @@ void FindStepDirections(float start, float sweep, StepDirections& out) {
     }
     for (size_t step = 0; step < kRunSteps; ++step) {
         for (size_t run = 0; run < kRuns; ++run) {
-            out.sine[run * kRunSteps + step] = static_cast<float>(sine[run]);
-            out.cosine[run * kRunSteps + step] = static_cast<float>(cosine[run]);
+            visit(run * kRunSteps + step, static_cast<float>(sine[run]), static_cast<float>(cosine[run]));
             Turn(sine[run], cosine[run], stepSine, stepCosine);
         }
     }
     // Its turns have brought the last run to the end angle.
-    out.sine[kFillSteps] = static_cast<float>(sine[kRuns - 1]);
-    out.cosine[kFillSteps] = static_cast<float>(cosine[kRuns - 1]);
+    visit(kFillSteps, static_cast<float>(sine[kRuns - 1]), static_cast<float>(cosine[kRuns - 1]));
 }
 
 void DrawSide(const Vec3& position, const ColorF& color, float turns, float sizeStart, float sizeEnd) {
@@ -119,17 +114,17 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
     material.SetMatrix(GfxShapes::Ids().rotationMatrix, matrix);
     material.SetPass(0);
 
-    StepDirections steps;
-    FindStepDirections(Radians(sliceStart), Radians(sliceEnd - sliceStart), steps);
-    // Each step's angle is shared by two quads: step t's points are corners
-    // 0 and 3 of quad t and 1 and 2 of quad t - 1.
-    // Kept between calls: a fresh array would be zeroed first, 3 KB a call;
-    // its z stays the 0 it starts with.
-    static std::array<Vec3, kFillSteps * 4> corners;
-    for (size_t t = 0; t <= kFillSteps; ++t) {
-        const float s = steps.sine[t], c = steps.cosine[t];
-        const float innerX = position.x + s * sizeStart, innerY = position.y + c * sizeStart;
-        const float outerX = position.x + s * sizeEnd, outerY = position.y + c * sizeEnd;
+    // The centre is read once: the compiler cannot tell that the corners
+    // written are not the caller's position.
+    const float centreX = position.x, centreY = position.y;
+    // Written where the immediate mode keeps them. Each step's angle is
+    // shared by two quads: step t's points are corners 0 and 3 of quad t and
+    // 1 and 2 of quad t - 1.
+    GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
+    Vec3* corners = Platform::Immediate::AddVertices(static_cast<int>(kFillSteps * 4));
+    ForEachStep(Radians(sliceStart), Radians(sliceEnd - sliceStart), [&](size_t t, float s, float c) {
+        const float innerX = centreX + s * sizeStart, innerY = centreY + c * sizeStart;
+        const float outerX = centreX + s * sizeEnd, outerY = centreY + c * sizeEnd;
         if (t < kFillSteps) {
             PlaceCorner(corners[4 * t], innerX, innerY);
             PlaceCorner(corners[4 * t + 3], outerX, outerY);
@@ -138,10 +133,7 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
             PlaceCorner(corners[4 * t - 3], innerX, innerY);
             PlaceCorner(corners[4 * t - 2], outerX, outerY);
         }
-    }
-
-    GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
-    Platform::Immediate::Vertices(corners.data(), static_cast<int>(corners.size()));
+    });
     GfxShapes::EndFillGeometry();
 }
 
