@@ -54,17 +54,10 @@ const FanOffsets& UnitFan() {
     return offsets;
 }
 
-// Field by field: a whole Vec3 built first is stored in halves and loaded
-// whole, which stalls the store's forwarding.
-void PlacePoint(Vec3& point, float x, float y) {
-    point.x = x;
-    point.y = y;
-    point.z = 0;
-}
-
 // Point `i` of a corner's fan, from the fan's offsets scaled by the radius.
 void PlaceFanPoint(Vec3& point, const FanCorner& corner, const FanOffsets& fan, size_t i) {
-    PlacePoint(point, corner.centreX + corner.signX * fan.sine[i], corner.centreY + corner.signY * fan.cosine[i]);
+    GfxShapes::PlaceFillVertex(point, corner.centreX + corner.signX * fan.sine[i],
+                               corner.centreY + corner.signY * fan.cosine[i]);
 }
 
 // A quad's corners in loop order.
@@ -142,13 +135,16 @@ void GFX::DrawRectangleArcFill(const RectF& rectangle, const ColorF& color, floa
         fan.sine[i] = unit.sine[i] * a;
         fan.cosine[i] = unit.cosine[i] * a;
     }
-    const FanCorner corners[] = {{left, bottom, -1, -1}, {right, bottom, 1, -1}, {left, top, -1, 1}, {right, top, 1, 1}};
+    const FanCorner corners[] = {{left, bottom, -1, -1},
+                                 {right, bottom, 1, -1},
+                                 {left, top, -1, 1},
+                                 {right, top, 1, 1}};
     // Written where the immediate mode keeps them.
     GfxShapes::BeginFillGeometry(Immediate::Primitive::Triangles, color);
     Vec3* out = Immediate::AddVertices(static_cast<int>(std::size(corners) * kFanTriangles * 3));
     for (const FanCorner& corner : corners) {
         for (size_t i = 0; i < kFanTriangles; ++i, out += 3) {
-            PlacePoint(out[0], corner.centreX, corner.centreY);
+            GfxShapes::PlaceFillVertex(out[0], corner.centreX, corner.centreY);
             PlaceFanPoint(out[1], corner, fan, i);
             PlaceFanPoint(out[2], corner, fan, i + 1);
         }

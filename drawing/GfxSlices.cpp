@@ -29,14 +29,6 @@ Vec3 OnCircle(const Vec3& centre, float sine, float cosine, float radius) {
     return {centre.x + sine * radius, centre.y + cosine * radius, 0};
 }
 
-// Field by field: a whole Vec3 built first is stored in halves and loaded
-// whole, which stalls the store's forwarding at every corner.
-void PlaceCorner(Vec3& corner, float x, float y) {
-    corner.x = x;
-    corner.y = y;
-    corner.z = 0;
-}
-
 // (sine, cosine) turned on by the angle whose sine and cosine are given.
 void Turn(double& sine, double& cosine, double turnSine, double turnCosine) {
     const double turned = sine * turnCosine + cosine * turnSine;
@@ -126,12 +118,12 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
         const float innerX = centreX + s * sizeStart, innerY = centreY + c * sizeStart;
         const float outerX = centreX + s * sizeEnd, outerY = centreY + c * sizeEnd;
         if (t < kFillSteps) {
-            PlaceCorner(corners[4 * t], innerX, innerY);
-            PlaceCorner(corners[4 * t + 3], outerX, outerY);
+            GfxShapes::PlaceFillVertex(corners[4 * t], innerX, innerY);
+            GfxShapes::PlaceFillVertex(corners[4 * t + 3], outerX, outerY);
         }
         if (t > 0) {
-            PlaceCorner(corners[4 * t - 3], innerX, innerY);
-            PlaceCorner(corners[4 * t - 2], outerX, outerY);
+            GfxShapes::PlaceFillVertex(corners[4 * t - 3], innerX, innerY);
+            GfxShapes::PlaceFillVertex(corners[4 * t - 2], outerX, outerY);
         }
     });
     GfxShapes::EndFillGeometry();

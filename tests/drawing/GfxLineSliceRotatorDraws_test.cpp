@@ -179,8 +179,10 @@ TEST(GfxSliceDraws, EveryFillVertexLiesAtItsStepAngle) {
         float start, end, sizeStart, sizeEnd;
     };
     const Slice cases[] = {
-        {0, 0.25f, 0.5f, 1},       {0.1f, 0.35f, 0.15f, 0.3f}, {0.3f, 0.1f, 0.3f, 0.4f}, {-0.1f, 0.1f, 0, 0.6f},
-        {0, 2.5f, 0.4f, 0.2f},     {-3, 7, 0.3f, 0.4f},        {0.2f, 0.2f, 0.1f, 0.5f}, {1000.1f, 1000.6f, 0.2f, 0.3f},
+        {0, 0.25f, 0.5f, 1},       {0.1f, 0.35f, 0.15f, 0.3f},
+        {0.3f, 0.1f, 0.3f, 0.4f},  {-0.1f, 0.1f, 0, 0.6f},
+        {0, 2.5f, 0.4f, 0.2f},     {-3, 7, 0.3f, 0.4f},
+        {0.2f, 0.2f, 0.1f, 0.5f},  {1000.1f, 1000.6f, 0.2f, 0.3f},
         {-250, -251.75f, 0.7f, 1}, {1e6f, 1e6f + 0.5f, 0.2f, 0.3f},
     };
     const Vec3 centre{0.2f, -0.1f, 0.5f};
