@@ -459,12 +459,19 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
         // position's x along, then its record number written over that x:
         // three instructions a vertex where gathering the four floats into
         // one store took ten, the most of a fill's cost. The last position
-        // has no next one to read and is copied alone.
-        for (std::size_t vertex = 0; vertex + 1 < count; ++vertex) {
+        // has no next one to read and is copied alone. Two a round, so that
+        // the loop's own steps cost less than the copy.
+        const auto copy = [&](std::size_t vertex) {
             std::memcpy(static_cast<void*>(out + vertex), from + vertex, sizeof(PositionRecordVertex));
             out[vertex].record = number;
+        };
+        std::size_t vertex = 0;
+        for (; vertex + 2 < count; vertex += 2) {
+            copy(vertex);
+            copy(vertex + 1);
         }
-        if (count > 0) out[count - 1] = {from[count - 1], number};
+        if (vertex + 1 < count) copy(vertex++);
+        if (vertex < count) out[vertex] = {from[vertex], number};
     } else {
         streamed.geometry.Expand(streamed.first, streamed.count, batch.vertices.Extend(count));
         float* numbers = batch.recordNumbers.Extend(count);
