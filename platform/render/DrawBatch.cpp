@@ -457,10 +457,10 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
         PositionRecordVertex* out = batch.positions.Extend(count);
         // A vertex in one 16-byte load and store, which take the next
         // position's x along, then its record number written over that x:
-        // three instructions a vertex where gathering the four floats into
-        // one store took ten, the most of a fill's cost. The last position
-        // has no next one to read and is copied alone. Two a round, so that
-        // the loop's own steps cost less than the copy.
+        // gathering the four floats into one store took three loads and
+        // three shuffles, the most of a fill's cost. The last position has
+        // no next one to read and is copied alone. Two a round, so that the
+        // loop's own steps cost less than the copy.
         const auto copy = [&](std::size_t vertex) {
             std::memcpy(static_cast<void*>(out + vertex), from + vertex, sizeof(PositionRecordVertex));
             out[vertex].record = number;
