@@ -147,7 +147,7 @@ void WriteQuadIndices(uint32_t first, std::size_t count, uint32_t* out) {
 
 // Writes the indices `first` to `first + count - 1`, four at a time, which
 // the compiler stores as one vector each: one by one, the rounded fill's
-// corner triangles spent a fifth of its time here.
+// corner triangles spent a fifth of its instructions here.
 void WriteSequentialIndices(uint32_t first, std::size_t count, uint32_t* out) {
     constexpr uint32_t kGroup = 4;
     const uint32_t end = first + static_cast<uint32_t>(count);
