@@ -54,12 +54,10 @@ const FanOffsets& UnitFan() {
     return offsets;
 }
 
-// Point `i` of a corner's fan, written field by field: a whole Vec3 built
-// first is stored in halves and loaded whole, which stalls the store's
-// forwarding. Its z is the kept array's, 0 from the start.
-void PlaceFanPoint(Vec3& point, const FanCorner& corner, const FanOffsets& fan, float arc, size_t i) {
-    point.x = corner.centreX + corner.signX * (fan.sine[i] * arc);
-    point.y = corner.centreY + corner.signY * (fan.cosine[i] * arc);
+// Point `i` of a corner's fan, from the fan's offsets scaled by the radius.
+void PlaceFanPoint(Vec3& point, const FanCorner& corner, const FanOffsets& fan, size_t i) {
+    GfxShapes::PlaceFillVertex(point, corner.centreX + corner.signX * fan.sine[i],
+                               corner.centreY + corner.signY * fan.cosine[i]);
 }
 
 // A quad's corners in loop order.
@@ -130,25 +128,27 @@ void GFX::DrawRectangleArcFill(const RectF& rectangle, const ColorF& color, floa
     Immediate::Vertices(bands[0].data(), static_cast<int>(bands.size() * bands[0].size()));
     GfxShapes::EndFillGeometry();
 
+    // The fan's points, the same for every corner but for their signs.
+    const FanOffsets& unit = UnitFan();
+    FanOffsets fan;
+    for (size_t i = 0; i <= kFanTriangles; ++i) {
+        fan.sine[i] = unit.sine[i] * a;
+        fan.cosine[i] = unit.cosine[i] * a;
+    }
     const FanCorner corners[] = {{left, bottom, -1, -1},
                                  {right, bottom, 1, -1},
                                  {left, top, -1, 1},
                                  {right, top, 1, 1}};
-    const FanOffsets& fan = UnitFan();
-    // Kept between calls: a fresh array would be zeroed first, 2 KB a call;
-    // its z stays the 0 it starts with.
-    static std::array<Vec3, std::size(corners) * kFanTriangles * 3> triangles;
-    Vec3* out = triangles.data();
+    // Written where the immediate mode keeps them.
+    GfxShapes::BeginFillGeometry(Immediate::Primitive::Triangles, color);
+    Vec3* out = Immediate::AddVertices(static_cast<int>(std::size(corners) * kFanTriangles * 3));
     for (const FanCorner& corner : corners) {
         for (size_t i = 0; i < kFanTriangles; ++i, out += 3) {
-            out[0].x = corner.centreX;
-            out[0].y = corner.centreY;
-            PlaceFanPoint(out[1], corner, fan, a, i);
-            PlaceFanPoint(out[2], corner, fan, a, i + 1);
+            GfxShapes::PlaceFillVertex(out[0], corner.centreX, corner.centreY);
+            PlaceFanPoint(out[1], corner, fan, i);
+            PlaceFanPoint(out[2], corner, fan, i + 1);
         }
     }
-    GfxShapes::BeginFillGeometry(Immediate::Primitive::Triangles, color);
-    Immediate::Vertices(triangles.data(), static_cast<int>(triangles.size()));
     GfxShapes::EndFillGeometry();
 }
 

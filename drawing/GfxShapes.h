@@ -80,6 +80,14 @@ void BeginFillGeometry(Platform::Immediate::Primitive primitive, const Platform:
 // Last, the primitive ended and the matrix stack popped, so that the caller's
 // matrices are as they were.
 void EndFillGeometry();
+// A fill's vertex (x, y, 0), written field by field where the immediate mode
+// keeps it: a whole Vec3 built first is stored in halves and loaded whole,
+// which stalls the store's forwarding at every vertex.
+inline void PlaceFillVertex(Platform::Vec3& vertex, float x, float y) {
+    vertex.x = x;
+    vertex.y = y;
+    vertex.z = 0;
+}
 
 // Outline shapes soften their edge with layered copies of it: one exact copy,
 // then 16 spread outwards and 16 inwards, in sixteenths of the alias distance.

@@ -17,6 +17,8 @@ constexpr const char* kCircleSliceShaderPath = "Gfx/Shader/CircleSliceShader";
 using Platform::kPiFloat;
 constexpr size_t kFillSteps = 64;
 constexpr float kFillStep = 0.015625f;  // 1 / kFillSteps
+constexpr size_t kRuns = 8, kRunSteps = kFillSteps / kRuns;
+static_assert(kRuns * kRunSteps == kFillSteps, "the runs share the steps out whole");
 // The sides are drawn with the soft edge of the arcs.
 constexpr float kSideBlur = 1.0f;
 
@@ -27,12 +29,43 @@ Vec3 OnCircle(const Vec3& centre, float sine, float cosine, float radius) {
     return {centre.x + sine * radius, centre.y + cosine * radius, 0};
 }
 
-// Field by field: a whole Vec3 built first is stored in halves and loaded
-// whole, which stalls the store's forwarding at every corner. The corners
-// are kept in a zeroed array whose z no call changes, so z is not written.
-void PlaceCorner(Vec3& corner, float x, float y) {
-    corner.x = x;
-    corner.y = y;
+// (sine, cosine) turned on by the angle whose sine and cosine are given.
+void Turn(double& sine, double& cosine, double turnSine, double turnCosine) {
+    const double turned = sine * turnCosine + cosine * turnSine;
+    cosine = cosine * turnCosine - sine * turnSine;
+    sine = turned;
+}
+
+// Calls visit(t, sine, cosine) for the fill's 65 steps t, from the start angle
+// to start + sweep, in no particular order. Each step is turned from the one
+// before by the step's sine and cosine, in double precision, so that the
+// turns drift by far less than a float's rounding: two sines and cosines a
+// call, not 65. The steps are eight runs of eight, each run turned from the
+// one before by eight steps and then stepped through beside the others:
+// eight short chains of dependent turns rather than one of 64, which kept
+// the processor waiting at every turn.
+template <class Visit>
+void ForEachStep(float start, float sweep, Visit&& visit) {
+    const double step = sweep * double{kFillStep};
+    const double stepSine = std::sin(step), stepCosine = std::cos(step);
+    double runSine = stepSine, runCosine = stepCosine;
+    for (size_t steps = 1; steps < kRunSteps; steps *= 2) Turn(runSine, runCosine, runSine, runCosine);
+    std::array<double, kRuns> sine, cosine;
+    sine[0] = std::sin(double{start});
+    cosine[0] = std::cos(double{start});
+    for (size_t run = 1; run < kRuns; ++run) {
+        sine[run] = sine[run - 1];
+        cosine[run] = cosine[run - 1];
+        Turn(sine[run], cosine[run], runSine, runCosine);
+    }
+    for (size_t step = 0; step < kRunSteps; ++step) {
+        for (size_t run = 0; run < kRuns; ++run) {
+            visit(run * kRunSteps + step, static_cast<float>(sine[run]), static_cast<float>(cosine[run]));
+            Turn(sine[run], cosine[run], stepSine, stepCosine);
+        }
+    }
+    // Its turns have brought the last run to the end angle.
+    visit(kFillSteps, static_cast<float>(sine[kRuns - 1]), static_cast<float>(cosine[kRuns - 1]));
 }
 
 void DrawSide(const Vec3& position, const ColorF& color, float turns, float sizeStart, float sizeEnd) {
@@ -73,35 +106,26 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
     material.SetMatrix(GfxShapes::Ids().rotationMatrix, matrix);
     material.SetPass(0);
 
-    // Each step's angle is shared by two quads. Its sine and cosine come from
-    // the one before turned by the step, in double precision so that 64 turns
-    // drift by far less than a float's rounding: two sines a call, not 65.
-    // Step t's points are corners 0 and 3 of quad t and 1 and 2 of quad t - 1.
-    const double start = Radians(sliceStart), step = Radians(sliceEnd - sliceStart) * double{kFillStep};
-    const double stepSine = std::sin(step), stepCosine = std::cos(step);
-    double sine = std::sin(start), cosine = std::cos(start);
-    // Kept between calls: a fresh array would be zeroed first, 3 KB a call;
-    // its z stays the 0 it starts with.
-    static std::array<Vec3, kFillSteps * 4> corners;
-    for (size_t t = 0; t <= kFillSteps; ++t) {
-        const float s = static_cast<float>(sine), c = static_cast<float>(cosine);
-        const float innerX = position.x + s * sizeStart, innerY = position.y + c * sizeStart;
-        const float outerX = position.x + s * sizeEnd, outerY = position.y + c * sizeEnd;
+    // The centre is read once: the compiler cannot tell that the corners
+    // written are not the caller's position.
+    const float centreX = position.x, centreY = position.y;
+    // Written where the immediate mode keeps them. Each step's angle is
+    // shared by two quads: step t's points are corners 0 and 3 of quad t and
+    // 1 and 2 of quad t - 1.
+    GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
+    Vec3* corners = Platform::Immediate::AddVertices(static_cast<int>(kFillSteps * 4));
+    ForEachStep(Radians(sliceStart), Radians(sliceEnd - sliceStart), [&](size_t t, float s, float c) {
+        const float innerX = centreX + s * sizeStart, innerY = centreY + c * sizeStart;
+        const float outerX = centreX + s * sizeEnd, outerY = centreY + c * sizeEnd;
         if (t < kFillSteps) {
-            PlaceCorner(corners[4 * t], innerX, innerY);
-            PlaceCorner(corners[4 * t + 3], outerX, outerY);
+            GfxShapes::PlaceFillVertex(corners[4 * t], innerX, innerY);
+            GfxShapes::PlaceFillVertex(corners[4 * t + 3], outerX, outerY);
         }
         if (t > 0) {
-            PlaceCorner(corners[4 * t - 3], innerX, innerY);
-            PlaceCorner(corners[4 * t - 2], outerX, outerY);
+            GfxShapes::PlaceFillVertex(corners[4 * t - 3], innerX, innerY);
+            GfxShapes::PlaceFillVertex(corners[4 * t - 2], outerX, outerY);
         }
-        const double turned = sine * stepCosine + cosine * stepSine;
-        cosine = cosine * stepCosine - sine * stepSine;
-        sine = turned;
-    }
-
-    GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
-    Platform::Immediate::Vertices(corners.data(), static_cast<int>(corners.size()));
+    });
     GfxShapes::EndFillGeometry();
 }
 

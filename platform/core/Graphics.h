@@ -30,6 +30,10 @@ void Color(const ColorF& color);
 void Vertex(float x, float y, float z);
 // `count` vertices at once, all with the last texture coordinate and colour.
 void Vertices(const Vec3* positions, int count);
+// Room for `count` such vertices, for the caller to write in place before its
+// next immediate-mode call: a fill's corners then go straight where End reads
+// them. Outside Begin/End it is scratch room whose vertices are dropped.
+Vec3* AddVertices(int count);
 void End();
 }  // namespace Immediate
 

@@ -145,6 +145,18 @@ void WriteQuadIndices(uint32_t first, std::size_t count, uint32_t* out) {
         for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad + corner;
 }
 
+// Writes the indices `first` to `first + count - 1`, four at a time, which
+// the compiler stores as one vector each: one by one, the rounded fill's
+// corner triangles spent a fifth of its instructions here.
+void WriteSequentialIndices(uint32_t first, std::size_t count, uint32_t* out) {
+    constexpr uint32_t kGroup = 4;
+    const uint32_t end = first + static_cast<uint32_t>(count);
+    uint32_t vertex = first;
+    for (; end - vertex >= kGroup; vertex += kGroup, out += kGroup)
+        for (uint32_t lane = 0; lane < kGroup; ++lane) out[lane] = vertex + lane;
+    for (; vertex != end; ++vertex) *out++ = vertex;
+}
+
 // At least `indexCount` indices of the quad pattern.
 const uint32_t* QuadPattern(std::size_t indexCount) {
     std::vector<uint32_t>& pattern = batching.quadPattern;
@@ -443,12 +455,23 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     if (key.positionsOnly) {
         const Vec3* from = streamed.geometry.positions + streamed.first;
         PositionRecordVertex* out = batch.positions.Extend(count);
-        // Each vertex whole in one 16-byte store: field by field, the copy
-        // made four stores a vertex, the most of a fill's cost.
-        for (const Vec3* position = from; position != from + count; ++position, ++out) {
-            const std::array<float, 4> lanes{position->x, position->y, position->z, number};
-            std::memcpy(static_cast<void*>(out), lanes.data(), sizeof(lanes));
+        // A vertex in one 16-byte load and store, which take the next
+        // position's x along, then its record number written over that x:
+        // gathering the four floats into one store took three loads and
+        // three shuffles, the most of a fill's cost. The last position has
+        // no next one to read and is copied alone. Two a round, so that the
+        // loop's own steps cost less than the copy.
+        const auto copy = [&](std::size_t vertex) {
+            std::memcpy(static_cast<void*>(out + vertex), from + vertex, sizeof(PositionRecordVertex));
+            out[vertex].record = number;
+        };
+        std::size_t vertex = 0;
+        for (; vertex + 2 < count; vertex += 2) {
+            copy(vertex);
+            copy(vertex + 1);
         }
+        if (vertex + 1 < count) copy(vertex++);
+        if (vertex < count) out[vertex] = {from[vertex], number};
     } else {
         streamed.geometry.Expand(streamed.first, streamed.count, batch.vertices.Extend(count));
         float* numbers = batch.recordNumbers.Extend(count);
@@ -463,8 +486,7 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     if (streamed.quads) {
         WriteQuadIndices(first, count, batch.indices.Extend(count / 4 * kQuadTriangleCorners.size()));
     } else {
-        uint32_t* out = batch.indices.Extend(count);
-        for (uint32_t vertex = first; vertex != first + count; ++vertex) *out++ = vertex;
+        WriteSequentialIndices(first, count, batch.indices.Extend(count));
     }
 }
 

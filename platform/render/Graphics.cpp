@@ -26,6 +26,8 @@ struct ImmediateBatch {
     std::vector<Vec3> positions;
     std::size_t used = 0;
     std::vector<ImmediateRun> runs;
+    // Where vertices added outside Begin/End are written, and forgotten.
+    std::vector<Vec3> dropped;
 
     // Room for `count` more positions, after a new run when the texture
     // coordinate or colour changed since the last; where they go.
@@ -98,6 +100,17 @@ void Immediate::Vertices(const Vec3* positions, int count) {
     }
     if (count <= 0) return;
     std::copy(positions, positions + count, batch.Extend(static_cast<std::size_t>(count)));
+}
+
+Vec3* Immediate::AddVertices(int count) {
+    ImmediateBatch& batch = Current().immediate;
+    const auto room = static_cast<std::size_t>(std::max(count, 0));
+    if (!batch.open) {
+        Log::Error("Immediate::AddVertices: called outside Begin/End; the vertices are dropped");
+        batch.dropped.resize(room);
+        return batch.dropped.data();
+    }
+    return room == 0 ? nullptr : batch.Extend(room);
 }
 
 void Immediate::End() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,49 @@ TEST(GfxSliceDraws, TheFillAlwaysSends256VerticesInnerInnerOuterOuter) {
         const float end = cases[i].end * Platform::kTurnFloat;
         EXPECT_NEAR(vertices[254].position.x, centre.x + 0.4f * std::sin(end), 1e-5f);
         EXPECT_NEAR(vertices[254].position.y, centre.y + 0.4f * std::cos(end), 1e-5f);
+    }
+}
+
+// Every vertex where the step angles put it, start + (sweep x t) / 64 in
+// single precision with std::sin and std::cos, to within a float's rounding
+// of the angle and of the result: steps found out of order, or drifting
+// from one to the next, miss by far more.
+TEST(GfxSliceDraws, EveryFillVertexLiesAtItsStepAngle) {
+    struct Slice {
+        float start, end, sizeStart, sizeEnd;
+    };
+    const Slice cases[] = {
+        {0, 0.25f, 0.5f, 1},       {0.1f, 0.35f, 0.15f, 0.3f},
+        {0.3f, 0.1f, 0.3f, 0.4f},  {-0.1f, 0.1f, 0, 0.6f},
+        {0, 2.5f, 0.4f, 0.2f},     {-3, 7, 0.3f, 0.4f},
+        {0.2f, 0.2f, 0.1f, 0.5f},  {1000.1f, 1000.6f, 0.2f, 0.3f},
+        {-250, -251.75f, 0.7f, 1}, {1e6f, 1e6f + 0.5f, 0.2f, 0.3f},
+    };
+    const Vec3 centre{0.2f, -0.1f, 0.5f};
+    const auto draws = GfxRender::CaptureDraws(1080, 1920, [&] {
+        for (const Slice& slice : cases)
+            GFX::DrawCircleSliceFill(centre, kTeal, slice.start, slice.end, slice.sizeStart, slice.sizeEnd);
+    });
+    ASSERT_EQ(draws.size(), std::size(cases));
+    constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const Slice& slice = cases[i];
+        SCOPED_TRACE("slice from " + std::to_string(slice.start) + " to " + std::to_string(slice.end));
+        const float start = (slice.start + slice.start) * Platform::kPiFloat;
+        const float difference = slice.end - slice.start;
+        const float sweep = (difference + difference) * Platform::kPiFloat;
+        const std::vector<Platform::CapturedVertex>& vertices = draws[i].vertices;
+        ASSERT_EQ(vertices.size(), 256u);
+        for (size_t v = 0; v < vertices.size(); ++v) {
+            const size_t quad = v / 4, corner = v % 4;
+            const size_t step = quad + (corner == 1 || corner == 2 ? 1 : 0);
+            const float angle = start + (sweep * static_cast<float>(step)) * 0.015625f;
+            const float radius = corner < 2 ? slice.sizeStart : slice.sizeEnd;
+            const float tolerance = radius * (std::abs(angle) + 2) * kEpsilon + 2 * kEpsilon;
+            ASSERT_NEAR(vertices[v].position.x, centre.x + std::sin(angle) * radius, tolerance) << "vertex " << v;
+            ASSERT_NEAR(vertices[v].position.y, centre.y + std::cos(angle) * radius, tolerance) << "vertex " << v;
+            ASSERT_EQ(vertices[v].position.z, 0.0f) << "vertex " << v;
+        }
     }
 }
 

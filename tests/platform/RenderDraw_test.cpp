@@ -179,6 +179,39 @@ TEST_F(RenderDraw, ImmediateQuadsFollowTheMatrixStackAndTheirVertexColours) {
     EXPECT_TRUE(TestSupport::Near(frame.At(1070, 10), {0, 0, 255, 255}, kTolerance)) << "top-right corner";
 }
 
+TEST_F(RenderDraw, VerticesWrittenInPlaceDrawInTheColourGivenBeforeThemAndOutsideBeginEndAreDropped) {
+    RenderTest::LogRecorder log;
+    Material material(Shader::Find("Test/Shader/ImmediateShader"));
+    const auto placeQuad = [](float left, float bottom, float size) {
+        Vec3* corners = Immediate::AddVertices(4);
+        corners[0] = {left, bottom, 0};
+        corners[1] = {left + size, bottom, 0};
+        corners[2] = {left + size, bottom + size, 0};
+        corners[3] = {left, bottom + size, 0};
+    };
+    const auto frame = Paint([&] {
+        material.SetPass(0);
+        Immediate::PushMatrix();
+        Immediate::LoadOrtho();  // 0..1, origin bottom-left
+        placeQuad(0, 0, 1);      // before Begin: never drawn
+        Immediate::Begin(Immediate::Primitive::Quads);
+        Immediate::Color({1, 0, 0, 1});
+        placeQuad(0, 0, 0.5f);
+        Immediate::Color({0, 0, 1, 1});
+        placeQuad(0.5f, 0.5f, 0.5f);
+        Immediate::End();
+        Immediate::PopMatrix();
+    });
+    const long quarter = long(540) * 960;
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, {255, 0, 0, 255}, kTolerance), quarter);
+    EXPECT_TRUE(TestSupport::Near(frame.At(10, 1910), {255, 0, 0, 255}, kTolerance)) << "bottom-left quarter";
+    EXPECT_EQ(TestSupport::CountNear(frame.pixels, {0, 0, 255, 255}, kTolerance), quarter);
+    EXPECT_TRUE(TestSupport::Near(frame.At(1070, 10), {0, 0, 255, 255}, kTolerance)) << "top-right quarter";
+    EXPECT_TRUE(TestSupport::Near(frame.At(1070, 1910), kBlack, 0)) << "the quad before Begin is not drawn";
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("Immediate::AddVertices"), std::string::npos) << log.errors[0];
+}
+
 TEST_F(RenderDraw, DrawingIntoARenderTextureLeavesTheScreenAndSettingTheScreenBackRestoresIt) {
     RenderTexture target = RenderTexture::Create(64, 32);
     ASSERT_TRUE(target);
