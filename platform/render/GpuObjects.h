@@ -270,6 +270,20 @@ struct Material::Impl {
     std::vector<int> slotById;
     int generation = -1;
     bool destroyed = false;
+    // Where a batched pass puts each property: worked out at the first such
+    // pass after a slot is added or changes kind, for one build of the
+    // shader, so that a pass copies values without looking them up.
+    struct RecordCopy {
+        int slot;        // in `properties`
+        int offset;      // in the shader's record; -1 for a texture
+        int components;  // floats copied
+        GLint plainLocation;
+    };
+    std::vector<RecordCopy> recordPlan;
+    bool recordPlanStale = true;
+    // The build of the shader the plan was made for: its batched program and generation.
+    GLuint recordPlanProgram = 0;
+    int recordPlanGeneration = -1;
 
     bool Alive() const { return !destroyed && generation == Render::Generation(); }
     // The index in `properties` of `id`'s slot, or -1.

@@ -122,9 +122,21 @@ void SetBuiltins(Shader::Impl& shader, const Placement& placement) {
     }
 }
 
+// `count` floats; the counts a record holds (a float, a vector, a matrix)
+// copied as fixed sizes, which compile to a few moves instead of a library call.
+void CopyFloats(const float* from, int count, float* to) {
+    switch (count) {
+        case 1: std::copy_n(from, 1, to); break;
+        case 2: std::copy_n(from, 2, to); break;
+        case 4: std::copy_n(from, 4, to); break;
+        case 16: std::copy_n(from, 16, to); break;
+        default: std::copy_n(from, count, to); break;
+    }
+}
+
 // The batched counterparts: values go into the shader's record instead.
 void RecordValue(Shader::Impl::Batched& batched, int offset, const float* values, int count) {
-    if (offset >= 0) std::copy(values, values + count, batched.record.begin() + offset);
+    if (offset >= 0) CopyFloats(values, count, batched.record.data() + offset);
 }
 
 void RecordBuiltins(Shader::Impl::Batched& batched, const Placement& placement) {
@@ -222,37 +234,73 @@ GLuint TextureOrWhite(const Texture& texture) {
     return white.impl() ? white.impl()->id : 0;
 }
 
-// Sends the material's values to the shader's uniforms, or with the pass
-// batched, into its record.
-void UploadProperties(Shader::Impl& shader, const Material::Impl& material) {
-    pipeline.pass.textureCount = 0;
-    for (const MaterialProperty& property : material.properties) {
-        // The plain program's uniform, also when batched: its lookup reports a property of the wrong type.
+// Where a batched pass of `material` puts each of its properties: the
+// record's place of each value the plain program has a uniform for (whose
+// lookup reports a property of the wrong type), and the textures' units.
+void MakeRecordPlan(Shader::Impl& shader, Material::Impl& material) {
+    material.recordPlan.clear();
+    for (std::size_t slot = 0; slot < material.properties.size(); ++slot) {
+        const MaterialProperty& property = material.properties[slot];
         const Shader::Impl::Uniform& uniform = shader.UniformFor(property.id, property.kind);
         if (uniform.location < 0) continue;
+        const int index = static_cast<int>(slot);
         if (property.kind == PropertyKind::Texture) {
-            if (pipeline.pass.textureCount == kMaxPassTextures) continue;
-            pipeline.pass.textures[pipeline.pass.textureCount] = TextureOrWhite(property.texture);
-            if (pipeline.pass.batched) {
-                pipeline.pass.batchedSamplers[pipeline.pass.textureCount] = BatchedSampler(shader.batched, property.id);
-                pipeline.pass.plainSamplers[pipeline.pass.textureCount] = uniform.location;
-            } else {
+            material.recordPlan.push_back({index, -1, 0, uniform.location});
+            continue;
+        }
+        const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, property.id);
+        if (place.offset >= 0) material.recordPlan.push_back({index, place.offset, place.components, uniform.location});
+    }
+    material.recordPlanStale = false;
+    material.recordPlanProgram = shader.batched.program;
+    material.recordPlanGeneration = shader.generation;
+}
+
+void AddPassTexture(GLuint texture, GLint batchedSampler, GLint plainSampler) {
+    if (pipeline.pass.textureCount == kMaxPassTextures) return;
+    pipeline.pass.textures[pipeline.pass.textureCount] = texture;
+    pipeline.pass.batchedSamplers[pipeline.pass.textureCount] = batchedSampler;
+    pipeline.pass.plainSamplers[pipeline.pass.textureCount] = plainSampler;
+    ++pipeline.pass.textureCount;
+}
+
+// The material's values into the shader's record, by the material's plan.
+void RecordProperties(Shader::Impl& shader, Material::Impl& material) {
+    if (material.recordPlanStale || material.recordPlanProgram != shader.batched.program ||
+        material.recordPlanGeneration != shader.generation)
+        MakeRecordPlan(shader, material);
+    float* record = shader.batched.record.data();
+    for (const Material::Impl::RecordCopy& copy : material.recordPlan) {
+        const MaterialProperty& property = material.properties[static_cast<std::size_t>(copy.slot)];
+        if (copy.offset >= 0)
+            CopyFloats(property.value.data(), copy.components, record + copy.offset);
+        else
+            AddPassTexture(TextureOrWhite(property.texture), BatchedSampler(shader.batched, property.id),
+                           copy.plainLocation);
+    }
+}
+
+// Sends the material's values to the shader's uniforms, or with the pass
+// batched, into its record.
+void UploadProperties(Shader::Impl& shader, Material::Impl& material) {
+    pipeline.pass.textureCount = 0;
+    if (pipeline.pass.batched) {
+        RecordProperties(shader, material);
+        return;
+    }
+    for (const MaterialProperty& property : material.properties) {
+        const Shader::Impl::Uniform& uniform = shader.UniformFor(property.id, property.kind);
+        if (uniform.location < 0) continue;
+        switch (property.kind) {
+            case PropertyKind::Float: Gpu::UniformFloat(uniform.location, property.value[0]); break;
+            case PropertyKind::Color:
+            case PropertyKind::Vector: Gpu::UniformVector(uniform.location, uniform.type, property.value.data()); break;
+            case PropertyKind::Matrix: Gpu::UniformMat4(uniform.location, property.value.data()); break;
+            case PropertyKind::Texture:
+                if (pipeline.pass.textureCount == kMaxPassTextures) break;
                 Gpu::UniformInt(uniform.location, pipeline.pass.textureCount);
-            }
-            ++pipeline.pass.textureCount;
-        } else if (pipeline.pass.batched) {
-            const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, property.id);
-            RecordValue(shader.batched, place.offset, property.value.data(), place.components);
-        } else {
-            switch (property.kind) {
-                case PropertyKind::Float: Gpu::UniformFloat(uniform.location, property.value[0]); break;
-                case PropertyKind::Color:
-                case PropertyKind::Vector:
-                    Gpu::UniformVector(uniform.location, uniform.type, property.value.data());
-                    break;
-                case PropertyKind::Matrix: Gpu::UniformMat4(uniform.location, property.value.data()); break;
-                case PropertyKind::Texture: break;
-            }
+                AddPassTexture(TextureOrWhite(property.texture), -1, uniform.location);
+                break;
         }
     }
 }
