@@ -337,6 +337,12 @@ struct Mesh::Impl : GpuResident {
         GLuint indexBuffer = 0;
     };
     std::vector<SpreadSubset> spreadSubsets;  // one per range and step drawn with
+    // The subsets of the range and band asked for last, by step (their index
+    // in spreadSubsets, -1 for none yet): the draws of a shape at several
+    // levels of detail find theirs without a search.
+    SpreadRange indexedRange;
+    BandLoops indexedBand;
+    std::vector<int> subsetByStep;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;

@@ -206,6 +206,14 @@ const std::string& Shader::Path() const { return impl_ ? impl_->path : kNoPath; 
 
 namespace {
 
+// Where the value of an id no name was interned for goes: nowhere, as it has
+// no uniform. Apart from Slot, which would otherwise check at every set that
+// it was made.
+MaterialProperty& UnnamedSlot() {
+    static MaterialProperty unnamed;
+    return unnamed;
+}
+
 // A new slot for `id`, which has none yet.
 MaterialProperty& AddSlot(Material::Impl& material, PropertyId id, PropertyKind kind) {
     const auto index = static_cast<std::size_t>(id);
@@ -217,9 +225,7 @@ MaterialProperty& AddSlot(Material::Impl& material, PropertyId id, PropertyKind 
 
 // The slot for `id`, made on first use; later sets reuse it without allocating.
 inline MaterialProperty& Slot(Material::Impl& material, PropertyId id, PropertyKind kind) {
-    // An id no name was interned for has no uniform: its value goes nowhere.
-    static MaterialProperty unnamed;
-    if (id < 0) return unnamed;
+    if (id < 0) return UnnamedSlot();
     const int slot = material.SlotIndex(id);
     if (slot < 0) return AddSlot(material, id, kind);
     MaterialProperty& property = material.properties[static_cast<std::size_t>(slot)];

@@ -26,7 +26,11 @@ const std::string kScreenTargetName = "screen";
 const Mat4 kIdentity;
 
 struct Pass {
-    std::shared_ptr<Material::Impl> material;
+    Material::Impl* material = nullptr;
+    // The last two passes' materials, the current one first: held so that it
+    // stays alive, and so that shapes taking turns with two materials touch
+    // no reference count (an atomic update each) at their passes.
+    std::array<std::shared_ptr<Material::Impl>, 2> held;
     bool usable = false;        // a live shader whose program is bound at the draws
     bool alphaSkipped = false;  // the shader's declared alpha source is 0
     RenderState state;          // the shader's, without blending while its output is opaque
@@ -55,6 +59,13 @@ struct MatrixPair {
     Mat4 projection;
 };
 
+// The framebuffer a draw goes to and its size, found once per draw.
+struct DrawTarget {
+    GLuint framebuffer;
+    int width;
+    int height;
+};
+
 // Where a draw lands and what places it: the built-in uniforms. A sample
 // step of 0 leaves DetailStep and DetailTurn as they are.
 struct Placement {
@@ -62,6 +73,7 @@ struct Placement {
     const Mat4& modelView;
     const Mat4& projection;
     int sampleStep;
+    DrawTarget target;
 };
 
 struct PipelineState {
@@ -87,11 +99,15 @@ void EnsureStreamBuffer() {
     pipeline.stream.immediateVertexArray = DrawBatch::MakeImmediateVertexArray(pipeline.stream.vertexBuffer, 0);
 }
 
-void BindTarget() {
+DrawTarget CurrentTarget() {
     if (pipeline.target && pipeline.target->Alive())
-        Gpu::BindFramebuffer(pipeline.target->framebuffer, pipeline.target->width, pipeline.target->height);
-    else
-        Gpu::BindFramebuffer(Render::ScreenFramebuffer(), Render::ScreenWidth(), Render::ScreenHeight());
+        return {pipeline.target->framebuffer, pipeline.target->width, pipeline.target->height};
+    return {Render::ScreenFramebuffer(), Render::ScreenWidth(), Render::ScreenHeight()};
+}
+
+void BindTarget() {
+    const DrawTarget target = CurrentTarget();
+    Gpu::BindFramebuffer(target.framebuffer, target.width, target.height);
 }
 
 // Binds what the current pass drew with at SetPass, in `state`; other draws
@@ -144,7 +160,8 @@ void RecordBuiltins(Shader::Impl::Batched& batched, const Placement& placement) 
     RecordValue(batched, batched.modelMatrix, placement.model.m.data(), kMat4Floats);
     RecordValue(batched, batched.modelViewMatrix, placement.modelView.m.data(), kMat4Floats);
     RecordValue(batched, batched.projectionMatrix, placement.projection.m.data(), kMat4Floats);
-    const std::array<float, 2> screen{static_cast<float>(TargetWidth()), static_cast<float>(TargetHeight())};
+    const std::array<float, 2> screen{static_cast<float>(placement.target.width),
+                                      static_cast<float>(placement.target.height)};
     RecordValue(batched, batched.screenSize, screen.data(), 2);
     if (placement.sampleStep == 0) return;
     const float step = static_cast<float>(placement.sampleStep);
@@ -176,19 +193,13 @@ GLint BatchedSampler(Shader::Impl::Batched& batched, PropertyId id) {
 
 // Filled in place for every draw: a fresh key would be zeroed first, whose
 // texture arrays cost a line draw a tenth of its processor time.
-DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
+DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode, const DrawTarget& target) {
     static DrawBatch::Key key;
     key.program = shader.batched.program;
     key.state = pipeline.pass.state;
-    if (pipeline.target && pipeline.target->Alive()) {
-        key.framebuffer = pipeline.target->framebuffer;
-        key.width = pipeline.target->width;
-        key.height = pipeline.target->height;
-    } else {
-        key.framebuffer = Render::ScreenFramebuffer();
-        key.width = Render::ScreenWidth();
-        key.height = Render::ScreenHeight();
-    }
+    key.framebuffer = target.framebuffer;
+    key.width = target.width;
+    key.height = target.height;
     key.textureCount = pipeline.pass.textureCount;
     key.textures = pipeline.pass.textures;
     key.samplers = pipeline.pass.batchedSamplers;
@@ -405,13 +416,13 @@ float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
 // The step of the circle that the material draws (#circle_detail) on the
 // current target; 1 (every sample) when the shader declares none. The drawing
 // space is 2 units tall.
-int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material) {
+int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material, int targetHeight) {
     const MaterialProperty* radius = shader.detailRadius >= 0 ? material.Find(shader.detailRadius) : nullptr;
     const MaterialProperty* matrix = shader.detailMatrix >= 0 ? material.Find(shader.detailMatrix) : nullptr;
     if (!radius || (shader.detailMatrix >= 0 && !matrix)) return 1;
     const auto& m = matrix ? matrix->value : kIdentity.m;
     const float scale = std::sqrt(std::max(m[0] * m[0] + m[1] * m[1], m[4] * m[4] + m[5] * m[5]));
-    const float radiusPixels = radius->value[0] * scale * static_cast<float>(TargetHeight()) * 0.5f;
+    const float radiusPixels = radius->value[0] * scale * static_cast<float>(targetHeight) * 0.5f;
     return CircleDetail::SampleStep(radiusPixels, shader.detailSagittaPixels);
 }
 
@@ -419,15 +430,26 @@ int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material)
 // added unknown the first time it is asked for.
 Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep,
                                      const BandLoops& band) {
+    if (!(mesh.indexedRange == range && mesh.indexedBand == band)) {
+        mesh.indexedRange = range;
+        mesh.indexedBand = band;
+        mesh.subsetByStep.clear();
+    }
+    const auto step = static_cast<std::size_t>(std::max(sampleStep, 0));
+    if (step < mesh.subsetByStep.size() && mesh.subsetByStep[step] >= 0)
+        return mesh.spreadSubsets[static_cast<std::size_t>(mesh.subsetByStep[step])];
     auto found = std::find_if(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& subset) {
-        return subset.range == range && subset.sampleStep == sampleStep && subset.band == band;
+        return subset.sampleStep == sampleStep && subset.range == range && subset.band == band;
     });
-    if (found != mesh.spreadSubsets.end()) return *found;
-    Mesh::Impl::SpreadSubset& added = mesh.spreadSubsets.emplace_back();
-    added.range = range;
-    added.sampleStep = sampleStep;
-    added.band = band;
-    return added;
+    if (found == mesh.spreadSubsets.end()) {
+        found = mesh.spreadSubsets.emplace(found);
+        found->range = range;
+        found->sampleStep = sampleStep;
+        found->band = band;
+    }
+    if (step >= mesh.subsetByStep.size()) mesh.subsetByStep.resize(step + 1, -1);
+    mesh.subsetByStep[step] = static_cast<int>(found - mesh.spreadSubsets.begin());
+    return *found;
 }
 
 // Binds the subset's vertex array, its index buffer made and filled when new or changed.
@@ -608,15 +630,15 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
     Shader::Impl& shader = *pipeline.pass.material->shader;
     if (pipeline.pass.batched) {
         RecordBuiltins(shader.batched, placement);
-        DrawBatch::Key& key = BatchKey(shader, mode);
+        DrawBatch::Key& key = BatchKey(shader, mode, placement.target);
         key.vertexArray = vertexArray;
         key.indexCount = count;
         key.detailStep = placement.sampleStep;
         DrawBatch::PixelBox box;
         // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
         const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
-        const bool bounded =
-            unmoved && DrawBatch::BoundsOf(shader, *pipeline.pass.material, TargetWidth(), TargetHeight(), box);
+        const bool bounded = unmoved && DrawBatch::BoundsOf(shader, *pipeline.pass.material, placement.target.width,
+                                                            placement.target.height, box);
         DrawBatch::AddMeshDraw(key, shader.batched.record, bounded ? &box : nullptr);
         return;
     }
@@ -680,7 +702,7 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     if (pipeline.pass.batched) {
         Shader::Impl::Batched& batched = shader.batched;
         RecordBuiltins(batched, placement);
-        DrawBatch::Key& key = BatchKey(shader, mode);
+        DrawBatch::Key& key = BatchKey(shader, mode, placement.target);
         key.streamed = true;
         key.positionsOnly = batched.source.positionsOnly;
         const bool joinable = !batched.source.readsVertexId;
@@ -717,13 +739,13 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
 // own distance to the circle, so a finer step changes none of its pixels: a
 // draw that would wait apart from the GL draw before it only for their steps
 // takes that draw's step when it is finer, or gives it its own.
-int JoinedBandStep(Mesh::Impl& mesh, Shader::Impl& shader, int sampleStep) {
+int JoinedBandStep(Mesh::Impl& mesh, Shader::Impl& shader, int sampleStep, const DrawTarget& target) {
     Shader::Impl::Batched& batched = shader.batched;
     const int waitingStep = DrawBatch::LastDetailStep(batched.program);
     if (waitingStep <= 0 || waitingStep == sampleStep) return sampleStep;
     const Mesh::Impl::SpreadSubset* waiting = BandSubsetFor(mesh, shader, waitingStep);
     if (!waiting) return sampleStep;
-    DrawBatch::Key& key = BatchKey(shader, GL_TRIANGLES);
+    DrawBatch::Key& key = BatchKey(shader, GL_TRIANGLES, target);
     key.vertexArray = waiting->vertexArray;
     key.indexCount = static_cast<int>(waiting->indices.size());
     key.detailStep = waitingStep;
@@ -743,10 +765,11 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     UploadMesh(mesh);
     // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
     const bool detailed = shader.detailRadius >= 0 && mesh.circleLayout != MeshLayout::Plain;
-    const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
+    const DrawTarget target = CurrentTarget();
+    const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material, target.height) : 1;
     const bool joinsFiner = detailed && shader.bandOfLoops.declared && pipeline.pass.batched;
-    const int sampleStep = joinsFiner ? JoinedBandStep(mesh, shader, ownStep) : ownStep;
-    const Placement placement{model, kIdentity, kIdentity, sampleStep};
+    const int sampleStep = joinsFiner ? JoinedBandStep(mesh, shader, ownStep, target) : ownStep;
+    const Placement placement{model, kIdentity, kIdentity, sampleStep, target};
     if (shader.bandOfLoops.declared) {
         const Mesh::Impl::SpreadSubset* band = BandSubsetFor(mesh, shader, sampleStep);
         if (band) {
@@ -769,6 +792,15 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     return count;
 }
 
+void HoldPassMaterial(const std::shared_ptr<Material::Impl>& material) {
+    std::array<std::shared_ptr<Material::Impl>, 2>& held = pipeline.pass.held;
+    if (held[0] != material) {
+        if (held[1] != material) held[1] = material;
+        std::swap(held[0], held[1]);
+    }
+    pipeline.pass.material = held[0].get();
+}
+
 }  // namespace
 
 void SetBatching(bool enabled) {
@@ -780,7 +812,8 @@ bool Batching() { return pipeline.batching; }
 
 void BeginFrame() {
     pipeline.target.reset();
-    pipeline.pass.material.reset();
+    pipeline.pass.material = nullptr;
+    for (std::shared_ptr<Material::Impl>& held : pipeline.pass.held) held.reset();
     pipeline.pass.usable = false;
     pipeline.pass.alphaSkipped = false;
     pipeline.pass.textureCount = 0;
@@ -793,22 +826,16 @@ void SetTarget(std::shared_ptr<RenderTexture::Impl> newTarget) { pipeline.target
 
 const std::shared_ptr<RenderTexture::Impl>& Target() { return pipeline.target; }
 
-int TargetWidth() {
-    return pipeline.target && pipeline.target->Alive() ? pipeline.target->width : Render::ScreenWidth();
-}
+int TargetWidth() { return CurrentTarget().width; }
 
-int TargetHeight() {
-    return pipeline.target && pipeline.target->Alive() ? pipeline.target->height : Render::ScreenHeight();
-}
+int TargetHeight() { return CurrentTarget().height; }
 
 const std::string& TargetName() {
     return pipeline.target && pipeline.target->Alive() ? pipeline.target->captureName : kScreenTargetName;
 }
 
 bool SetPass(const std::shared_ptr<Material::Impl>& material) {
-    // Shapes often pass the same material again; keeping it skips the
-    // reference count's atomic updates.
-    if (pipeline.pass.material != material) pipeline.pass.material = material;
+    HoldPassMaterial(material);
     pipeline.pass.textureCount = 0;
     Shader::Impl* shader = material->shader.get();
     pipeline.pass.usable = material->Alive() && shader && shader->Alive();
@@ -923,8 +950,8 @@ void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geom
     if (whole == 0) return;
 
     const DrawBatch::Streamed streamed{geometry, 0, whole, primitive == Immediate::Primitive::Quads};
-    DrawStreamedPass({kIdentity, pipeline.matrices.modelView, pipeline.matrices.projection, 0}, mode, streamed,
-                     perPrimitive);
+    DrawStreamedPass({kIdentity, pipeline.matrices.modelView, pipeline.matrices.projection, 0, CurrentTarget()}, mode,
+                     streamed, perPrimitive);
 }
 
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
