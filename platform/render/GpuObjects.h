@@ -231,6 +231,16 @@ struct Shader::Impl : GpuResident {
             int components;
         };
         std::vector<PlainUniform> plainUniforms;
+        // Where the #bounds values, Aspect and AliasDistance lie in the record
+        // (offset -1: not in it), so that a waiting draw's box can be found
+        // from its record when a later draw asks for it.
+        struct BoundsPlaces {
+            BoundsKind kind = BoundsKind::None;
+            std::vector<Place> properties;
+            int aspect = -1;
+            int aliasDistance = -1;
+        };
+        BoundsPlaces bounds;
     };
     Batched batched;
 

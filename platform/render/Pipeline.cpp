@@ -634,12 +634,9 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
         key.vertexArray = vertexArray;
         key.indexCount = count;
         key.detailStep = placement.sampleStep;
-        DrawBatch::PixelBox box;
         // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
         const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
-        const bool bounded = unmoved && DrawBatch::BoundsOf(shader, *pipeline.pass.material, placement.target.width,
-                                                            placement.target.height, box);
-        DrawBatch::AddMeshDraw(key, shader.batched.record, bounded ? &box : nullptr);
+        DrawBatch::AddMeshDraw(key, shader.batched.record, unmoved ? &shader.batched.bounds : nullptr);
         return;
     }
     BeginOwnDraw(shader, placement);
