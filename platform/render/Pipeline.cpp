@@ -73,7 +73,7 @@ struct Placement {
     const Mat4& modelView;
     const Mat4& projection;
     int sampleStep;
-    DrawTarget target;
+    const DrawTarget& target;
 };
 
 struct PipelineState {
@@ -99,15 +99,20 @@ void EnsureStreamBuffer() {
     pipeline.stream.immediateVertexArray = DrawBatch::MakeImmediateVertexArray(pipeline.stream.vertexBuffer, 0);
 }
 
-DrawTarget CurrentTarget() {
-    if (pipeline.target && pipeline.target->Alive())
-        return {pipeline.target->framebuffer, pipeline.target->width, pipeline.target->height};
-    return {Render::ScreenFramebuffer(), Render::ScreenWidth(), Render::ScreenHeight()};
+// Field by field: the three values returned whole are stored in halves and
+// loaded whole, which stalls the store's forwarding at every draw.
+void FindTarget(DrawTarget& target) {
+    const bool own = pipeline.target && pipeline.target->Alive();
+    target.framebuffer = own ? pipeline.target->framebuffer : Render::ScreenFramebuffer();
+    target.width = own ? pipeline.target->width : Render::ScreenWidth();
+    target.height = own ? pipeline.target->height : Render::ScreenHeight();
 }
 
 void BindTarget() {
-    const DrawTarget target = CurrentTarget();
-    Gpu::BindFramebuffer(target.framebuffer, target.width, target.height);
+    if (pipeline.target && pipeline.target->Alive())
+        Gpu::BindFramebuffer(pipeline.target->framebuffer, pipeline.target->width, pipeline.target->height);
+    else
+        Gpu::BindFramebuffer(Render::ScreenFramebuffer(), Render::ScreenWidth(), Render::ScreenHeight());
 }
 
 // Binds what the current pass drew with at SetPass, in `state`; other draws
@@ -191,11 +196,31 @@ GLint BatchedSampler(Shader::Impl::Batched& batched, PropertyId id) {
     return location;
 }
 
+// What a draw gives the GL: its mode, and for a mesh its vertex array, index
+// count and level of detail; streamed vertices have none of these.
+struct DrawGeometry {
+    GLenum mode;
+    GLuint vertexArray = 0;
+    int indexCount = 0;
+    int detailStep = 0;
+    bool streamed = false;
+    bool positionsOnly = false;
+};
+
 // Filled in place for every draw: a fresh key would be zeroed first, whose
-// texture arrays cost a line draw a tenth of its processor time.
-DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode, const DrawTarget& target) {
+// texture arrays cost a line draw a tenth of its processor time. The draw's
+// own fields go first, so that their stores have reached the cache when the
+// key is compared; compared at once, whole words of them stall the stores'
+// forwarding.
+DrawBatch::Key& BatchKey(const Shader::Impl& shader, const DrawGeometry& geometry, const DrawTarget& target) {
     static DrawBatch::Key key;
     key.program = shader.batched.program;
+    key.vertexArray = geometry.vertexArray;
+    key.mode = geometry.mode;
+    key.indexCount = geometry.indexCount;
+    key.detailStep = geometry.detailStep;
+    key.streamed = geometry.streamed;
+    key.positionsOnly = geometry.positionsOnly;
     key.state = pipeline.pass.state;
     key.framebuffer = target.framebuffer;
     key.width = target.width;
@@ -206,11 +231,6 @@ DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode, const DrawTarg
     key.plainProgram = shader.program;
     key.plainUniforms = &shader.batched.plainUniforms;
     key.plainSamplers = pipeline.pass.plainSamplers;
-    key.mode = mode;
-    key.vertexArray = 0;
-    key.indexCount = 0;
-    key.detailStep = 0;
-    key.streamed = false;
     return key;
 }
 
@@ -630,10 +650,8 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
     Shader::Impl& shader = *pipeline.pass.material->shader;
     if (pipeline.pass.batched) {
         RecordBuiltins(shader.batched, placement);
-        DrawBatch::Key& key = BatchKey(shader, mode, placement.target);
-        key.vertexArray = vertexArray;
-        key.indexCount = count;
-        key.detailStep = placement.sampleStep;
+        const DrawBatch::Key& key =
+            BatchKey(shader, {mode, vertexArray, count, placement.sampleStep}, placement.target);
         // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
         const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
         DrawBatch::AddMeshDraw(key, shader.batched.record, unmoved ? &shader.batched.bounds : nullptr);
@@ -699,9 +717,8 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     if (pipeline.pass.batched) {
         Shader::Impl::Batched& batched = shader.batched;
         RecordBuiltins(batched, placement);
-        DrawBatch::Key& key = BatchKey(shader, mode, placement.target);
-        key.streamed = true;
-        key.positionsOnly = batched.source.positionsOnly;
+        const DrawBatch::Key& key =
+            BatchKey(shader, {mode, 0, 0, 0, true, batched.source.positionsOnly}, placement.target);
         const bool joinable = !batched.source.readsVertexId;
         const int recordFloats = static_cast<int>(batched.record.size());
         DrawBatch::PixelBox box;
@@ -742,10 +759,9 @@ int JoinedBandStep(Mesh::Impl& mesh, Shader::Impl& shader, int sampleStep, const
     if (waitingStep <= 0 || waitingStep == sampleStep) return sampleStep;
     const Mesh::Impl::SpreadSubset* waiting = BandSubsetFor(mesh, shader, waitingStep);
     if (!waiting) return sampleStep;
-    DrawBatch::Key& key = BatchKey(shader, GL_TRIANGLES, target);
-    key.vertexArray = waiting->vertexArray;
-    key.indexCount = static_cast<int>(waiting->indices.size());
-    key.detailStep = waitingStep;
+    const DrawBatch::Key& key =
+        BatchKey(shader, {GL_TRIANGLES, waiting->vertexArray, static_cast<int>(waiting->indices.size()), waitingStep},
+                 target);
     if (!DrawBatch::JoinsLast(key, static_cast<int>(batched.record.size()), true)) return sampleStep;
     if (waitingStep < sampleStep) return waitingStep;
     const Mesh::Impl::SpreadSubset* finer = BandSubsetFor(mesh, shader, sampleStep);
@@ -762,7 +778,8 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     UploadMesh(mesh);
     // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
     const bool detailed = shader.detailRadius >= 0 && mesh.circleLayout != MeshLayout::Plain;
-    const DrawTarget target = CurrentTarget();
+    DrawTarget target;
+    FindTarget(target);
     const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material, target.height) : 1;
     const bool joinsFiner = detailed && shader.bandOfLoops.declared && pipeline.pass.batched;
     const int sampleStep = joinsFiner ? JoinedBandStep(mesh, shader, ownStep, target) : ownStep;
@@ -823,9 +840,13 @@ void SetTarget(std::shared_ptr<RenderTexture::Impl> newTarget) { pipeline.target
 
 const std::shared_ptr<RenderTexture::Impl>& Target() { return pipeline.target; }
 
-int TargetWidth() { return CurrentTarget().width; }
+int TargetWidth() {
+    return pipeline.target && pipeline.target->Alive() ? pipeline.target->width : Render::ScreenWidth();
+}
 
-int TargetHeight() { return CurrentTarget().height; }
+int TargetHeight() {
+    return pipeline.target && pipeline.target->Alive() ? pipeline.target->height : Render::ScreenHeight();
+}
 
 const std::string& TargetName() {
     return pipeline.target && pipeline.target->Alive() ? pipeline.target->captureName : kScreenTargetName;
@@ -947,8 +968,10 @@ void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geom
     if (whole == 0) return;
 
     const DrawBatch::Streamed streamed{geometry, 0, whole, primitive == Immediate::Primitive::Quads};
-    DrawStreamedPass({kIdentity, pipeline.matrices.modelView, pipeline.matrices.projection, 0, CurrentTarget()}, mode,
-                     streamed, perPrimitive);
+    DrawTarget target;
+    FindTarget(target);
+    DrawStreamedPass({kIdentity, pipeline.matrices.modelView, pipeline.matrices.projection, 0, target}, mode, streamed,
+                     perPrimitive);
 }
 
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
