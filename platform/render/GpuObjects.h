@@ -284,9 +284,10 @@ struct Material::Impl {
     // pass after a slot is added or changes kind, for one build of the
     // shader, so that a pass copies values without looking them up.
     struct RecordCopy {
-        int slot;        // in `properties`
-        int offset;      // in the shader's record; -1 for a texture
-        int components;  // floats copied
+        const float* from;  // the slot's value, null for a texture
+        int slot;           // in `properties`
+        int offset;         // in the shader's record
+        int components;     // floats copied
         GLint plainLocation;
     };
     std::vector<RecordCopy> recordPlan;

@@ -276,11 +276,13 @@ void MakeRecordPlan(Shader::Impl& shader, Material::Impl& material) {
         if (uniform.location < 0) continue;
         const int index = static_cast<int>(slot);
         if (property.kind == PropertyKind::Texture) {
-            material.recordPlan.push_back({index, -1, 0, uniform.location});
+            material.recordPlan.push_back({nullptr, index, -1, 0, uniform.location});
             continue;
         }
         const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, property.id);
-        if (place.offset >= 0) material.recordPlan.push_back({index, place.offset, place.components, uniform.location});
+        if (place.offset >= 0)
+            material.recordPlan.push_back(
+                {property.value.data(), index, place.offset, place.components, uniform.location});
     }
     material.recordPlanStale = false;
     material.recordPlanProgram = shader.batched.program;
@@ -302,12 +304,13 @@ void RecordProperties(Shader::Impl& shader, Material::Impl& material) {
         MakeRecordPlan(shader, material);
     float* record = shader.batched.record.data();
     for (const Material::Impl::RecordCopy& copy : material.recordPlan) {
+        if (copy.from) {
+            CopyFloats(copy.from, copy.components, record + copy.offset);
+            continue;
+        }
         const MaterialProperty& property = material.properties[static_cast<std::size_t>(copy.slot)];
-        if (copy.offset >= 0)
-            CopyFloats(property.value.data(), copy.components, record + copy.offset);
-        else
-            AddPassTexture(TextureOrWhite(property.texture), BatchedSampler(shader.batched, property.id),
-                           copy.plainLocation);
+        AddPassTexture(TextureOrWhite(property.texture), BatchedSampler(shader.batched, property.id),
+                       copy.plainLocation);
     }
 }
 
