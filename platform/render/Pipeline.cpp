@@ -449,18 +449,15 @@ int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material,
     return CircleDetail::SampleStep(radiusPixels, shader.detailSagittaPixels);
 }
 
-// The mesh's subset for a range, a step and a band (or lines, undeclared),
-// added unknown the first time it is asked for.
-Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep,
-                                     const BandLoops& band) {
+// The mesh's subset for a range, a step and a band that its index does not
+// hold yet: searched for, or added unknown the first time it is asked for.
+Mesh::Impl::SpreadSubset& IndexSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep,
+                                      const BandLoops& band) {
     if (!(mesh.indexedRange == range && mesh.indexedBand == band)) {
         mesh.indexedRange = range;
         mesh.indexedBand = band;
         mesh.subsetByStep.clear();
     }
-    const auto step = static_cast<std::size_t>(std::max(sampleStep, 0));
-    if (step < mesh.subsetByStep.size() && mesh.subsetByStep[step] >= 0)
-        return mesh.spreadSubsets[static_cast<std::size_t>(mesh.subsetByStep[step])];
     auto found = std::find_if(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& subset) {
         return subset.sampleStep == sampleStep && subset.range == range && subset.band == band;
     });
@@ -470,9 +467,22 @@ Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange& range,
         found->sampleStep = sampleStep;
         found->band = band;
     }
+    const auto step = static_cast<std::size_t>(std::max(sampleStep, 0));
     if (step >= mesh.subsetByStep.size()) mesh.subsetByStep.resize(step + 1, -1);
     mesh.subsetByStep[step] = static_cast<int>(found - mesh.spreadSubsets.begin());
     return *found;
+}
+
+// The mesh's subset for a range, a step and a band (or lines, undeclared),
+// from its index when it holds it; the search and its calls apart, so that
+// a draw's lookup is a few loads.
+inline Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep,
+                                            const BandLoops& band) {
+    const auto step = static_cast<std::size_t>(std::max(sampleStep, 0));
+    if (step < mesh.subsetByStep.size() && mesh.subsetByStep[step] >= 0 && mesh.indexedRange == range &&
+        mesh.indexedBand == band)
+        return mesh.spreadSubsets[static_cast<std::size_t>(mesh.subsetByStep[step])];
+    return IndexSubset(mesh, range, sampleStep, band);
 }
 
 // Binds the subset's vertex array, its index buffer made and filled when new or changed.
@@ -565,37 +575,41 @@ std::vector<uint32_t> PairedLinesBand(const Mesh::Impl& mesh, const BandLoops& b
     return indices;
 }
 
+// The triangles of a band subset, worked out the first time it is asked for
+// (see BandSubsetFor); a mesh without the loops is reported once.
+void FindBandTriangles(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep, Mesh::Impl::SpreadSubset& subset) {
+    const BandLoops& band = shader.bandOfLoops;
+    subset.known = true;
+    subset.uploadDirty = true;
+    subset.indices.clear();
+    if (mesh.circleLayout == MeshLayout::CircleLoops) {
+        const std::optional<int> outer = LoopWithSpread(mesh, band.channel, band.outer);
+        const std::optional<int> inner = LoopWithSpread(mesh, band.channel, band.inner);
+        if (outer && inner) subset.indices = CircleDetail::BandTriangles(*outer, *inner, sampleStep);
+    } else if (mesh.topology == MeshTopology::Lines) {
+        subset.indices = PairedLinesBand(mesh, band);
+    }
+    subset.fits = !subset.indices.empty();
+    // A layout its indices do not have was reported when they were
+    // packed, and a mesh without the loops at the first step it was drawn at.
+    const bool reported = mesh.declaredLayout != mesh.circleLayout ||
+                          std::any_of(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& other) {
+                              return &other != &subset && other.known && !other.fits && other.band == band;
+                          });
+    if (!subset.fits && !reported)
+        Log::Error("Mesh \"" + mesh.name + "\": it has no loops of spreads " + SpreadText(band.outer) + " and " +
+                   SpreadText(band.inner) + " for the band of shader \"" + Log::Excerpt(shader.path) +
+                   "\"; it is drawn as it is");
+}
+
 // #band_of_loops: the triangles of the band between the shader's two loops,
 // bound for drawing: of a circle-loops mesh, per chord that the circle's
 // level of detail keeps at `sampleStep`; of a plain line list, per pair of
 // lines. Null when the mesh has no such loops, which is reported once, and
 // the mesh is then drawn as it is.
 const Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep) {
-    const BandLoops& band = shader.bandOfLoops;
-    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, band);
-    if (!subset.known) {
-        subset.known = true;
-        subset.uploadDirty = true;
-        subset.indices.clear();
-        if (mesh.circleLayout == MeshLayout::CircleLoops) {
-            const std::optional<int> outer = LoopWithSpread(mesh, band.channel, band.outer);
-            const std::optional<int> inner = LoopWithSpread(mesh, band.channel, band.inner);
-            if (outer && inner) subset.indices = CircleDetail::BandTriangles(*outer, *inner, sampleStep);
-        } else if (mesh.topology == MeshTopology::Lines) {
-            subset.indices = PairedLinesBand(mesh, band);
-        }
-        subset.fits = !subset.indices.empty();
-        // A layout its indices do not have was reported when they were
-        // packed, and a mesh without the loops at the first step it was drawn at.
-        const bool reported = mesh.declaredLayout != mesh.circleLayout ||
-                              std::any_of(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& other) {
-                                  return &other != &subset && other.known && !other.fits && other.band == band;
-                              });
-        if (!subset.fits && !reported)
-            Log::Error("Mesh \"" + mesh.name + "\": it has no loops of spreads " + SpreadText(band.outer) + " and " +
-                       SpreadText(band.inner) + " for the band of shader \"" + Log::Excerpt(shader.path) +
-                       "\"; it is drawn as it is");
-    }
+    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, shader.bandOfLoops);
+    if (!subset.known) FindBandTriangles(mesh, shader, sampleStep, subset);
     if (!subset.fits) return nullptr;
     BindSubset(mesh, subset);
     return &subset;
