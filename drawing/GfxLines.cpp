@@ -24,8 +24,7 @@ void GFX::DrawLine(const Vec3& positionStart, const Vec3& positionEnd, const Col
                          positionEnd.z - positionStart.z};
     const Vec3 across{direction.y, -direction.x, 0};
     const float length = std::sqrt(across.x * across.x + across.y * across.y + across.z * across.z);
-    const Vec3 normal =
-        length > kShortestDirection ? Vec3{across.x / length, across.y / length, across.z / length} : Vec3{};
+    const Vec3 normal = length > kShortestDirection ? Vec3{across.x / length, across.y / length, 0} : Vec3{};
     const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen(blur);
     material.SetVector(ids.positionStart, GfxShapes::AsVector(positionStart));
     material.SetVector(ids.positionEnd, GfxShapes::AsVector(positionEnd));

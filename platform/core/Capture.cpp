@@ -141,7 +141,6 @@ struct Counters {
 // What the capture module holds: the frame being recorded, the last one
 // finished, and how often each resource was loaded or built.
 struct State {
-    bool enabled = false;
     std::vector<DrawRecord> currentFrame;
     std::vector<DrawRecord> lastFrame;
     std::vector<AccessibleRegion> currentRegions;
@@ -153,6 +152,10 @@ State& Current() {
     static State state;
     return state;
 }
+
+// Apart from the state: every draw asks for it, and a plain flag needs no
+// check that the state was made.
+bool captureEnabled = false;
 
 Counters& AllCounters() { return Current().counters; }
 
@@ -169,9 +172,9 @@ const CapturedProperty* DrawRecord::Property(const std::string& name) const {
     return nullptr;
 }
 
-void Capture::SetEnabled(bool on) { Current().enabled = on; }
+void Capture::SetEnabled(bool on) { captureEnabled = on; }
 
-bool Capture::Enabled() { return Current().enabled; }
+bool Capture::Enabled() { return captureEnabled; }
 
 const std::vector<DrawRecord>& Capture::LastFrame() { return Current().lastFrame; }
 
@@ -185,7 +188,7 @@ void Capture::BeginFrame() {
 
 void Capture::EndFrame() {
     State& state = Current();
-    if (!state.enabled) return;
+    if (!captureEnabled) return;
     state.lastFrame.swap(state.currentFrame);
     state.currentFrame.clear();
     state.lastRegions.swap(state.currentRegions);
@@ -194,14 +197,14 @@ void Capture::EndFrame() {
 
 void Capture::Record(DrawRecord record) {
     State& state = Current();
-    if (state.enabled) state.currentFrame.push_back(std::move(record));
+    if (captureEnabled) state.currentFrame.push_back(std::move(record));
 }
 
 const std::vector<AccessibleRegion>& Capture::LastRegions() { return Current().lastRegions; }
 
 void Capture::RecordRegion(const AccessibleRegion& region) {
     State& state = Current();
-    if (state.enabled) state.currentRegions.push_back(region);
+    if (captureEnabled) state.currentRegions.push_back(region);
 }
 
 std::string Capture::ToJson(const std::vector<DrawRecord>& frame, const std::vector<AccessibleRegion>& regions) {

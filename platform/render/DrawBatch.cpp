@@ -51,10 +51,22 @@ struct Waiting {
     bool quadsOnly = true;
     std::vector<PixelBox> boxes;
     bool anywhere = false;  // holds a draw of unknown bounds
+    // The draws whose boxes are still to be found from their records (where
+    // each record starts), by the places of the draws' shader.
+    std::vector<std::size_t> unboxedRecords;
+    const BoundsPlaces* recordBounds = nullptr;
 
     std::size_t StreamedVertices() const { return key.positionsOnly ? positions.size() : vertices.size(); }
 
-    bool Overlaps(const PixelBox& box) const {
+    bool Overlaps(const PixelBox& box) {
+        for (const std::size_t record : unboxedRecords) {
+            PixelBox found;
+            if (BoundsOf(*recordBounds, records.data() + record, key.width, key.height, found))
+                boxes.push_back(found);
+            else
+                anywhere = true;
+        }
+        unboxedRecords.clear();
         return anywhere || std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return b.Overlaps(box); });
     }
     void Clear() {
@@ -67,6 +79,7 @@ struct Waiting {
         quadsOnly = true;
         boxes.clear();
         anywhere = false;
+        unboxedRecords.clear();
     }
 };
 
@@ -230,11 +243,20 @@ bool Joins(const Waiting& batch, const Key& key, int recordFloats, bool joinable
 }
 
 // The GL draw that takes a draw: the last one; the one before it when the
-// draw shares no pixel with the last one's (both into one target); else a new one.
-Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, const PixelBox* bounds) {
+// draw shares no pixel with the last one's (both into one target); else a new
+// one. Where the draw can change pixels: `bounds`, or found from its record
+// by `recordBounds`, or with neither anywhere; found from the record only
+// when needed, which a draw joining the last GL draw leaves to a later draw
+// that may pass it.
+Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, const PixelBox* bounds,
+             const BoundsPlaces* recordBounds) {
     const int recordFloats = static_cast<int>(record.size());
     Waiting* batch = batching.last;
+    PixelBox found;
     if (!Joins(*batching.last, key, recordFloats, joinable)) {
+        if (!bounds && recordBounds && BoundsOf(*recordBounds, record.data(), key.width, key.height, found))
+            bounds = &found;
+        recordBounds = nullptr;
         const bool passesLast = bounds && batching.last->key.framebuffer == key.framebuffer &&
                                 Joins(*batching.earlier, key, recordFloats, joinable) &&
                                 !batching.last->Overlaps(*bounds);
@@ -249,13 +271,16 @@ Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, co
             batching.last->joinable = joinable;
         }
     }
+    if (bounds)
+        batch->boxes.push_back(*bounds);
+    else if (recordBounds) {
+        batch->unboxedRecords.push_back(batch->recordsUsed);
+        batch->recordBounds = recordBounds;
+    } else
+        batch->anywhere = true;
     std::copy(record.begin(), record.end(), batch->records.begin() + static_cast<std::ptrdiff_t>(batch->recordsUsed));
     batch->recordsUsed += record.size();
     ++batch->draws;
-    if (bounds)
-        batch->boxes.push_back(*bounds);
-    else
-        batch->anywhere = true;
     return *batch;
 }
 
@@ -287,48 +312,54 @@ bool BoxOf(const Vec3* positions, std::size_t count, PositionBox& box) {
     return ordered;
 }
 
-// A box of the drawing space in pixels of the target: x scaled by the
-// material's Aspect, widened by its AliasDistance band and the margin.
+// A box of the drawing space in pixels of the target: x scaled by
+// `aspect`, widened by an `aliasDistance` band and the margin.
+bool PixelBoxOf(float left, float bottom, float right, float top, float aspect, float aliasDistance, int targetWidth,
+                int targetHeight, PixelBox& box) {
+    const float width = static_cast<float>(targetWidth), height = static_cast<float>(targetHeight);
+    const float margin = kBoundsMarginPixels + std::abs(aliasDistance) * height * 0.5f;
+    const float x0 = (left * aspect + 1) * 0.5f * width, x1 = (right * aspect + 1) * 0.5f * width;
+    box = {std::min(x0, x1) - margin, (bottom + 1) * 0.5f * height - margin, std::max(x0, x1) + margin,
+           (top + 1) * 0.5f * height + margin};
+    return std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.bottom) && std::isfinite(box.top);
+}
+
+// The same with the material's Aspect and AliasDistance, where it has them.
 bool PixelBoxOf(float left, float bottom, float right, float top, const Material::Impl& material, int targetWidth,
                 int targetHeight, PixelBox& box) {
     static const PropertyId kAspect = PropertyToId("Aspect");
     static const PropertyId kAliasDistance = PropertyToId("AliasDistance");
     const MaterialProperty* aspect = material.Find(kAspect);
     const MaterialProperty* aliasDistance = material.Find(kAliasDistance);
-    const float scaleX = aspect ? aspect->value[0] : 1;
-    const float width = static_cast<float>(targetWidth), height = static_cast<float>(targetHeight);
-    const float margin = kBoundsMarginPixels + (aliasDistance ? std::abs(aliasDistance->value[0]) * height * 0.5f : 0);
-    const float x0 = (left * scaleX + 1) * 0.5f * width, x1 = (right * scaleX + 1) * 0.5f * width;
-    box = {std::min(x0, x1) - margin, (bottom + 1) * 0.5f * height - margin, std::max(x0, x1) + margin,
-           (top + 1) * 0.5f * height + margin};
-    return std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.bottom) && std::isfinite(box.top);
+    return PixelBoxOf(left, bottom, right, top, aspect ? aspect->value[0] : 1,
+                      aliasDistance ? aliasDistance->value[0] : 0, targetWidth, targetHeight, box);
 }
 
 }  // namespace
 
-bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int targetWidth, int targetHeight,
-              PixelBox& box) {
+bool BoundsOf(const BoundsPlaces& bounds, const float* record, int targetWidth, int targetHeight, PixelBox& box) {
     using Kind = Shader::Impl::BoundsKind;
-    if (shader.boundsKind == Kind::None || shader.boundsKind == Kind::Vertices || shader.boundsProperties.empty())
-        return false;
-    const auto value = [&](std::size_t i) { return material.Find(shader.boundsProperties[i]); };
-    for (std::size_t i = 0; i < shader.boundsProperties.size(); ++i)
-        if (!value(i)) return false;
+    const std::vector<Shader::Impl::Batched::Place>& places = bounds.properties;
+    if (bounds.kind == Kind::None || bounds.kind == Kind::Vertices || places.empty()) return false;
+    for (const Shader::Impl::Batched::Place& place : places)
+        if (place.offset < 0) return false;
+    const auto value = [&](std::size_t i) { return record + places[i].offset; };
     float left = 0, right = 0, bottom = 0, top = 0;
-    switch (shader.boundsKind) {
+    switch (bounds.kind) {
         case Kind::Circle: {
-            const auto& centre = value(0)->value;
+            constexpr int kMat4Floats = 16;
+            const float* centre = value(0);
             float radius = 0;
-            const MaterialProperty* matrix = nullptr;
-            for (std::size_t i = 1; i < shader.boundsProperties.size(); ++i) {
-                if (value(i)->kind == PropertyKind::Matrix)
+            const float* matrix = nullptr;
+            for (std::size_t i = 1; i < places.size(); ++i) {
+                if (places[i].components == kMat4Floats)
                     matrix = value(i);
                 else
-                    radius = std::max(radius, std::abs(value(i)->value[0]));
+                    radius = std::max(radius, std::abs(value(i)[0]));
             }
-            if (matrix && !AffineColumns(matrix->value.data())) return false;
+            if (matrix && !AffineColumns(matrix)) return false;
             static const Mat4 kIdentity;
-            const auto& m = matrix ? matrix->value : kIdentity.m;
+            const float* m = matrix ? matrix : kIdentity.m.data();
             const float x = m[0] * centre[0] + m[4] * centre[1] + m[8] * centre[2] + m[12];
             const float y = m[1] * centre[0] + m[5] * centre[1] + m[9] * centre[2] + m[13];
             const float reachX = radius * std::sqrt(m[0] * m[0] + m[4] * m[4]);
@@ -337,20 +368,20 @@ bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int ta
             break;
         }
         case Kind::Box: {
-            if (shader.boundsProperties.size() != 4 && shader.boundsProperties.size() != 5) return false;
+            if (places.size() != 4 && places.size() != 5) return false;
             // A rounded box names the sides between its corners' centres: the
             // corners reach a radius beyond them.
-            const float corner = shader.boundsProperties.size() == 5 ? std::abs(value(4)->value[0]) : 0.0f;
-            const float x = value(0)->value[0], y = value(1)->value[0];
-            const float width = value(2)->value[0] + (corner + corner), height = value(3)->value[0] + (corner + corner);
+            const float corner = places.size() == 5 ? std::abs(value(4)[0]) : 0.0f;
+            const float x = value(0)[0], y = value(1)[0];
+            const float width = value(2)[0] + (corner + corner), height = value(3)[0] + (corner + corner);
             left = std::min(x, x + width), right = std::max(x, x + width);
             bottom = std::min(y, y + height), top = std::max(y, y + height);
             break;
         }
         case Kind::Segment: {
-            if (shader.boundsProperties.size() != 2) return false;
-            const auto& a = value(0)->value;
-            const auto& b = value(1)->value;
+            if (places.size() != 2) return false;
+            const float* a = value(0);
+            const float* b = value(1);
             left = std::min(a[0], b[0]), right = std::max(a[0], b[0]);
             bottom = std::min(a[1], b[1]), top = std::max(a[1], b[1]);
             break;
@@ -358,7 +389,9 @@ bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int ta
         case Kind::None:
         case Kind::Vertices: return false;
     }
-    return PixelBoxOf(left, bottom, right, top, material, targetWidth, targetHeight, box);
+    const float aspect = bounds.aspect >= 0 ? record[bounds.aspect] : 1;
+    const float aliasDistance = bounds.aliasDistance >= 0 ? record[bounds.aliasDistance] : 0;
+    return PixelBoxOf(left, bottom, right, top, aspect, aliasDistance, targetWidth, targetHeight, box);
 }
 
 bool VertexBoundsOf(const Vec3* points, int count, const float* matrix, const Material::Impl& material, int targetWidth,
@@ -415,6 +448,11 @@ void AttachBatchRecords(Shader::Impl& shader) {
     batched.detailStep = offsetOf("DetailStep");
     batched.detailTurn = offsetOf("DetailTurn");
     batched.immediateColor = offsetOf("ImmediateColor");
+    batched.bounds = {shader.boundsKind, {}, offsetOf("Aspect"), offsetOf("AliasDistance")};
+    for (const PropertyId property : shader.boundsProperties) {
+        const BatchedUniform* uniform = batched.source.Find(PropertyName(property));
+        batched.bounds.properties.push_back({uniform ? uniform->offset : -1, uniform ? uniform->components : 0});
+    }
 }
 
 bool JoinsLast(const Key& key, int recordFloats, bool joinable) {
@@ -442,13 +480,13 @@ void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOff
     }
 }
 
-void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds) {
-    Add(key, record, true, bounds);
+void AddMeshDraw(const Key& key, const std::vector<float>& record, const BoundsPlaces* bounds) {
+    Add(key, record, true, nullptr, bounds);
 }
 
 void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Streamed& streamed, bool joinable,
                      const PixelBox* bounds) {
-    Waiting& batch = Add(key, record, joinable, bounds);
+    Waiting& batch = Add(key, record, joinable, bounds, nullptr);
     const float number = static_cast<float>(batch.draws - 1);
     const auto count = static_cast<std::size_t>(streamed.count);
     const auto first = static_cast<uint32_t>(key.positionsOnly ? batch.positions.size() : batch.vertices.size());

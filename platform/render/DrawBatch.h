@@ -52,11 +52,12 @@ struct PixelBox {
     }
 };
 
-// Where a draw with `material` can change pixels of a target of that size,
-// from its shader's #bounds and the material's values (x scaled by its
+using BoundsPlaces = Shader::Impl::Batched::BoundsPlaces;
+
+// Where a draw with `record` can change pixels of a target of that size,
+// from its shader's #bounds and the record's values (x scaled by its
 // Aspect, widened by its AliasDistance band); false when that is not known.
-bool BoundsOf(const Shader::Impl& shader, const Material::Impl& material, int targetWidth, int targetHeight,
-              PixelBox& box);
+bool BoundsOf(const BoundsPlaces& bounds, const float* record, int targetWidth, int targetHeight, PixelBox& box);
 
 // Where an immediate draw of a shader with `#bounds vertices` can change
 // pixels: the box of its `count` positions moved by `matrix` (16 floats, by
@@ -79,8 +80,10 @@ void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOff
                  const std::array<float, 2>& turn);
 
 // One mesh draw: its index buffer drawn once more with `record`; `bounds`
-// null when where it draws is not known.
-void AddMeshDraw(const Key& key, const std::vector<float>& record, const PixelBox* bounds);
+// where its shader's #bounds values lie in the record, null when where it
+// draws is not known. Its box is found only when a draw asks whether it may
+// pass it (or when it does not join the last GL draw).
+void AddMeshDraw(const Key& key, const std::vector<float>& record, const BoundsPlaces* bounds);
 // Immediate geometry whose `count` vertices from vertex `first` make whole
 // primitives, quads (four vertices each, drawn as two triangles) or the key's
 // mode's own.

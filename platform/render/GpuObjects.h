@@ -231,6 +231,16 @@ struct Shader::Impl : GpuResident {
             int components;
         };
         std::vector<PlainUniform> plainUniforms;
+        // Where the #bounds values, Aspect and AliasDistance lie in the record
+        // (offset -1: not in it), so that a waiting draw's box can be found
+        // from its record when a later draw asks for it.
+        struct BoundsPlaces {
+            BoundsKind kind = BoundsKind::None;
+            std::vector<Place> properties;
+            int aspect = -1;
+            int aliasDistance = -1;
+        };
+        BoundsPlaces bounds;
     };
     Batched batched;
 
@@ -270,6 +280,21 @@ struct Material::Impl {
     std::vector<int> slotById;
     int generation = -1;
     bool destroyed = false;
+    // Where a batched pass puts each property: worked out at the first such
+    // pass after a slot is added or changes kind, for one build of the
+    // shader, so that a pass copies values without looking them up.
+    struct RecordCopy {
+        const float* from;  // the slot's value, null for a texture
+        int slot;           // in `properties`
+        int offset;         // in the shader's record
+        int components;     // floats copied
+        GLint plainLocation;
+    };
+    std::vector<RecordCopy> recordPlan;
+    bool recordPlanStale = true;
+    // The build of the shader the plan was made for: its batched program and generation.
+    GLuint recordPlanProgram = 0;
+    int recordPlanGeneration = -1;
 
     bool Alive() const { return !destroyed && generation == Render::Generation(); }
     // The index in `properties` of `id`'s slot, or -1.
@@ -323,6 +348,12 @@ struct Mesh::Impl : GpuResident {
         GLuint indexBuffer = 0;
     };
     std::vector<SpreadSubset> spreadSubsets;  // one per range and step drawn with
+    // The subsets of the range and band asked for last, by step (their index
+    // in spreadSubsets, -1 for none yet): the draws of a shape at several
+    // levels of detail find theirs without a search.
+    SpreadRange indexedRange;
+    BandLoops indexedBand;
+    std::vector<int> subsetByStep;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;

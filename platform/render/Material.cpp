@@ -206,21 +206,34 @@ const std::string& Shader::Path() const { return impl_ ? impl_->path : kNoPath; 
 
 namespace {
 
-// The slot for `id`, made on first use; later sets reuse it without allocating.
-MaterialProperty& Slot(Material::Impl& material, PropertyId id, PropertyKind kind) {
-    // An id no name was interned for has no uniform: its value goes nowhere.
+// Where the value of an id no name was interned for goes: nowhere, as it has
+// no uniform. Apart from Slot, which would otherwise check at every set that
+// it was made.
+MaterialProperty& UnnamedSlot() {
     static MaterialProperty unnamed;
-    if (id < 0) return unnamed;
-    if (const int slot = material.SlotIndex(id); slot >= 0) {
-        MaterialProperty& property = material.properties[static_cast<std::size_t>(slot)];
-        property.kind = kind;
-        return property;
-    }
+    return unnamed;
+}
+
+// A new slot for `id`, which has none yet.
+MaterialProperty& AddSlot(Material::Impl& material, PropertyId id, PropertyKind kind) {
     const auto index = static_cast<std::size_t>(id);
     if (index >= material.slotById.size()) material.slotById.resize(index + 1, -1);
     material.slotById[index] = static_cast<int>(material.properties.size());
-    material.properties.push_back(MaterialProperty{id, kind, {}, Texture()});
-    return material.properties.back();
+    material.recordPlanStale = true;
+    return material.properties.emplace_back(MaterialProperty{id, kind, {}, Texture()});
+}
+
+// The slot for `id`, made on first use; later sets reuse it without allocating.
+inline MaterialProperty& Slot(Material::Impl& material, PropertyId id, PropertyKind kind) {
+    if (id < 0) return UnnamedSlot();
+    const int slot = material.SlotIndex(id);
+    if (slot < 0) return AddSlot(material, id, kind);
+    MaterialProperty& property = material.properties[static_cast<std::size_t>(slot)];
+    if (property.kind != kind) {
+        property.kind = kind;
+        material.recordPlanStale = true;
+    }
+    return property;
 }
 
 // A colour or a vector: four floats.
@@ -302,6 +315,8 @@ void Material::Destroy() {
     impl_->destroyed = true;
     impl_->properties.clear();
     impl_->slotById.clear();
+    impl_->recordPlan.clear();
+    impl_->recordPlanStale = true;
 }
 
 }  // namespace Platform

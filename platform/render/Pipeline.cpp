@@ -26,7 +26,11 @@ const std::string kScreenTargetName = "screen";
 const Mat4 kIdentity;
 
 struct Pass {
-    std::shared_ptr<Material::Impl> material;
+    Material::Impl* material = nullptr;
+    // The last two passes' materials, the current one first: held so that it
+    // stays alive, and so that shapes taking turns with two materials touch
+    // no reference count (an atomic update each) at their passes.
+    std::array<std::shared_ptr<Material::Impl>, 2> held;
     bool usable = false;        // a live shader whose program is bound at the draws
     bool alphaSkipped = false;  // the shader's declared alpha source is 0
     RenderState state;          // the shader's, without blending while its output is opaque
@@ -55,6 +59,13 @@ struct MatrixPair {
     Mat4 projection;
 };
 
+// The framebuffer a draw goes to and its size, found once per draw.
+struct DrawTarget {
+    GLuint framebuffer;
+    int width;
+    int height;
+};
+
 // Where a draw lands and what places it: the built-in uniforms. A sample
 // step of 0 leaves DetailStep and DetailTurn as they are.
 struct Placement {
@@ -62,6 +73,7 @@ struct Placement {
     const Mat4& modelView;
     const Mat4& projection;
     int sampleStep;
+    const DrawTarget& target;
 };
 
 struct PipelineState {
@@ -85,6 +97,15 @@ void EnsureStreamBuffer() {
     pipeline.stream.vertexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
     pipeline.stream.vertexArray = MakeVertexArray(pipeline.stream.vertexBuffer, 0);
     pipeline.stream.immediateVertexArray = DrawBatch::MakeImmediateVertexArray(pipeline.stream.vertexBuffer, 0);
+}
+
+// Field by field: the three values returned whole are stored in halves and
+// loaded whole, which stalls the store's forwarding at every draw.
+void FindTarget(DrawTarget& target) {
+    const bool own = pipeline.target && pipeline.target->Alive();
+    target.framebuffer = own ? pipeline.target->framebuffer : Render::ScreenFramebuffer();
+    target.width = own ? pipeline.target->width : Render::ScreenWidth();
+    target.height = own ? pipeline.target->height : Render::ScreenHeight();
 }
 
 void BindTarget() {
@@ -122,9 +143,21 @@ void SetBuiltins(Shader::Impl& shader, const Placement& placement) {
     }
 }
 
+// `count` floats; the counts a record holds (a float, a vector, a matrix)
+// copied as fixed sizes, which compile to a few moves instead of a library call.
+void CopyFloats(const float* from, int count, float* to) {
+    switch (count) {
+        case 1: std::copy_n(from, 1, to); break;
+        case 2: std::copy_n(from, 2, to); break;
+        case 4: std::copy_n(from, 4, to); break;
+        case 16: std::copy_n(from, 16, to); break;
+        default: std::copy_n(from, count, to); break;
+    }
+}
+
 // The batched counterparts: values go into the shader's record instead.
 void RecordValue(Shader::Impl::Batched& batched, int offset, const float* values, int count) {
-    if (offset >= 0) std::copy(values, values + count, batched.record.begin() + offset);
+    if (offset >= 0) CopyFloats(values, count, batched.record.data() + offset);
 }
 
 void RecordBuiltins(Shader::Impl::Batched& batched, const Placement& placement) {
@@ -132,7 +165,8 @@ void RecordBuiltins(Shader::Impl::Batched& batched, const Placement& placement) 
     RecordValue(batched, batched.modelMatrix, placement.model.m.data(), kMat4Floats);
     RecordValue(batched, batched.modelViewMatrix, placement.modelView.m.data(), kMat4Floats);
     RecordValue(batched, batched.projectionMatrix, placement.projection.m.data(), kMat4Floats);
-    const std::array<float, 2> screen{static_cast<float>(TargetWidth()), static_cast<float>(TargetHeight())};
+    const std::array<float, 2> screen{static_cast<float>(placement.target.width),
+                                      static_cast<float>(placement.target.height)};
     RecordValue(batched, batched.screenSize, screen.data(), 2);
     if (placement.sampleStep == 0) return;
     const float step = static_cast<float>(placement.sampleStep);
@@ -162,32 +196,41 @@ GLint BatchedSampler(Shader::Impl::Batched& batched, PropertyId id) {
     return location;
 }
 
+// What a draw gives the GL: its mode, and for a mesh its vertex array, index
+// count and level of detail; streamed vertices have none of these.
+struct DrawGeometry {
+    GLenum mode;
+    GLuint vertexArray = 0;
+    int indexCount = 0;
+    int detailStep = 0;
+    bool streamed = false;
+    bool positionsOnly = false;
+};
+
 // Filled in place for every draw: a fresh key would be zeroed first, whose
-// texture arrays cost a line draw a tenth of its processor time.
-DrawBatch::Key& BatchKey(const Shader::Impl& shader, GLenum mode) {
+// texture arrays cost a line draw a tenth of its processor time. The draw's
+// own fields go first, so that their stores have reached the cache when the
+// key is compared; compared at once, whole words of them stall the stores'
+// forwarding.
+DrawBatch::Key& BatchKey(const Shader::Impl& shader, const DrawGeometry& geometry, const DrawTarget& target) {
     static DrawBatch::Key key;
     key.program = shader.batched.program;
+    key.vertexArray = geometry.vertexArray;
+    key.mode = geometry.mode;
+    key.indexCount = geometry.indexCount;
+    key.detailStep = geometry.detailStep;
+    key.streamed = geometry.streamed;
+    key.positionsOnly = geometry.positionsOnly;
     key.state = pipeline.pass.state;
-    if (pipeline.target && pipeline.target->Alive()) {
-        key.framebuffer = pipeline.target->framebuffer;
-        key.width = pipeline.target->width;
-        key.height = pipeline.target->height;
-    } else {
-        key.framebuffer = Render::ScreenFramebuffer();
-        key.width = Render::ScreenWidth();
-        key.height = Render::ScreenHeight();
-    }
+    key.framebuffer = target.framebuffer;
+    key.width = target.width;
+    key.height = target.height;
     key.textureCount = pipeline.pass.textureCount;
     key.textures = pipeline.pass.textures;
     key.samplers = pipeline.pass.batchedSamplers;
     key.plainProgram = shader.program;
     key.plainUniforms = &shader.batched.plainUniforms;
     key.plainSamplers = pipeline.pass.plainSamplers;
-    key.mode = mode;
-    key.vertexArray = 0;
-    key.indexCount = 0;
-    key.detailStep = 0;
-    key.streamed = false;
     return key;
 }
 
@@ -222,37 +265,76 @@ GLuint TextureOrWhite(const Texture& texture) {
     return white.impl() ? white.impl()->id : 0;
 }
 
-// Sends the material's values to the shader's uniforms, or with the pass
-// batched, into its record.
-void UploadProperties(Shader::Impl& shader, const Material::Impl& material) {
-    pipeline.pass.textureCount = 0;
-    for (const MaterialProperty& property : material.properties) {
-        // The plain program's uniform, also when batched: its lookup reports a property of the wrong type.
+// Where a batched pass of `material` puts each of its properties: the
+// record's place of each value the plain program has a uniform for (whose
+// lookup reports a property of the wrong type), and the textures' units.
+void MakeRecordPlan(Shader::Impl& shader, Material::Impl& material) {
+    material.recordPlan.clear();
+    for (std::size_t slot = 0; slot < material.properties.size(); ++slot) {
+        const MaterialProperty& property = material.properties[slot];
         const Shader::Impl::Uniform& uniform = shader.UniformFor(property.id, property.kind);
         if (uniform.location < 0) continue;
+        const int index = static_cast<int>(slot);
         if (property.kind == PropertyKind::Texture) {
-            if (pipeline.pass.textureCount == kMaxPassTextures) continue;
-            pipeline.pass.textures[pipeline.pass.textureCount] = TextureOrWhite(property.texture);
-            if (pipeline.pass.batched) {
-                pipeline.pass.batchedSamplers[pipeline.pass.textureCount] = BatchedSampler(shader.batched, property.id);
-                pipeline.pass.plainSamplers[pipeline.pass.textureCount] = uniform.location;
-            } else {
+            material.recordPlan.push_back({nullptr, index, -1, 0, uniform.location});
+            continue;
+        }
+        const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, property.id);
+        if (place.offset >= 0)
+            material.recordPlan.push_back(
+                {property.value.data(), index, place.offset, place.components, uniform.location});
+    }
+    material.recordPlanStale = false;
+    material.recordPlanProgram = shader.batched.program;
+    material.recordPlanGeneration = shader.generation;
+}
+
+void AddPassTexture(GLuint texture, GLint batchedSampler, GLint plainSampler) {
+    if (pipeline.pass.textureCount == kMaxPassTextures) return;
+    pipeline.pass.textures[pipeline.pass.textureCount] = texture;
+    pipeline.pass.batchedSamplers[pipeline.pass.textureCount] = batchedSampler;
+    pipeline.pass.plainSamplers[pipeline.pass.textureCount] = plainSampler;
+    ++pipeline.pass.textureCount;
+}
+
+// The material's values into the shader's record, by the material's plan.
+void RecordProperties(Shader::Impl& shader, Material::Impl& material) {
+    if (material.recordPlanStale || material.recordPlanProgram != shader.batched.program ||
+        material.recordPlanGeneration != shader.generation)
+        MakeRecordPlan(shader, material);
+    float* record = shader.batched.record.data();
+    for (const Material::Impl::RecordCopy& copy : material.recordPlan) {
+        if (copy.from) {
+            CopyFloats(copy.from, copy.components, record + copy.offset);
+            continue;
+        }
+        const MaterialProperty& property = material.properties[static_cast<std::size_t>(copy.slot)];
+        AddPassTexture(TextureOrWhite(property.texture), BatchedSampler(shader.batched, property.id),
+                       copy.plainLocation);
+    }
+}
+
+// Sends the material's values to the shader's uniforms, or with the pass
+// batched, into its record.
+void UploadProperties(Shader::Impl& shader, Material::Impl& material) {
+    pipeline.pass.textureCount = 0;
+    if (pipeline.pass.batched) {
+        RecordProperties(shader, material);
+        return;
+    }
+    for (const MaterialProperty& property : material.properties) {
+        const Shader::Impl::Uniform& uniform = shader.UniformFor(property.id, property.kind);
+        if (uniform.location < 0) continue;
+        switch (property.kind) {
+            case PropertyKind::Float: Gpu::UniformFloat(uniform.location, property.value[0]); break;
+            case PropertyKind::Color:
+            case PropertyKind::Vector: Gpu::UniformVector(uniform.location, uniform.type, property.value.data()); break;
+            case PropertyKind::Matrix: Gpu::UniformMat4(uniform.location, property.value.data()); break;
+            case PropertyKind::Texture:
+                if (pipeline.pass.textureCount == kMaxPassTextures) break;
                 Gpu::UniformInt(uniform.location, pipeline.pass.textureCount);
-            }
-            ++pipeline.pass.textureCount;
-        } else if (pipeline.pass.batched) {
-            const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, property.id);
-            RecordValue(shader.batched, place.offset, property.value.data(), place.components);
-        } else {
-            switch (property.kind) {
-                case PropertyKind::Float: Gpu::UniformFloat(uniform.location, property.value[0]); break;
-                case PropertyKind::Color:
-                case PropertyKind::Vector:
-                    Gpu::UniformVector(uniform.location, uniform.type, property.value.data());
-                    break;
-                case PropertyKind::Matrix: Gpu::UniformMat4(uniform.location, property.value.data()); break;
-                case PropertyKind::Texture: break;
-            }
+                AddPassTexture(TextureOrWhite(property.texture), -1, uniform.location);
+                break;
         }
     }
 }
@@ -357,29 +439,50 @@ float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
 // The step of the circle that the material draws (#circle_detail) on the
 // current target; 1 (every sample) when the shader declares none. The drawing
 // space is 2 units tall.
-int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material) {
+int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material, int targetHeight) {
     const MaterialProperty* radius = shader.detailRadius >= 0 ? material.Find(shader.detailRadius) : nullptr;
     const MaterialProperty* matrix = shader.detailMatrix >= 0 ? material.Find(shader.detailMatrix) : nullptr;
     if (!radius || (shader.detailMatrix >= 0 && !matrix)) return 1;
     const auto& m = matrix ? matrix->value : kIdentity.m;
     const float scale = std::sqrt(std::max(m[0] * m[0] + m[1] * m[1], m[4] * m[4] + m[5] * m[5]));
-    const float radiusPixels = radius->value[0] * scale * static_cast<float>(TargetHeight()) * 0.5f;
+    const float radiusPixels = radius->value[0] * scale * static_cast<float>(targetHeight) * 0.5f;
     return CircleDetail::SampleStep(radiusPixels, shader.detailSagittaPixels);
 }
 
-// The mesh's subset for a range, a step and a band (or lines, undeclared),
-// added unknown the first time it is asked for.
-Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep,
-                                     const BandLoops& band) {
+// The mesh's subset for a range, a step and a band that its index does not
+// hold yet: searched for, or added unknown the first time it is asked for.
+Mesh::Impl::SpreadSubset& IndexSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep,
+                                      const BandLoops& band) {
+    if (!(mesh.indexedRange == range && mesh.indexedBand == band)) {
+        mesh.indexedRange = range;
+        mesh.indexedBand = band;
+        mesh.subsetByStep.clear();
+    }
     auto found = std::find_if(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& subset) {
-        return subset.range == range && subset.sampleStep == sampleStep && subset.band == band;
+        return subset.sampleStep == sampleStep && subset.range == range && subset.band == band;
     });
-    if (found != mesh.spreadSubsets.end()) return *found;
-    Mesh::Impl::SpreadSubset& added = mesh.spreadSubsets.emplace_back();
-    added.range = range;
-    added.sampleStep = sampleStep;
-    added.band = band;
-    return added;
+    if (found == mesh.spreadSubsets.end()) {
+        found = mesh.spreadSubsets.emplace(found);
+        found->range = range;
+        found->sampleStep = sampleStep;
+        found->band = band;
+    }
+    const auto step = static_cast<std::size_t>(std::max(sampleStep, 0));
+    if (step >= mesh.subsetByStep.size()) mesh.subsetByStep.resize(step + 1, -1);
+    mesh.subsetByStep[step] = static_cast<int>(found - mesh.spreadSubsets.begin());
+    return *found;
+}
+
+// The mesh's subset for a range, a step and a band (or lines, undeclared),
+// from its index when it holds it; the search and its calls apart, so that
+// a draw's lookup is a few loads.
+inline Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange& range, int sampleStep,
+                                            const BandLoops& band) {
+    const auto step = static_cast<std::size_t>(std::max(sampleStep, 0));
+    if (step < mesh.subsetByStep.size() && mesh.subsetByStep[step] >= 0 && mesh.indexedRange == range &&
+        mesh.indexedBand == band)
+        return mesh.spreadSubsets[static_cast<std::size_t>(mesh.subsetByStep[step])];
+    return IndexSubset(mesh, range, sampleStep, band);
 }
 
 // Binds the subset's vertex array, its index buffer made and filled when new or changed.
@@ -472,37 +575,41 @@ std::vector<uint32_t> PairedLinesBand(const Mesh::Impl& mesh, const BandLoops& b
     return indices;
 }
 
+// The triangles of a band subset, worked out the first time it is asked for
+// (see BandSubsetFor); a mesh without the loops is reported once.
+void FindBandTriangles(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep, Mesh::Impl::SpreadSubset& subset) {
+    const BandLoops& band = shader.bandOfLoops;
+    subset.known = true;
+    subset.uploadDirty = true;
+    subset.indices.clear();
+    if (mesh.circleLayout == MeshLayout::CircleLoops) {
+        const std::optional<int> outer = LoopWithSpread(mesh, band.channel, band.outer);
+        const std::optional<int> inner = LoopWithSpread(mesh, band.channel, band.inner);
+        if (outer && inner) subset.indices = CircleDetail::BandTriangles(*outer, *inner, sampleStep);
+    } else if (mesh.topology == MeshTopology::Lines) {
+        subset.indices = PairedLinesBand(mesh, band);
+    }
+    subset.fits = !subset.indices.empty();
+    // A layout its indices do not have was reported when they were
+    // packed, and a mesh without the loops at the first step it was drawn at.
+    const bool reported = mesh.declaredLayout != mesh.circleLayout ||
+                          std::any_of(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& other) {
+                              return &other != &subset && other.known && !other.fits && other.band == band;
+                          });
+    if (!subset.fits && !reported)
+        Log::Error("Mesh \"" + mesh.name + "\": it has no loops of spreads " + SpreadText(band.outer) + " and " +
+                   SpreadText(band.inner) + " for the band of shader \"" + Log::Excerpt(shader.path) +
+                   "\"; it is drawn as it is");
+}
+
 // #band_of_loops: the triangles of the band between the shader's two loops,
 // bound for drawing: of a circle-loops mesh, per chord that the circle's
 // level of detail keeps at `sampleStep`; of a plain line list, per pair of
 // lines. Null when the mesh has no such loops, which is reported once, and
 // the mesh is then drawn as it is.
 const Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep) {
-    const BandLoops& band = shader.bandOfLoops;
-    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, band);
-    if (!subset.known) {
-        subset.known = true;
-        subset.uploadDirty = true;
-        subset.indices.clear();
-        if (mesh.circleLayout == MeshLayout::CircleLoops) {
-            const std::optional<int> outer = LoopWithSpread(mesh, band.channel, band.outer);
-            const std::optional<int> inner = LoopWithSpread(mesh, band.channel, band.inner);
-            if (outer && inner) subset.indices = CircleDetail::BandTriangles(*outer, *inner, sampleStep);
-        } else if (mesh.topology == MeshTopology::Lines) {
-            subset.indices = PairedLinesBand(mesh, band);
-        }
-        subset.fits = !subset.indices.empty();
-        // A layout its indices do not have was reported when they were
-        // packed, and a mesh without the loops at the first step it was drawn at.
-        const bool reported = mesh.declaredLayout != mesh.circleLayout ||
-                              std::any_of(mesh.spreadSubsets.begin(), mesh.spreadSubsets.end(), [&](const auto& other) {
-                                  return &other != &subset && other.known && !other.fits && other.band == band;
-                              });
-        if (!subset.fits && !reported)
-            Log::Error("Mesh \"" + mesh.name + "\": it has no loops of spreads " + SpreadText(band.outer) + " and " +
-                       SpreadText(band.inner) + " for the band of shader \"" + Log::Excerpt(shader.path) +
-                       "\"; it is drawn as it is");
-    }
+    Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, shader.bandOfLoops);
+    if (!subset.known) FindBandTriangles(mesh, shader, sampleStep, subset);
     if (!subset.fits) return nullptr;
     BindSubset(mesh, subset);
     return &subset;
@@ -560,16 +667,11 @@ void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int c
     Shader::Impl& shader = *pipeline.pass.material->shader;
     if (pipeline.pass.batched) {
         RecordBuiltins(shader.batched, placement);
-        DrawBatch::Key& key = BatchKey(shader, mode);
-        key.vertexArray = vertexArray;
-        key.indexCount = count;
-        key.detailStep = placement.sampleStep;
-        DrawBatch::PixelBox box;
+        const DrawBatch::Key& key =
+            BatchKey(shader, {mode, vertexArray, count, placement.sampleStep}, placement.target);
         // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
         const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
-        const bool bounded =
-            unmoved && DrawBatch::BoundsOf(shader, *pipeline.pass.material, TargetWidth(), TargetHeight(), box);
-        DrawBatch::AddMeshDraw(key, shader.batched.record, bounded ? &box : nullptr);
+        DrawBatch::AddMeshDraw(key, shader.batched.record, unmoved ? &shader.batched.bounds : nullptr);
         return;
     }
     BeginOwnDraw(shader, placement);
@@ -632,9 +734,8 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     if (pipeline.pass.batched) {
         Shader::Impl::Batched& batched = shader.batched;
         RecordBuiltins(batched, placement);
-        DrawBatch::Key& key = BatchKey(shader, mode);
-        key.streamed = true;
-        key.positionsOnly = batched.source.positionsOnly;
+        const DrawBatch::Key& key =
+            BatchKey(shader, {mode, 0, 0, 0, true, batched.source.positionsOnly}, placement.target);
         const bool joinable = !batched.source.readsVertexId;
         const int recordFloats = static_cast<int>(batched.record.size());
         DrawBatch::PixelBox box;
@@ -669,16 +770,15 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
 // own distance to the circle, so a finer step changes none of its pixels: a
 // draw that would wait apart from the GL draw before it only for their steps
 // takes that draw's step when it is finer, or gives it its own.
-int JoinedBandStep(Mesh::Impl& mesh, Shader::Impl& shader, int sampleStep) {
+int JoinedBandStep(Mesh::Impl& mesh, Shader::Impl& shader, int sampleStep, const DrawTarget& target) {
     Shader::Impl::Batched& batched = shader.batched;
     const int waitingStep = DrawBatch::LastDetailStep(batched.program);
     if (waitingStep <= 0 || waitingStep == sampleStep) return sampleStep;
     const Mesh::Impl::SpreadSubset* waiting = BandSubsetFor(mesh, shader, waitingStep);
     if (!waiting) return sampleStep;
-    DrawBatch::Key& key = BatchKey(shader, GL_TRIANGLES);
-    key.vertexArray = waiting->vertexArray;
-    key.indexCount = static_cast<int>(waiting->indices.size());
-    key.detailStep = waitingStep;
+    const DrawBatch::Key& key =
+        BatchKey(shader, {GL_TRIANGLES, waiting->vertexArray, static_cast<int>(waiting->indices.size()), waitingStep},
+                 target);
     if (!DrawBatch::JoinsLast(key, static_cast<int>(batched.record.size()), true)) return sampleStep;
     if (waitingStep < sampleStep) return waitingStep;
     const Mesh::Impl::SpreadSubset* finer = BandSubsetFor(mesh, shader, sampleStep);
@@ -695,10 +795,12 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     UploadMesh(mesh);
     // A mesh of neither unit-circle layout is drawn whole, its DetailStep 1.
     const bool detailed = shader.detailRadius >= 0 && mesh.circleLayout != MeshLayout::Plain;
-    const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material) : 1;
+    DrawTarget target;
+    FindTarget(target);
+    const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material, target.height) : 1;
     const bool joinsFiner = detailed && shader.bandOfLoops.declared && pipeline.pass.batched;
-    const int sampleStep = joinsFiner ? JoinedBandStep(mesh, shader, ownStep) : ownStep;
-    const Placement placement{model, kIdentity, kIdentity, sampleStep};
+    const int sampleStep = joinsFiner ? JoinedBandStep(mesh, shader, ownStep, target) : ownStep;
+    const Placement placement{model, kIdentity, kIdentity, sampleStep, target};
     if (shader.bandOfLoops.declared) {
         const Mesh::Impl::SpreadSubset* band = BandSubsetFor(mesh, shader, sampleStep);
         if (band) {
@@ -721,6 +823,15 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     return count;
 }
 
+void HoldPassMaterial(const std::shared_ptr<Material::Impl>& material) {
+    std::array<std::shared_ptr<Material::Impl>, 2>& held = pipeline.pass.held;
+    if (held[0] != material) {
+        if (held[1] != material) held[1] = material;
+        std::swap(held[0], held[1]);
+    }
+    pipeline.pass.material = held[0].get();
+}
+
 }  // namespace
 
 void SetBatching(bool enabled) {
@@ -732,7 +843,8 @@ bool Batching() { return pipeline.batching; }
 
 void BeginFrame() {
     pipeline.target.reset();
-    pipeline.pass.material.reset();
+    pipeline.pass.material = nullptr;
+    for (std::shared_ptr<Material::Impl>& held : pipeline.pass.held) held.reset();
     pipeline.pass.usable = false;
     pipeline.pass.alphaSkipped = false;
     pipeline.pass.textureCount = 0;
@@ -758,9 +870,7 @@ const std::string& TargetName() {
 }
 
 bool SetPass(const std::shared_ptr<Material::Impl>& material) {
-    // Shapes often pass the same material again; keeping it skips the
-    // reference count's atomic updates.
-    if (pipeline.pass.material != material) pipeline.pass.material = material;
+    HoldPassMaterial(material);
     pipeline.pass.textureCount = 0;
     Shader::Impl* shader = material->shader.get();
     pipeline.pass.usable = material->Alive() && shader && shader->Alive();
@@ -875,7 +985,9 @@ void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geom
     if (whole == 0) return;
 
     const DrawBatch::Streamed streamed{geometry, 0, whole, primitive == Immediate::Primitive::Quads};
-    DrawStreamedPass({kIdentity, pipeline.matrices.modelView, pipeline.matrices.projection, 0}, mode, streamed,
+    DrawTarget target;
+    FindTarget(target);
+    DrawStreamedPass({kIdentity, pipeline.matrices.modelView, pipeline.matrices.projection, 0, target}, mode, streamed,
                      perPrimitive);
 }
 

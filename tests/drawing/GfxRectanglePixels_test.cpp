@@ -432,6 +432,35 @@ TEST(GfxRectanglePixels, ALineOverARoundedOutlinesCornerStaysOverItWhenDrawsAreJ
     EXPECT_EQ(ValuesApart(alone, joined), 0);
 }
 
+// A line over one of two circle outlines that were joined into one GL draw
+// stays over it: a line of the same kind drawn before them, far from both,
+// could take in the later line only by passing both outlines, whichever of
+// the two the later line crosses.
+TEST(GfxRectanglePixels, ALineOverEitherOfTwoJoinedOutlinesStaysOverIt) {
+    const ColorF kRed{1, 0, 0, 1};
+    constexpr float kRadius = 0.15f;
+    const Platform::Vec3 centres[] = {{-0.3f, 0.3f, 0}, {0.3f, 0.3f, 0}};
+    for (const int crossed : {0, 1}) {
+        SCOPED_TRACE(crossed == 0 ? "the first outline crossed" : "the second outline crossed");
+        const Platform::Vec3 rim{centres[crossed].x + kRadius, centres[crossed].y, 0};
+        auto paint = [&] {
+            GFX::DrawLine({-0.5f, -0.8f, 0}, {-0.2f, -0.8f, 0}, kRed, 1);
+            for (const Platform::Vec3& centre : centres) GFX::DrawCircle(centre, kWhite, kRadius);
+            GFX::DrawLine({rim.x - 0.05f, rim.y, 0}, {rim.x + 0.05f, rim.y, 0}, kRed, 1);
+        };
+        const auto [alone, joined] = RenderAloneAndJoined(paint);
+
+        const int x = static_cast<int>(std::lround(joined.PixelX(rim.x)));
+        const int y = static_cast<int>(std::lround(joined.PixelY(rim.y)));
+        for (const Frame* frame : {&alone, &joined}) {
+            const Rgba pixel = frame->At(x, y);
+            EXPECT_TRUE(TestSupport::Near(pixel, Rgba{255, 0, 0, 255}, 1))
+                << (frame == &alone ? "alone: " : "joined: ") << pixel.r << " " << pixel.g << " " << pixel.b;
+        }
+        EXPECT_EQ(ValuesApart(alone, joined), 0);
+    }
+}
+
 // A fill that comes after a draw it covers stays over it when draws are
 // joined, wherever its vertices' box puts it: an earlier fill far away could
 // take it in only by moving it under that draw. The fill's opaque red must be

@@ -134,6 +134,26 @@ TEST_F(RenderDraw, EveryPropertyKindAndTheTargetSizeReachTheirUniforms) {
     EXPECT_TRUE(TestSupport::Near(frame.At(540, 960), Bytes({0.2f, 0.4f, 0.6f, 0.5f}), kTolerance));
 }
 
+TEST_F(RenderDraw, APropertyAMaterialGainsAfterItsFirstDrawsReachesTheNextOnes) {
+    // Amount is set last to a value no earlier draw of the shader left in its uniforms.
+    const Mesh square = Square(MeshTopology::Quads);
+    for (const bool batching : {true, false}) {
+        SCOPED_TRACE(batching ? "draws joined" : "each draw alone");
+        Render::SetBatching(batching);
+        Material material(Shader::Find("Test/Shader/UniformsShader"));
+        material.SetVector("Offset", {0, 0.4f, 0, 0});
+        const auto first = Paint([&] { DrawSolid(material, square, Mat4::Identity()); });
+        EXPECT_NEAR(first.At(540, 960).g, Bytes({0, 0.4f, 0, 1}).g, kTolerance);
+        const float amount = batching ? 0.7f : 0.9f;
+        material.SetFloat("Amount", amount);
+        material.SetVector("Offset", {0, 0.8f, 0, 0});
+        const auto second = Paint([&] { DrawSolid(material, square, Mat4::Identity()); });
+        EXPECT_NEAR(second.At(540, 960).r, Bytes({amount, 0, 0, 1}).r, kTolerance);
+        EXPECT_NEAR(second.At(540, 960).g, Bytes({0, 0.8f, 0, 1}).g, kTolerance);
+    }
+    Render::SetBatching(true);
+}
+
 TEST_F(RenderDraw, VectorsFillShorterUniformsAndAPropertyOfTheWrongKindIsReportedOnceAndNotSent) {
     RenderTest::LogRecorder log;
     Material material(Shader::Find("Test/Shader/TypesShader"));
