@@ -742,10 +742,10 @@ int ComponentsOf(PropertyKind kind) {
     return 0;
 }
 
-// Whether the current pass's draw under `model` is one that the last draw
-// already drew (#holds_outlines): of the outline shader, its size one of the
-// held sizes, every other property as the holder's (a matrix the holder has
-// not, the identity); it is then taken off the held ones.
+// Whether the current pass's draw under `model` is the next one that the
+// last draw already drew (#holds_outlines): of the outline shader, its size
+// the next held size, every other property as the holder's (a matrix the
+// holder has not, the identity); it is then taken off the held ones.
 bool TakeHeldOutline(const Mat4& model) {
     HeldOutlines& held = pipeline.held;
     if (held.sizes.empty()) return false;
@@ -768,12 +768,11 @@ bool TakeHeldOutline(const Mat4& model) {
         else
             matches = property.kind == PropertyKind::Matrix && property.value == kIdentity.m;
     }
-    const auto found = matches && size ? std::find(held.sizes.begin(), held.sizes.end(), *size) : held.sizes.end();
-    if (found == held.sizes.end()) {
+    if (!matches || size != held.sizes.front()) {
         held.sizes.clear();
         return false;
     }
-    held.sizes.erase(found);
+    held.sizes.erase(held.sizes.begin());
     return true;
 }
 
@@ -781,7 +780,7 @@ bool TakeHeldOutline(const Mat4& model) {
 void HoldOutlinesOf(bool drawn, const Mat4& model) {
     HeldOutlines& held = pipeline.held;
     held.sizes.clear();
-    const Shader::Impl* shader = pipeline.pass.material->shader.get();
+    const Shader::Impl* shader = pipeline.pass.material ? pipeline.pass.material->shader.get() : nullptr;
     if (!drawn || !shader || shader->heldOutlineShader.empty()) return;
     const Material::Impl& material = *pipeline.pass.material;
     for (const PropertyId radius : shader->heldOutlineRadii)
@@ -872,7 +871,7 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
     // An outline that the draw before already drew reaches no GL, but is recorded as drawn.
     const bool held = drawable && TakeHeldOutline(model);
     const int indicesDrawn = drawable ? SubmitMesh(*mesh, model, !held) : 0;
-    if (!held && pipeline.pass.material) HoldOutlinesOf(drawable, model);
+    if (!held) HoldOutlinesOf(drawable, model);
     if (!Capture::Enabled()) return;
     DrawRecord record = PassRecord(DrawKind::Mesh);
     if (mesh) {
