@@ -586,6 +586,7 @@ TEST(GfxPixels, ABarIsItsFillUnderItsOutlinesEachDrawnOnce) {
         {"a bar narrower than its rims' bands", 100, 101.5, false},
         {"a bar from its outer radius in", 90, 60, false},
         {"a bar, then its outer outline again", 60, 90, true},
+        {"a bar far narrower than a pixel, whose outlines draw nothing", 0.0001, 0.0002, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

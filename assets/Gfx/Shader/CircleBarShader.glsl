@@ -20,8 +20,8 @@ uniform float Aspect;
 uniform vec2 ScreenSize;
 in vec3 aPosition;
 in vec2 aTexCoord;
-// The centre in window pixels, and the radii in pixels: (start, end, the
-// fill's nearest, its farthest).
+// The centre in window pixels, and the radii in pixels: (the rim at
+// SizeStart, the one at SizeEnd, the fill's nearest, its farthest).
 flat out vec2 vCentre;
 flat out vec4 vRadii;
 #include Gfx/Shader/LayeredLines
@@ -31,6 +31,10 @@ flat out vec4 vRadii;
 // kept chord costs the rasteriser its triangles' edges, each pixel between
 // chord and circle only an empty blend.
 const float kRingChordSagittaPixels = 8.0;
+// The outline of a circle this small in pixels draws nothing (the circle
+// shader finds it flat); such a rim is put this far out of every pixel's reach.
+const float kNoCirclePixels = 1e-3;
+const float kBeyondEveryPixel = -1e6;
 
 void main() {
     vec2 radii = vec2(SizeStart, SizeEnd) * (ScreenSize.y * 0.5);
@@ -45,7 +49,8 @@ void main() {
     vec2 point = centre + direction * (outer ? farthest : nearest);
     gl_Position = FromWindow(BandPoint(centre, point, outer, kBandReachPixels, HalfTurnCosine(stepAndTurn.z)), ScreenSize);
     vCentre = centre;
-    vRadii = vec4(abs(radii), nearest, farthest);
+    vec2 rims = abs(radii);
+    vRadii = vec4(mix(vec2(kBeyondEveryPixel), rims, step(vec2(kNoCirclePixels), rims)), nearest, farthest);
 }
 #fragment
 flat in vec2 vCentre;
