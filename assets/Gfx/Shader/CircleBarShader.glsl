@@ -3,7 +3,8 @@
 // it, in one draw (#holds_outlines): the renderer sends those outline draws to
 // no GL. Each pixel of the band from inside the nearer rim's reach to outside
 // the farther one's is covered once and takes what the fill and the two
-// outlines drawn in turn would give it, from its own distance to the centre,
+// outlines drawn in turn would give it (for a colour within 0 .. 1; above
+// that, the colour itself where opaque), from its own distance to the centre,
 // so the quads only bound the band and keep few samples. Output is
 // premultiplied so the target's alpha stays correct.
 #blend One OneMinusSrcAlpha
@@ -59,19 +60,15 @@ uniform vec4 Color;
 out vec4 FragColor;
 #include Gfx/Shader/LayeredLines
 
-// One layer drawn in Color with `coverage`, as the colour buffer takes it
-// (clamped), premultiplied; `below` composited under it.
-vec4 Over(float coverage, vec4 below) {
-    float alpha = Color.a * coverage;
-    vec4 layer = clamp(vec4(Color.rgb * alpha, alpha), 0.0, 1.0);
-    return layer + below * (1.0 - layer.a);
-}
-
 void main() {
     float fromCentre = length(gl_FragCoord.xy - vCentre);
     float fill = fromCentre >= vRadii.z && fromCentre < vRadii.w ? 1.0 : 0.0;
-    // In GFX's order: the fill, the outline at SizeStart, the one at SizeEnd.
-    vec4 filled = Over(fill, vec4(0.0));
-    vec4 withStart = Over(BandCoverage(fromCentre - vRadii.x, kEdgeBand), filled);
-    FragColor = Over(BandCoverage(fromCentre - vRadii.y, kEdgeBand), withStart);
+    // The fill and the outlines at SizeStart and SizeEnd, each in Color: what
+    // shows through all three is the product of what each leaves (its alpha
+    // as the colour buffer takes it, at most 1), in any order.
+    vec3 coverages = vec3(fill, BandCoverage(fromCentre - vRadii.x, kEdgeBand),
+                          BandCoverage(fromCentre - vRadii.y, kEdgeBand));
+    vec3 through = 1.0 - min(Color.a * coverages, 1.0);
+    float alpha = 1.0 - through.x * through.y * through.z;
+    FragColor = vec4(Color.rgb * alpha, alpha);
 }
