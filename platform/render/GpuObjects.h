@@ -177,6 +177,12 @@ struct Shader::Impl : GpuResident {
     float detailSagittaPixels = 0;
     GLint detailStep = -1;
     GLint detailTurn = -1;
+    // #holds_outlines: the outline shader whose draws this one's already
+    // hold, its size property, and this shader's properties giving each
+    // held outline's size (an empty path when not declared).
+    std::string heldOutlineShader;
+    PropertyId heldOutlineSize = -1;
+    std::vector<PropertyId> heldOutlineRadii;
     // #bounds: the kind and its properties; the draws' x scale and band
     // width come from Aspect and AliasDistance where the material has them.
     enum class BoundsKind { None, Circle, Box, Segment, Vertices };

@@ -76,6 +76,14 @@ struct Placement {
     const DrawTarget& target;
 };
 
+// The outline draws that the last mesh draw already drew (#holds_outlines):
+// its material and model matrix, and the sizes of those still to come.
+struct HeldOutlines {
+    std::shared_ptr<Material::Impl> holder;
+    Mat4 model;
+    std::vector<float> sizes;
+};
+
 struct PipelineState {
     bool batching = true;
     std::shared_ptr<RenderTexture::Impl> target;
@@ -83,6 +91,7 @@ struct PipelineState {
     StreamBuffer stream;
     MatrixPair matrices;
     std::vector<MatrixPair> matrixStack;
+    HeldOutlines held;
     // An immediate draw of its own: its vertices whole, and its quads turned into triangles.
     std::vector<ImmediateVertex> ownVertices;
     std::vector<ImmediateVertex> ownTriangles;
@@ -788,8 +797,9 @@ int JoinedBandStep(Mesh::Impl& mesh, Shader::Impl& shader, int sampleStep, const
     return sampleStep;
 }
 
-// Gives the GL what of the mesh the current pass can show; the number of indices.
-int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
+// Gives the GL what of the mesh the current pass can show (unless `toGl` is
+// false, for a draw that another already drew); the number of indices.
+int SubmitMesh(Mesh::Impl& mesh, const Mat4& model, bool toGl) {
     Shader::Impl& shader = *pipeline.pass.material->shader;
     EnsureMeshBuffers(mesh);
     UploadMesh(mesh);
@@ -798,14 +808,14 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     DrawTarget target;
     FindTarget(target);
     const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material, target.height) : 1;
-    const bool joinsFiner = detailed && shader.bandOfLoops.declared && pipeline.pass.batched;
+    const bool joinsFiner = toGl && detailed && shader.bandOfLoops.declared && pipeline.pass.batched;
     const int sampleStep = joinsFiner ? JoinedBandStep(mesh, shader, ownStep, target) : ownStep;
     const Placement placement{model, kIdentity, kIdentity, sampleStep, target};
     if (shader.bandOfLoops.declared) {
         const Mesh::Impl::SpreadSubset* band = BandSubsetFor(mesh, shader, sampleStep);
         if (band) {
             const int count = static_cast<int>(band->indices.size());
-            if (count > 0) DrawPass(placement, GL_TRIANGLES, band->vertexArray, count);
+            if (count > 0 && toGl) DrawPass(placement, GL_TRIANGLES, band->vertexArray, count);
             // What the draw's own level of detail gives, joined or not.
             const Mesh::Impl::SpreadSubset* own = sampleStep == ownStep ? band : BandSubsetFor(mesh, shader, ownStep);
             return own ? static_cast<int>(own->indices.size()) : count;
@@ -814,12 +824,12 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model) {
     const GLenum mode = MeshMode(mesh.topology);
     if (!shader.spreadWithin.limited && !detailed) {
         const int count = static_cast<int>(mesh.packedIndices.size());
-        DrawPass(placement, mode, mesh.vertexArray, count);
+        if (toGl) DrawPass(placement, mode, mesh.vertexArray, count);
         return count;
     }
     const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(mesh, shader.spreadWithin, sampleStep);
     const int count = static_cast<int>(subset.indices.size());
-    if (count > 0) DrawPass(placement, mode, subset.vertexArray, count);
+    if (count > 0 && toGl) DrawPass(placement, mode, subset.vertexArray, count);
     return count;
 }
 
@@ -832,6 +842,64 @@ void HoldPassMaterial(const std::shared_ptr<Material::Impl>& material) {
     pipeline.pass.material = held[0].get();
 }
 
+int ComponentsOf(PropertyKind kind) {
+    switch (kind) {
+        case PropertyKind::Float: return 1;
+        case PropertyKind::Color:
+        case PropertyKind::Vector: return 4;
+        case PropertyKind::Matrix: return 16;
+        case PropertyKind::Texture: return 0;
+    }
+    return 0;
+}
+
+// Whether the current pass's draw under `model` is the next one that the
+// last draw already drew (#holds_outlines): of the outline shader, its size
+// the next held size, every other property as the holder's (a matrix the
+// holder has not, the identity); it is then taken off the held ones.
+bool TakeHeldOutline(const Mat4& model) {
+    HeldOutlines& held = pipeline.held;
+    if (held.sizes.empty()) return false;
+    const Material::Impl& outline = *pipeline.pass.material;
+    const Material::Impl& holder = *held.holder;
+    const Shader::Impl& holderShader = *holder.shader;
+    bool matches = outline.shader->path == holderShader.heldOutlineShader && model.m == held.model.m;
+    std::optional<float> size;
+    for (const MaterialProperty& property : outline.properties) {
+        if (!matches) break;
+        if (property.id == holderShader.heldOutlineSize && property.kind == PropertyKind::Float) {
+            size = property.value[0];
+            continue;
+        }
+        const MaterialProperty* same = holder.Find(property.id);
+        const int components = ComponentsOf(property.kind);
+        if (same)
+            matches = same->kind == property.kind && components > 0 &&
+                      std::equal(property.value.begin(), property.value.begin() + components, same->value.begin());
+        else
+            matches = property.kind == PropertyKind::Matrix && property.value == kIdentity.m;
+    }
+    if (!matches || size != held.sizes.front()) {
+        held.sizes.clear();
+        return false;
+    }
+    held.sizes.erase(held.sizes.begin());
+    return true;
+}
+
+// After a mesh draw that was not held: the outlines it holds, if it drew.
+void HoldOutlinesOf(bool drawn, const Mat4& model) {
+    HeldOutlines& held = pipeline.held;
+    held.sizes.clear();
+    const Shader::Impl* shader = pipeline.pass.material ? pipeline.pass.material->shader.get() : nullptr;
+    if (!drawn || !shader || shader->heldOutlineShader.empty()) return;
+    const Material::Impl& material = *pipeline.pass.material;
+    for (const PropertyId radius : shader->heldOutlineRadii)
+        if (const MaterialProperty* value = material.Find(radius)) held.sizes.push_back(value->value[0]);
+    if (held.holder.get() != pipeline.pass.material) held.holder = pipeline.pass.held[0];
+    held.model = model;
+}
+
 }  // namespace
 
 void SetBatching(bool enabled) {
@@ -842,6 +910,7 @@ void SetBatching(bool enabled) {
 bool Batching() { return pipeline.batching; }
 
 void BeginFrame() {
+    pipeline.held.sizes.clear();
     pipeline.target.reset();
     pipeline.pass.material = nullptr;
     for (std::shared_ptr<Material::Impl>& held : pipeline.pass.held) held.reset();
@@ -853,7 +922,10 @@ void BeginFrame() {
     pipeline.matrixStack.clear();
 }
 
-void SetTarget(std::shared_ptr<RenderTexture::Impl> newTarget) { pipeline.target = std::move(newTarget); }
+void SetTarget(std::shared_ptr<RenderTexture::Impl> newTarget) {
+    pipeline.held.sizes.clear();
+    pipeline.target = std::move(newTarget);
+}
 
 const std::shared_ptr<RenderTexture::Impl>& Target() { return pipeline.target; }
 
@@ -906,7 +978,10 @@ void DrawMesh(Mesh::Impl* mesh, const Mat4& model) {
         PackMesh(*mesh);
     }
     const bool drawable = PassDrawable() && meshAlive && mesh->packValid && !mesh->packedIndices.empty();
-    const int indicesDrawn = drawable ? SubmitMesh(*mesh, model) : 0;
+    // An outline that the draw before already drew reaches no GL, but is recorded as drawn.
+    const bool held = drawable && TakeHeldOutline(model);
+    const int indicesDrawn = drawable ? SubmitMesh(*mesh, model, !held) : 0;
+    if (!held) HoldOutlinesOf(drawable, model);
     if (!Capture::Enabled()) return;
     DrawRecord record = PassRecord(DrawKind::Mesh);
     if (mesh) {
@@ -967,6 +1042,7 @@ void PopMatrices() {
 }
 
 void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geometry) {
+    pipeline.held.sizes.clear();
     if (Capture::Enabled()) RecordImmediate(primitive, geometry);
     const int count = geometry.count;
     if (!PassDrawable() || count == 0) return;
@@ -993,6 +1069,7 @@ void DrawImmediate(Immediate::Primitive primitive, const ImmediateGeometry& geom
 
 void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* vertices, int count,
                       const ClipRect* clip, bool opaque) {
+    pipeline.held.sizes.clear();
     if (count == 0) return;
     DrawBatch::Flush();
     const int width = TargetWidth();
@@ -1020,6 +1097,7 @@ void DrawGuiTriangles(Shader::Impl& guiShader, GLuint texture, const GpuVertex* 
 }
 
 void FillTarget(const ColorF& color) {
+    pipeline.held.sizes.clear();
     DrawBatch::Flush();
     BindTarget();
     Gpu::ClearColor(color.r, color.g, color.b, color.a);

@@ -158,6 +158,12 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
         file.circleDetail = {words[1], arguments == 3 ? words[2] : "", *sagitta};
         return "";
     }
+    if (directive == "#holds_outlines") {
+        if (arguments < 3)
+            return "#holds_outlines takes the outline's shader path, its size property and radius properties";
+        file.heldOutlines = {words[1], words[2], std::vector<std::string>(words.begin() + 3, words.end())};
+        return "";
+    }
     if (directive == "#bounds") {
         const std::string kind = arguments > 0 ? words[1] : "";
         const bool fits = (kind == "circle" && arguments >= 3) ||
@@ -171,7 +177,7 @@ std::string ReadDirective(const std::vector<std::string>& words, ShaderFile& fil
     }
     return "unknown directive \"" + Log::Excerpt(directive) +
            "\" (expected #blend, #cull, #depth, #alpha_from, #opaque_from, #spread_within, #band_of_loops, "
-           "#circle_detail, #bounds, "
+           "#circle_detail, #holds_outlines, #bounds, "
            "#vertex or #fragment)";
 }
 

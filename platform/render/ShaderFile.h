@@ -27,6 +27,12 @@
 //                                      needs only every step-th segment
 //                                      for chords within 0.35 pixel of it; the renderer
 //                                      submits those and sets uniform DetailStep
+//   #holds_outlines Gfx/Shader/CircleShader Size SizeStart SizeEnd
+//                                      optional: each draw also draws the outlines that
+//                                      shader would draw with its Size at each of the
+//                                      radius properties, and every other property
+//                                      alike; those draws, when they follow at once,
+//                                      reach no GL
 //   #bounds circle Position Size Matrix optional: where its draws can put pixels, so
 //                                      that draws of other shaders elsewhere may go
 //                                      first: circle CENTRE RADIUS... [MATRIX], box X Y
@@ -90,6 +96,15 @@ inline bool operator==(const BandLoops& a, const BandLoops& b) {
     return a.declared == b.declared && a.outer == b.outer && a.inner == b.inner && a.channel == b.channel;
 }
 
+// The outline draws that a shader's draws already hold (#holds_outlines):
+// the outline shader's path, its size property, and the properties of this
+// shader that give each held outline's size; an empty path when not declared.
+struct HeldOutlinesNames {
+    std::string shaderPath;
+    std::string size;
+    std::vector<std::string> radii;
+};
+
 struct ShaderFile {
     RenderState state;
     std::string alphaFrom;   // "" when not declared
@@ -97,6 +112,7 @@ struct ShaderFile {
     SpreadRange spreadWithin;
     BandLoops bandOfLoops;
     CircleDetailNames circleDetail;
+    HeldOutlinesNames heldOutlines;
     BoundsNames bounds;
     std::string vertexSource;
     std::string fragmentSource;

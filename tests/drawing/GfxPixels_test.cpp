@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 #include <string>
@@ -565,6 +566,60 @@ TEST(GfxPixels, ABarsFillMeetsItsEdgesWithoutAGap) {
             EXPECT_GT(inside, 0);
             EXPECT_EQ(open, 0) << "of " << inside << " pixels between the radii";
         }
+    }
+}
+
+// A bar is drawn as its fill and then its two outlines, each once: translucent,
+// so that every layer shows, each pixel is what the outlines drawn alone give
+// it over the fill between the radii; an outline drawn again after the bar
+// shows over it once more.
+TEST(GfxPixels, ABarIsItsFillUnderItsOutlinesEachDrawnOnce) {
+    constexpr float kAlpha = 0.6f;
+    const ColorF translucent{1, 1, 1, kAlpha};
+    const ScreenSize screen = kPhoneScreens[0];
+    const struct {
+        const char* what;
+        double startPixels, endPixels;
+        bool endAgain;
+    } cases[] = {
+        {"a bar 30 px wide", 60, 90, false},
+        {"a bar narrower than its rims' bands", 100, 101.5, false},
+        {"a bar from its outer radius in", 90, 60, false},
+        {"a bar, then its outer outline again", 60, 90, true},
+        {"a bar far narrower than a pixel, whose outlines draw nothing", 0.0001, 0.0002, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float start = Units(screen, c.startPixels), end = Units(screen, c.endPixels);
+        const auto render = [&](const std::function<void()>& paint) {
+            return GfxRender::Render(screen.width, screen.height, paint);
+        };
+        const Frame bar = render([&] {
+            GFX::DrawCircleBar(kCentre, translucent, start, end);
+            if (c.endAgain) GFX::DrawCircle(kCentre, translucent, end);
+        });
+        const Frame startOutline = render([&] { GFX::DrawCircle(kCentre, translucent, start); });
+        const Frame endOutline = render([&] { GFX::DrawCircle(kCentre, translucent, end); });
+        const double cx = bar.PixelX(kCentre.x), cy = bar.PixelY(kCentre.y);
+        const double nearest = std::min(c.startPixels, c.endPixels), farthest = std::max(c.startPixels, c.endPixels);
+        const int reach = static_cast<int>(farthest) + 4;
+        double worst = 0;
+        long compared = 0;
+        for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
+            for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
+                const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                // A pixel centre on the fill's edge may fall to either side.
+                if (std::abs(r - nearest) < 0.05 || std::abs(r - farthest) < 0.05) continue;
+                // White over black: a pixel's red is its opacity.
+                const double fill = r >= nearest && r < farthest ? kAlpha : 0.0;
+                const double startLayer = Coverage(startOutline, x, y), endLayer = Coverage(endOutline, x, y);
+                double clear = (1 - fill) * (1 - startLayer) * (1 - endLayer);
+                if (c.endAgain) clear *= 1 - endLayer;
+                worst = std::max(worst, std::abs(Coverage(bar, x, y) - (1 - clear)));
+                ++compared;
+            }
+        EXPECT_GT(compared, 0);
+        EXPECT_LE(worst * 255, 2.0);
     }
 }
 

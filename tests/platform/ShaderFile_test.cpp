@@ -20,6 +20,7 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
         "#opaque_from Tint\n"
         "#spread_within -0.125 0.25\n"
         "#circle_detail Size Matrix 0.35\n"
+        "#holds_outlines Gfx/Shader/CircleShader Size SizeStart SizeEnd\n"
         "#vertex\n"
         "void main() {}\n"
         "#fragment\n"
@@ -43,13 +44,16 @@ TEST(ShaderFile, ReadsTheHeaderAndBothStagesWithTheirFirstLines) {
     EXPECT_EQ(file->circleDetail.radius, "Size");
     EXPECT_EQ(file->circleDetail.matrix, "Matrix");
     EXPECT_EQ(file->circleDetail.sagittaPixels, 0.35f);
-    EXPECT_EQ(file->vertexFirstLine, 11);
+    EXPECT_EQ(file->heldOutlines.shaderPath, "Gfx/Shader/CircleShader");
+    EXPECT_EQ(file->heldOutlines.size, "Size");
+    EXPECT_EQ(file->heldOutlines.radii, (std::vector<std::string>{"SizeStart", "SizeEnd"}));
+    EXPECT_EQ(file->vertexFirstLine, 12);
     EXPECT_EQ(file->fragmentSource, "out vec4 FragColor;\nvoid main() { FragColor = vec4(1.0); }\n");
-    EXPECT_EQ(file->fragmentFirstLine, 13);
+    EXPECT_EQ(file->fragmentFirstLine, 14);
 
     const std::string compilable = CompilableSource(file->fragmentSource, file->fragmentFirstLine);
     EXPECT_EQ(compilable.rfind("#version ", 0), 0u);
-    EXPECT_NE(compilable.find("#line 13\nout vec4 FragColor;"), std::string::npos) << compilable;
+    EXPECT_NE(compilable.find("#line 14\nout vec4 FragColor;"), std::string::npos) << compilable;
 }
 
 TEST(ShaderFile, BoundsNameTheirKindAndProperties) {
@@ -165,6 +169,8 @@ TEST(ShaderFile, BadFilesAreRefusedStartingWithTheFileLineAndProblem) {
         {"#circle_detail Size Matrix wide\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size inf\n#vertex\n#fragment\n", kBadCircleDetail},
         {"#circle_detail Size Matrix 0.3 more\n#vertex\n#fragment\n", kBadCircleDetail},
+        {"#holds_outlines Gfx/Shader/CircleShader Size\n#vertex\n#fragment\n",
+         "Bad.glsl:1: #holds_outlines takes the outline's shader path, its size property and radius properties"},
         {"#bounds\n#vertex\n#fragment\n", kBadBounds},
         {"#bounds circle Position\n#vertex\n#fragment\n", kBadBounds},
         {"#bounds box X Y Width\n#vertex\n#fragment\n", kBadBounds},

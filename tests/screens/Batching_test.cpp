@@ -158,7 +158,7 @@ TEST(Batching, ShapesApartJoinPastTheirNeighboursAndOverlappingOnesKeepTheirOrde
     const auto rings = [&] {
         for (const float radius : {0.02f, 0.15f, 0.6f, 0.3f, 0.05f}) GFX::DrawCircle({0.1f, 0, 0}, red, radius);
     };
-    // A bar and its two rims, which join.
+    // A bar, whose one draw holds its two rims.
     const auto bar = [&] { GFX::DrawCircleBar({0, 0, 0}, blue, 0.2f, 0.45f); };
     const struct {
         const char* what;
@@ -168,7 +168,7 @@ TEST(Batching, ShapesApartJoinPastTheirNeighboursAndOverlappingOnesKeepTheirOrde
     } cases[] = {{"discs apart", apart, 40, 2},
                  {"discs overlapping", overlapping, 4, 4},
                  {"concentric outlines", rings, 5, 1},
-                 {"a bar", bar, 3, 2}};
+                 {"a bar", bar, 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Painted alone = PaintShapes(c.draw, false), joined = PaintShapes(c.draw, true);

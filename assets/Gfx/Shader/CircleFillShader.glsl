@@ -3,9 +3,10 @@
 // points alike (Matrix on the finished point, then x times Aspect). The rim
 // keeps fewer samples than the outline, as its error hides under the
 // outline's opaque middle: the renderer draws the polygon of the samples its
-// level of detail keeps (kMaxFillSagittaPixels), in a few large triangles
-// instead of the mesh's fan, and each of its corners sits out by half the
-// chords' sagitta (their turn in DetailTurn).
+// level of detail keeps (chords within 0.4 pixel: an outline is opaque
+// within half a pixel of its circle, so a rim 0.2 pixel off shows nowhere),
+// in a few large triangles instead of the mesh's fan, and each of its
+// corners sits out by half the chords' sagitta (their turn in DetailTurn).
 #blend One OneMinusSrcAlpha
 #cull off
 #depth off
