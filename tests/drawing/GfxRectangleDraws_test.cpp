@@ -55,7 +55,10 @@ void ExpectFill(const DrawRecord& draw, Immediate::Primitive primitive, const st
     ExpectProperties(draw, {{"Aspect", PropertyKind::Float, {screen.aspect}}});
     ASSERT_EQ(draw.vertices.size(), corners.size());
     for (size_t i = 0; i < corners.size(); ++i) {
-        EXPECT_EQ(draw.vertices[i].position, corners[i]) << "vertex " << i;
+        // Within single-precision error: the build's optimiser may round a sum differently.
+        EXPECT_FLOAT_EQ(draw.vertices[i].position.x, corners[i].x) << "vertex " << i;
+        EXPECT_FLOAT_EQ(draw.vertices[i].position.y, corners[i].y) << "vertex " << i;
+        EXPECT_EQ(draw.vertices[i].position.z, 0.0f) << "vertex " << i;
         EXPECT_EQ(draw.vertices[i].color, kTeal) << "vertex " << i;
     }
 }
