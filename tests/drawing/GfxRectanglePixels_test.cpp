@@ -396,6 +396,24 @@ long ValuesApart(const Frame& a, const Frame& b) {
     return apart;
 }
 
+// In both frames, the reddest pixel within `reach` pixels of the drawing
+// space's (x, y) is opaque red, with nothing drawn over it; and the frames agree.
+void ExpectRedOnTopInBoth(const AloneAndJoined& frames, float x, float y, int reach) {
+    const int px = static_cast<int>(std::lround(frames.joined.PixelX(x)));
+    const int py = static_cast<int>(std::lround(frames.joined.PixelY(y)));
+    for (const Frame* frame : {&frames.alone, &frames.joined}) {
+        Rgba reddest{0, 255, 255, 255};
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const Rgba pixel = frame->At(px + dx, py + dy);
+                if (pixel.r - pixel.g > reddest.r - reddest.g) reddest = pixel;
+            }
+        EXPECT_TRUE(TestSupport::Near(reddest, Rgba{255, 0, 0, 255}, 1))
+            << (frame == &frames.alone ? "alone: " : "joined: ") << reddest.r << " " << reddest.g << " " << reddest.b;
+    }
+    EXPECT_EQ(ValuesApart(frames.alone, frames.joined), 0);
+}
+
 // A draw that comes after a rounded outline and crosses it stays over it when
 // draws are joined: a line over the outline's upper right corner, with a line
 // of the same kind drawn before the outline far from it, which the later line
@@ -413,23 +431,9 @@ TEST(GfxRectanglePixels, ALineOverARoundedOutlinesCornerStaysOverItWhenDrawsAreJ
         GFX::DrawLine({centreX + 0.5f * kArc * kDiagonal, centreY + 0.5f * kArc * kDiagonal, 0},
                       {centreX + 1.5f * kArc * kDiagonal, centreY + 1.5f * kArc * kDiagonal, 0}, kRed, 1);
     };
-    const auto [alone, joined] = RenderAloneAndJoined(paint);
-
     // Where the line crosses the outline's opaque middle, the reddest pixel
     // nearby is the line's own colour, with no white of the outline over it.
-    const int x = static_cast<int>(std::lround(joined.PixelX(centreX + kArc * kDiagonal)));
-    const int y = static_cast<int>(std::lround(joined.PixelY(centreY + kArc * kDiagonal)));
-    for (const Frame* frame : {&alone, &joined}) {
-        Rgba reddest{0, 255, 255, 255};
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const Rgba pixel = frame->At(x + dx, y + dy);
-                if (pixel.r - pixel.g > reddest.r - reddest.g) reddest = pixel;
-            }
-        EXPECT_TRUE(TestSupport::Near(reddest, Rgba{255, 0, 0, 255}, 1))
-            << (frame == &alone ? "alone: " : "joined: ") << reddest.r << " " << reddest.g << " " << reddest.b;
-    }
-    EXPECT_EQ(ValuesApart(alone, joined), 0);
+    ExpectRedOnTopInBoth(RenderAloneAndJoined(paint), centreX + kArc * kDiagonal, centreY + kArc * kDiagonal, 1);
 }
 
 // A line over one of two circle outlines that were joined into one GL draw
@@ -448,16 +452,7 @@ TEST(GfxRectanglePixels, ALineOverEitherOfTwoJoinedOutlinesStaysOverIt) {
             for (const Platform::Vec3& centre : centres) GFX::DrawCircle(centre, kWhite, kRadius);
             GFX::DrawLine({rim.x - 0.05f, rim.y, 0}, {rim.x + 0.05f, rim.y, 0}, kRed, 1);
         };
-        const auto [alone, joined] = RenderAloneAndJoined(paint);
-
-        const int x = static_cast<int>(std::lround(joined.PixelX(rim.x)));
-        const int y = static_cast<int>(std::lround(joined.PixelY(rim.y)));
-        for (const Frame* frame : {&alone, &joined}) {
-            const Rgba pixel = frame->At(x, y);
-            EXPECT_TRUE(TestSupport::Near(pixel, Rgba{255, 0, 0, 255}, 1))
-                << (frame == &alone ? "alone: " : "joined: ") << pixel.r << " " << pixel.g << " " << pixel.b;
-        }
-        EXPECT_EQ(ValuesApart(alone, joined), 0);
+        ExpectRedOnTopInBoth(RenderAloneAndJoined(paint), rim.x, rim.y, 0);
     }
 }
 
@@ -503,16 +498,7 @@ TEST(GfxRectanglePixels, AFillOverAnEarlierDrawStaysOverItWhenDrawsAreJoined) {
             c.earlierDraw();
             c.fill();
         };
-        const auto [alone, joined] = RenderAloneAndJoined(paint);
-
-        const int x = static_cast<int>(std::lround(joined.PixelX(c.probe.x)));
-        const int y = static_cast<int>(std::lround(joined.PixelY(c.probe.y)));
-        for (const Frame* frame : {&alone, &joined}) {
-            const Rgba pixel = frame->At(x, y);
-            EXPECT_TRUE(TestSupport::Near(pixel, Rgba{255, 0, 0, 255}, 1))
-                << (frame == &alone ? "alone: " : "joined: ") << pixel.r << " " << pixel.g << " " << pixel.b;
-        }
-        EXPECT_EQ(ValuesApart(alone, joined), 0);
+        ExpectRedOnTopInBoth(RenderAloneAndJoined(paint), c.probe.x, c.probe.y, 0);
     }
 }
 
