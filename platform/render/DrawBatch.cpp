@@ -58,16 +58,23 @@ struct Waiting {
 
     std::size_t StreamedVertices() const { return key.positionsOnly ? positions.size() : vertices.size(); }
 
+    // The boxes still to be found are found one at a time, only until one
+    // overlaps: the rest may never be asked for.
     bool Overlaps(const PixelBox& box) {
-        for (const std::size_t record : unboxedRecords) {
+        if (anywhere || std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return b.Overlaps(box); }))
+            return true;
+        while (!unboxedRecords.empty()) {
+            const std::size_t record = unboxedRecords.back();
+            unboxedRecords.pop_back();
             PixelBox found;
-            if (BoundsOf(*recordBounds, records.data() + record, key.width, key.height, found))
-                boxes.push_back(found);
-            else
+            if (!BoundsOf(*recordBounds, records.data() + record, key.width, key.height, found)) {
                 anywhere = true;
+                return true;
+            }
+            boxes.push_back(found);
+            if (found.Overlaps(box)) return true;
         }
-        unboxedRecords.clear();
-        return anywhere || std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return b.Overlaps(box); });
+        return false;
     }
     void Clear() {
         draws = 0;
@@ -254,12 +261,15 @@ Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, co
     Waiting* batch = batching.last;
     PixelBox found;
     if (!Joins(*batching.last, key, recordFloats, joinable)) {
-        if (!bounds && recordBounds && BoundsOf(*recordBounds, record.data(), key.width, key.height, found))
+        // The draw's own box is needed only when the GL draw before last could take it.
+        const bool earlierTakes = batching.last->key.framebuffer == key.framebuffer &&
+                                  Joins(*batching.earlier, key, recordFloats, joinable);
+        if (earlierTakes && !bounds && recordBounds &&
+            BoundsOf(*recordBounds, record.data(), key.width, key.height, found)) {
             bounds = &found;
-        recordBounds = nullptr;
-        const bool passesLast = bounds && batching.last->key.framebuffer == key.framebuffer &&
-                                Joins(*batching.earlier, key, recordFloats, joinable) &&
-                                !batching.last->Overlaps(*bounds);
+            recordBounds = nullptr;
+        }
+        const bool passesLast = earlierTakes && bounds && !batching.last->Overlaps(*bounds);
         if (passesLast) {
             batch = batching.earlier;
         } else {

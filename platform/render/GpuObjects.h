@@ -175,6 +175,13 @@ struct Shader::Impl : GpuResident {
     PropertyId detailRadius = -1;
     PropertyId detailMatrix = -1;
     float detailSagittaPixels = 0;
+    // The steps of the last two radii in pixels that were drawn, the newer
+    // first: the two arcs of a slice or the rims of a ring take turns.
+    struct RecentStep {
+        float radiusPixels = -1;
+        int step = 1;
+    };
+    std::array<RecentStep, 2> recentSteps;
     GLint detailStep = -1;
     GLint detailTurn = -1;
     // #holds_outlines: the outline shader whose draws this one's already

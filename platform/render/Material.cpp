@@ -90,6 +90,7 @@ bool BuildProgram(const ShaderFile& file, Shader::Impl& shader, std::string& err
     shader.detailRadius = detailed ? PropertyToId(file.circleDetail.radius) : -1;
     shader.detailMatrix = file.circleDetail.matrix.empty() ? -1 : PropertyToId(file.circleDetail.matrix);
     shader.detailSagittaPixels = file.circleDetail.sagittaPixels;
+    shader.recentSteps = {};
     shader.heldOutlineShader = file.heldOutlines.shaderPath;
     shader.heldOutlineSize = file.heldOutlines.size.empty() ? -1 : PropertyToId(file.heldOutlines.size);
     shader.heldOutlineRadii.clear();

@@ -448,14 +448,22 @@ float SpreadOf(const GpuVertex& vertex, SpreadChannel channel) {
 // The step of the circle that the material draws (#circle_detail) on the
 // current target; 1 (every sample) when the shader declares none. The drawing
 // space is 2 units tall.
-int CircleSampleStep(const Shader::Impl& shader, const Material::Impl& material, int targetHeight) {
+int CircleSampleStep(Shader::Impl& shader, const Material::Impl& material, int targetHeight) {
     const MaterialProperty* radius = shader.detailRadius >= 0 ? material.Find(shader.detailRadius) : nullptr;
     const MaterialProperty* matrix = shader.detailMatrix >= 0 ? material.Find(shader.detailMatrix) : nullptr;
     if (!radius || (shader.detailMatrix >= 0 && !matrix)) return 1;
-    const auto& m = matrix ? matrix->value : kIdentity.m;
-    const float scale = std::sqrt(std::max(m[0] * m[0] + m[1] * m[1], m[4] * m[4] + m[5] * m[5]));
+    float scale = 1;
+    if (matrix) {
+        const auto& m = matrix->value;
+        scale = std::sqrt(std::max(m[0] * m[0] + m[1] * m[1], m[4] * m[4] + m[5] * m[5]));
+    }
     const float radiusPixels = radius->value[0] * scale * static_cast<float>(targetHeight) * 0.5f;
-    return CircleDetail::SampleStep(radiusPixels, shader.detailSagittaPixels);
+    std::array<Shader::Impl::RecentStep, 2>& recent = shader.recentSteps;
+    if (recent[0].radiusPixels == radiusPixels) return recent[0].step;
+    std::swap(recent[0], recent[1]);
+    if (recent[0].radiusPixels != radiusPixels)
+        recent[0] = {radiusPixels, CircleDetail::SampleStep(radiusPixels, shader.detailSagittaPixels)};
+    return recent[0].step;
 }
 
 // The mesh's subset for a range, a step and a band that its index does not
@@ -494,18 +502,22 @@ inline Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange&
     return IndexSubset(mesh, range, sampleStep, band);
 }
 
-// Binds the subset's vertex array, its index buffer made and filled when new or changed.
-void BindSubset(Mesh::Impl& mesh, Mesh::Impl::SpreadSubset& subset) {
+// Makes the subset's vertex array, and fills its index buffer when new or
+// changed. It is bound only then: a draw binds what it draws, and binding it
+// at every draw would undo the mesh's binding that the GL draw of a
+// neighbour needs.
+void ReadySubset(Mesh::Impl& mesh, Mesh::Impl::SpreadSubset& subset) {
     if (subset.vertexArray == 0) {
         subset.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
         subset.vertexArray = MakeVertexArray(mesh.vertexBuffer, subset.indexBuffer);
         subset.uploadDirty = true;
     }
+    if (!subset.uploadDirty) return;
+    // The element buffer is the vertex array's: bound first.
     Gpu::BindVertexArray(subset.vertexArray);
-    if (subset.uploadDirty)
-        subset.uploadDirty =
-            !Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, subset.indexBuffer, subset.indices.size() * sizeof(uint32_t),
-                               subset.indices.data(), GL_STATIC_DRAW);
+    subset.uploadDirty =
+        !Gpu::UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, subset.indexBuffer, subset.indices.size() * sizeof(uint32_t),
+                           subset.indices.data(), GL_STATIC_DRAW);
 }
 
 // The primitives that reach the GL: of those with some vertex within `range`,
@@ -536,7 +548,7 @@ Mesh::Impl::SpreadSubset& SpreadSubsetFor(Mesh::Impl& mesh, const SpreadRange& r
             }
         }
     }
-    BindSubset(mesh, subset);
+    ReadySubset(mesh, subset);
     return subset;
 }
 
@@ -611,22 +623,21 @@ void FindBandTriangles(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleS
                    "\"; it is drawn as it is");
 }
 
-// #band_of_loops: the triangles of the band between the shader's two loops,
-// bound for drawing: of a circle-loops mesh, per chord that the circle's
-// level of detail keeps at `sampleStep`; of a plain line list, per pair of
-// lines. Null when the mesh has no such loops, which is reported once, and
-// the mesh is then drawn as it is.
-const Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep) {
+// #band_of_loops: the triangles of the band between the shader's two loops:
+// of a circle-loops mesh, per chord that the circle's level of detail keeps
+// at `sampleStep`; of a plain line list, per pair of lines. Null when the
+// mesh has no such loops, which is reported once, and the mesh is then drawn
+// as it is. Not yet ready to draw (ReadySubset).
+Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep) {
     Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, shader.bandOfLoops);
     if (!subset.known) FindBandTriangles(mesh, shader, sampleStep, subset);
-    if (!subset.fits) return nullptr;
-    BindSubset(mesh, subset);
-    return &subset;
+    return subset.fits ? &subset : nullptr;
 }
 
+// Fills the mesh's buffers when new or changed (bound only then, as subsets are).
 void UploadMesh(Mesh::Impl& mesh) {
-    Gpu::BindVertexArray(mesh.vertexArray);
     if (!mesh.uploadDirty) return;
+    Gpu::BindVertexArray(mesh.vertexArray);
     const bool sentVertices =
         Gpu::UploadBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer, mesh.packedVertices.size() * sizeof(GpuVertex),
                           mesh.packedVertices.data(), GL_STATIC_DRAW);
@@ -775,30 +786,38 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     }
 }
 
+// The band subset a draw is given at and its step.
+struct BandChoice {
+    Mesh::Impl::SpreadSubset* subset;
+    int step;
+};
+
 // A band's chords only bound it, as each pixel takes its coverage from its
 // own distance to the circle, so a finer step changes none of its pixels: a
 // draw that would wait apart from the GL draw before it only for their steps
 // takes that draw's step when it is finer, or gives it its own.
-int JoinedBandStep(Mesh::Impl& mesh, Shader::Impl& shader, int sampleStep, const DrawTarget& target) {
+BandChoice JoinedBand(Mesh::Impl& mesh, Shader::Impl& shader, Mesh::Impl::SpreadSubset& own, int ownStep,
+                      const DrawTarget& target) {
     Shader::Impl::Batched& batched = shader.batched;
     const int waitingStep = DrawBatch::LastDetailStep(batched.program);
-    if (waitingStep <= 0 || waitingStep == sampleStep) return sampleStep;
-    const Mesh::Impl::SpreadSubset* waiting = BandSubsetFor(mesh, shader, waitingStep);
-    if (!waiting) return sampleStep;
+    if (waitingStep <= 0 || waitingStep == ownStep) return {&own, ownStep};
+    // Drawn already, so ready.
+    Mesh::Impl::SpreadSubset* waiting = BandSubsetFor(mesh, shader, waitingStep);
+    if (!waiting) return {&own, ownStep};
     const DrawBatch::Key& key =
         BatchKey(shader, {GL_TRIANGLES, waiting->vertexArray, static_cast<int>(waiting->indices.size()), waitingStep},
                  target);
-    if (!DrawBatch::JoinsLast(key, static_cast<int>(batched.record.size()), true)) return sampleStep;
-    if (waitingStep < sampleStep) return waitingStep;
-    const Mesh::Impl::SpreadSubset* finer = BandSubsetFor(mesh, shader, sampleStep);
-    if (!finer) return waitingStep;
-    DrawBatch::RelevelLast(finer->vertexArray, static_cast<int>(finer->indices.size()), batched.detailStep,
-                           batched.detailTurn, sampleStep, CircleDetail::TurnOfStep(sampleStep));
-    return sampleStep;
+    if (!DrawBatch::JoinsLast(key, static_cast<int>(batched.record.size()), true)) return {&own, ownStep};
+    if (waitingStep < ownStep) return {waiting, waitingStep};
+    ReadySubset(mesh, own);
+    DrawBatch::RelevelLast(own.vertexArray, static_cast<int>(own.indices.size()), batched.detailStep,
+                           batched.detailTurn, ownStep, CircleDetail::TurnOfStep(ownStep));
+    return {&own, ownStep};
 }
 
 // Gives the GL what of the mesh the current pass can show (unless `toGl` is
-// false, for a draw that another already drew); the number of indices.
+// false, for a draw that another already drew); the number of indices that
+// the draw's own level of detail gives, joined at another or not.
 int SubmitMesh(Mesh::Impl& mesh, const Mat4& model, bool toGl) {
     Shader::Impl& shader = *pipeline.pass.material->shader;
     EnsureMeshBuffers(mesh);
@@ -808,26 +827,27 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model, bool toGl) {
     DrawTarget target;
     FindTarget(target);
     const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material, target.height) : 1;
-    const bool joinsFiner = toGl && detailed && shader.bandOfLoops.declared && pipeline.pass.batched;
-    const int sampleStep = joinsFiner ? JoinedBandStep(mesh, shader, ownStep, target) : ownStep;
-    const Placement placement{model, kIdentity, kIdentity, sampleStep, target};
     if (shader.bandOfLoops.declared) {
-        const Mesh::Impl::SpreadSubset* band = BandSubsetFor(mesh, shader, sampleStep);
-        if (band) {
-            const int count = static_cast<int>(band->indices.size());
-            if (count > 0 && toGl) DrawPass(placement, GL_TRIANGLES, band->vertexArray, count);
-            // What the draw's own level of detail gives, joined or not.
-            const Mesh::Impl::SpreadSubset* own = sampleStep == ownStep ? band : BandSubsetFor(mesh, shader, ownStep);
-            return own ? static_cast<int>(own->indices.size()) : count;
+        if (Mesh::Impl::SpreadSubset* own = BandSubsetFor(mesh, shader, ownStep)) {
+            const bool joinsFiner = toGl && detailed && pipeline.pass.batched;
+            const BandChoice band = joinsFiner ? JoinedBand(mesh, shader, *own, ownStep, target) : BandChoice{own, ownStep};
+            const int count = static_cast<int>(band.subset->indices.size());
+            if (count > 0 && toGl) {
+                ReadySubset(mesh, *band.subset);
+                DrawPass({model, kIdentity, kIdentity, band.step, target}, GL_TRIANGLES, band.subset->vertexArray,
+                         count);
+            }
+            return static_cast<int>(own->indices.size());
         }
     }
+    const Placement placement{model, kIdentity, kIdentity, ownStep, target};
     const GLenum mode = MeshMode(mesh.topology);
     if (!shader.spreadWithin.limited && !detailed) {
         const int count = static_cast<int>(mesh.packedIndices.size());
         if (toGl) DrawPass(placement, mode, mesh.vertexArray, count);
         return count;
     }
-    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(mesh, shader.spreadWithin, sampleStep);
+    const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(mesh, shader.spreadWithin, ownStep);
     const int count = static_cast<int>(subset.indices.size());
     if (count > 0 && toGl) DrawPass(placement, mode, subset.vertexArray, count);
     return count;
