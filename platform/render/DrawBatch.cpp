@@ -262,8 +262,8 @@ Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, co
     PixelBox found;
     if (!Joins(*batching.last, key, recordFloats, joinable)) {
         // The draw's own box is needed only when the GL draw before last could take it.
-        const bool earlierTakes = batching.last->key.framebuffer == key.framebuffer &&
-                                  Joins(*batching.earlier, key, recordFloats, joinable);
+        const bool earlierTakes =
+            batching.last->key.framebuffer == key.framebuffer && Joins(*batching.earlier, key, recordFloats, joinable);
         if (earlierTakes && !bounds && recordBounds &&
             BoundsOf(*recordBounds, record.data(), key.width, key.height, found)) {
             bounds = &found;

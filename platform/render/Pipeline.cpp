@@ -830,7 +830,8 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model, bool toGl) {
     if (shader.bandOfLoops.declared) {
         if (Mesh::Impl::SpreadSubset* own = BandSubsetFor(mesh, shader, ownStep)) {
             const bool joinsFiner = toGl && detailed && pipeline.pass.batched;
-            const BandChoice band = joinsFiner ? JoinedBand(mesh, shader, *own, ownStep, target) : BandChoice{own, ownStep};
+            const BandChoice band =
+                joinsFiner ? JoinedBand(mesh, shader, *own, ownStep, target) : BandChoice{own, ownStep};
             const int count = static_cast<int>(band.subset->indices.size());
             if (count > 0 && toGl) {
                 ReadySubset(mesh, *band.subset);
