@@ -36,27 +36,90 @@ struct Shape {
     std::function<void()> draw;
 };
 
+// The calls' arguments, read through a pointer that the optimiser cannot see
+// through. Known at compile time, they would let it work out the calls'
+// sines, cosines and divisions once for all of them, which no app's draws
+// allow.
+struct Arguments {
+    Platform::Vec3 centre = kCentre;
+    ColorF colour = kColour;
+    Platform::RectF box = kBox;
+    float arc = kArc;
+    float radius = 0.3f, innerRadius = 0.25f, sliceInnerRadius = 0.15f;
+    float sliceStart = 0.1f, sliceEnd = 0.35f;
+    Platform::Vec3 lineStart{-0.3f, -0.2f, 0}, lineEnd{0.3f, 0.25f, 0};
+    float blur = 1;
+};
+const Arguments kArguments;
+const Arguments& Unknown() {
+    const Arguments* arguments = &kArguments;
+    benchmark::DoNotOptimize(arguments);
+    return *arguments;
+}
+
 const Shape kShapes[] = {
-    {"DrawCircle", [] { GFX::DrawCircle(kCentre, kColour, 0.3f); }},
-    {"DrawCircleFill", [] { GFX::DrawCircleFill(kCentre, kColour, 0.3f); }},
-    {"DrawCircleBar", [] { GFX::DrawCircleBar(kCentre, kColour, 0.25f, 0.3f); }},
+    {"DrawCircle",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawCircle(a.centre, a.colour, a.radius);
+     }},
+    {"DrawCircleFill",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawCircleFill(a.centre, a.colour, a.radius);
+     }},
+    {"DrawCircleBar",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawCircleBar(a.centre, a.colour, a.innerRadius, a.radius);
+     }},
     {"DrawLine",
      [] {
-         GFX::DrawLine({-0.3f, -0.2f, 0}, {0.3f, 0.25f, 0}, kColour, 1);
+         const Arguments& a = Unknown();
+         GFX::DrawLine(a.lineStart, a.lineEnd, a.colour, a.blur);
      }},
-    {"DrawCircleSlice", [] { GFX::DrawCircleSlice(kCentre, kColour, 0.1f, 0.35f, 0.15f, 0.3f); }},
-    {"DrawCircleSliceFill", [] { GFX::DrawCircleSliceFill(kCentre, kColour, 0.1f, 0.35f, 0.15f, 0.3f); }},
-    {"DrawRotator", [] { GFX::DrawRotator(kCentre, kColour, 0.25f, 0.3f); }},
-    {"DrawRectangle", [] { GFX::DrawRectangle(kBox, kColour); }},
-    {"DrawRectangleFill", [] { GFX::DrawRectangleFill(kBox, kColour); }},
-    {"DrawRectangleArc", [] { GFX::DrawRectangleArc(kBox, kColour, kArc); }},
-    {"DrawRectangleArcFill", [] { GFX::DrawRectangleArcFill(kBox, kColour, kArc); }},
+    {"DrawCircleSlice",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawCircleSlice(a.centre, a.colour, a.sliceStart, a.sliceEnd, a.sliceInnerRadius, a.radius);
+     }},
+    {"DrawCircleSliceFill",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawCircleSliceFill(a.centre, a.colour, a.sliceStart, a.sliceEnd, a.sliceInnerRadius, a.radius);
+     }},
+    {"DrawRotator",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawRotator(a.centre, a.colour, a.innerRadius, a.radius);
+     }},
+    {"DrawRectangle",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawRectangle(a.box, a.colour);
+     }},
+    {"DrawRectangleFill",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawRectangleFill(a.box, a.colour);
+     }},
+    {"DrawRectangleArc",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawRectangleArc(a.box, a.colour, a.arc);
+     }},
+    {"DrawRectangleArcFill",
+     [] {
+         const Arguments& a = Unknown();
+         GFX::DrawRectangleArcFill(a.box, a.colour, a.arc);
+     }},
     // A fill with its outline over it, as screens draw them: the fill joins
     // no GL draw of its own kind without its bounds being worked out.
     {"DrawRectangleArcFill+DrawRectangleArc",
      [] {
-         GFX::DrawRectangleArcFill(kBox, kColour, kArc);
-         GFX::DrawRectangleArc(kBox, kColour, kArc);
+         const Arguments& a = Unknown();
+         GFX::DrawRectangleArcFill(a.box, a.colour, a.arc);
+         GFX::DrawRectangleArc(a.box, a.colour, a.arc);
      }},
 };
 

@@ -91,6 +91,11 @@ private:
     friend struct GfxProbe;
     friend struct GfxRectangleProbe;
 
+    // DrawLine once the screen is measured for its blur: a slice's sides take
+    // the measures of its arcs.
+    static void DrawMeasuredLine(const Vec3& positionStart, const Vec3& positionEnd, const ColorF& color,
+                                 float aliasDistance, float aspect);
+
     static Mesh CreateCircleMesh();
     static Mesh CreateCircleFillMesh();
     static Mesh CreateCircleBarMesh();

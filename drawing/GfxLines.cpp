@@ -17,6 +17,12 @@ constexpr float kShortestDirection = 1e-5f;
 }  // namespace
 
 void GFX::DrawLine(const Vec3& positionStart, const Vec3& positionEnd, const ColorF& color, float blur) {
+    const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen(blur);
+    DrawMeasuredLine(positionStart, positionEnd, color, screen.aliasDistance, screen.aspect);
+}
+
+void GFX::DrawMeasuredLine(const Vec3& positionStart, const Vec3& positionEnd, const ColorF& color, float aliasDistance,
+                           float aspect) {
     const GfxShapes::PropertyIds& ids = GfxShapes::Ids();
     Platform::Material& material = GfxShapes::MaterialFor(LineMaterial, kLineShaderPath);
     // The direction crossed with +z: turned clockwise in the plane, z ignored.
@@ -25,13 +31,12 @@ void GFX::DrawLine(const Vec3& positionStart, const Vec3& positionEnd, const Col
     const Vec3 across{direction.y, -direction.x, 0};
     const float length = std::sqrt(across.x * across.x + across.y * across.y + across.z * across.z);
     const Vec3 normal = length > kShortestDirection ? Vec3{across.x / length, across.y / length, 0} : Vec3{};
-    const GfxShapes::ScreenMeasures screen = GfxShapes::MeasureScreen(blur);
     material.SetVector(ids.positionStart, GfxShapes::AsVector(positionStart));
     material.SetVector(ids.positionEnd, GfxShapes::AsVector(positionEnd));
     material.SetVector(ids.normal, GfxShapes::AsVector(normal));
     material.SetColor(ids.color, color);
-    material.SetFloat(ids.aliasDistance, screen.aliasDistance);
-    material.SetFloat(ids.aspect, screen.aspect);
+    material.SetFloat(ids.aliasDistance, aliasDistance);
+    material.SetFloat(ids.aspect, aspect);
     GfxShapes::DrawUnitMesh(material, LineMesh, &GFX::CreateLineMesh);
 }
 

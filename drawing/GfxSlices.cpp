@@ -19,8 +19,6 @@ constexpr size_t kFillSteps = 64;
 constexpr float kFillStep = 0.015625f;  // 1 / kFillSteps
 constexpr size_t kRuns = 8, kRunSteps = kFillSteps / kRuns;
 static_assert(kRuns * kRunSteps == kFillSteps, "the runs share the steps out whole");
-// The sides are drawn with the soft edge of the arcs.
-constexpr float kSideBlur = 1.0f;
 
 // A slice's angle in radians: turns doubled, then times pi.
 float Radians(float turns) { return (turns + turns) * kPiFloat; }
@@ -68,11 +66,6 @@ void ForEachStep(float start, float sweep, Visit&& visit) {
     visit(kFillSteps, static_cast<float>(sine[kRuns - 1]), static_cast<float>(cosine[kRuns - 1]));
 }
 
-void DrawSide(const Vec3& position, const ColorF& color, float turns, float sizeStart, float sizeEnd) {
-    const float angle = Radians(turns), sine = std::sin(angle), cosine = std::cos(angle);
-    GFX::DrawLine(OnCircle(position, sine, cosine, sizeStart), OnCircle(position, sine, cosine, sizeEnd), color,
-                  kSideBlur);
-}
 }  // namespace
 
 void GFX::DrawCircleSlice(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd, float sizeStart,
@@ -91,8 +84,12 @@ void GFX::DrawCircleSlice(const Vec3& position, const ColorF& color, float slice
         material.SetFloat(ids.size, size);
         GfxShapes::DrawUnitMesh(material, CircleSliceMesh, &GFX::CreateCircleSliceMesh);
     }
-    DrawSide(position, color, sliceStart, sizeStart, sizeEnd);
-    DrawSide(position, color, sliceEnd, sizeStart, sizeEnd);
+    // The sides: lines of blur 1, whose soft edge is the arcs', so they take the arcs' screen measures.
+    for (const float turns : {sliceStart, sliceEnd}) {
+        const float angle = Radians(turns), sine = std::sin(angle), cosine = std::cos(angle);
+        DrawMeasuredLine(OnCircle(position, sine, cosine, sizeStart), OnCircle(position, sine, cosine, sizeEnd), color,
+                         screen.aliasDistance, screen.aspect);
+    }
 }
 
 void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd,

@@ -164,24 +164,26 @@ void CopyFloats(const float* from, int count, float* to) {
     }
 }
 
-// The batched counterparts: values go into the shader's record instead.
-void RecordValue(Shader::Impl::Batched& batched, int offset, const float* values, int count) {
-    if (offset >= 0) CopyFloats(values, count, batched.record.data() + offset);
+// The batched counterparts: values go into the shader's record instead, as
+// `kCount` floats that the compiler copies without a branch on the count.
+template <int kCount>
+void RecordValue(Shader::Impl::Batched& batched, int offset, const float* values) {
+    if (offset >= 0) std::copy_n(values, kCount, batched.record.data() + offset);
 }
 
 void RecordBuiltins(Shader::Impl::Batched& batched, const Placement& placement) {
     constexpr int kMat4Floats = 16;
-    RecordValue(batched, batched.modelMatrix, placement.model.m.data(), kMat4Floats);
-    RecordValue(batched, batched.modelViewMatrix, placement.modelView.m.data(), kMat4Floats);
-    RecordValue(batched, batched.projectionMatrix, placement.projection.m.data(), kMat4Floats);
+    RecordValue<kMat4Floats>(batched, batched.modelMatrix, placement.model.m.data());
+    RecordValue<kMat4Floats>(batched, batched.modelViewMatrix, placement.modelView.m.data());
+    RecordValue<kMat4Floats>(batched, batched.projectionMatrix, placement.projection.m.data());
     const std::array<float, 2> screen{static_cast<float>(placement.target.width),
                                       static_cast<float>(placement.target.height)};
-    RecordValue(batched, batched.screenSize, screen.data(), 2);
+    RecordValue<2>(batched, batched.screenSize, screen.data());
     if (placement.sampleStep == 0) return;
     const float step = static_cast<float>(placement.sampleStep);
-    RecordValue(batched, batched.detailStep, &step, 1);
+    RecordValue<1>(batched, batched.detailStep, &step);
     if (batched.detailTurn >= 0)
-        RecordValue(batched, batched.detailTurn, CircleDetail::TurnOfStep(placement.sampleStep).data(), 2);
+        RecordValue<2>(batched, batched.detailTurn, CircleDetail::TurnOfStep(placement.sampleStep).data());
 }
 
 // Where property `id` goes in the record, found once per shader.
@@ -768,7 +770,7 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
         for (int run = 0; run < streamed.geometry.runCount; ++run) {
             const DrawBatch::Streamed part = RunPart(streamed, run, perPrimitive);
             if (part.count == 0) continue;
-            RecordValue(batched, batched.immediateColor, &streamed.geometry.runs[run].color.r, 4);
+            RecordValue<4>(batched, batched.immediateColor, &streamed.geometry.runs[run].color.r);
             DrawBatch::AddStreamedDraw(key, batched.record, part, joinable, bounded ? &box : nullptr);
         }
         return;
