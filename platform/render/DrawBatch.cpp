@@ -121,6 +121,9 @@ struct DrawBatchState {
     // The indices of quads from vertex 0 on, for batches of quads alone:
     // grown, never shrunk.
     std::vector<uint32_t> quadPattern;
+    // Counts every draw added, GL draw sent or forgotten and level of detail
+    // moved: a mark (see AddAgain) holds while it is unchanged.
+    Mark changes = 1;
 };
 DrawBatchState batching;
 
@@ -239,6 +242,7 @@ void Send(Waiting& batch) {
             Gpu::DrawElementsInstanced(key.mode, key.indexCount, draws);
     }
     batch.Clear();
+    ++batching.changes;
     batching.sending = false;
 }
 
@@ -247,6 +251,23 @@ bool Joins(const Waiting& batch, const Key& key, int recordFloats, bool joinable
     if (batch.draws == 0 || !batch.joinable || !joinable || !(batch.key == key)) return false;
     return recordFloats == batch.recordFloats &&
            batch.recordsUsed + static_cast<std::size_t>(recordFloats) <= kBlockFloats;
+}
+
+// Adds a draw's record to `batch`, with where it draws: `bounds`, or found
+// from its record by `recordBounds` when asked for, or with neither anywhere.
+void AppendDraw(Waiting& batch, const std::vector<float>& record, const PixelBox* bounds,
+                const BoundsPlaces* recordBounds) {
+    if (bounds)
+        batch.boxes.push_back(*bounds);
+    else if (recordBounds) {
+        batch.unboxedRecords.push_back(batch.recordsUsed);
+        batch.recordBounds = recordBounds;
+    } else
+        batch.anywhere = true;
+    std::copy(record.begin(), record.end(), batch.records.begin() + static_cast<std::ptrdiff_t>(batch.recordsUsed));
+    batch.recordsUsed += record.size();
+    ++batch.draws;
+    ++batching.changes;
 }
 
 // The GL draw that takes a draw: the last one; the one before it when the
@@ -281,16 +302,7 @@ Waiting& Add(const Key& key, const std::vector<float>& record, bool joinable, co
             batching.last->joinable = joinable;
         }
     }
-    if (bounds)
-        batch->boxes.push_back(*bounds);
-    else if (recordBounds) {
-        batch->unboxedRecords.push_back(batch->recordsUsed);
-        batch->recordBounds = recordBounds;
-    } else
-        batch->anywhere = true;
-    std::copy(record.begin(), record.end(), batch->records.begin() + static_cast<std::ptrdiff_t>(batch->recordsUsed));
-    batch->recordsUsed += record.size();
-    ++batch->draws;
+    AppendDraw(*batch, record, bounds, recordBounds);
     return *batch;
 }
 
@@ -477,6 +489,7 @@ int LastDetailStep(GLuint program) {
 void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOffset, int step,
                  const std::array<float, 2>& turn) {
     Waiting& batch = *batching.last;
+    ++batching.changes;
     batch.key.vertexArray = vertexArray;
     batch.key.indexCount = indexCount;
     batch.key.detailStep = step;
@@ -490,8 +503,17 @@ void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOff
     }
 }
 
-void AddMeshDraw(const Key& key, const std::vector<float>& record, const BoundsPlaces* bounds) {
-    Add(key, record, true, nullptr, bounds);
+Mark AddMeshDraw(const Key& key, const std::vector<float>& record, const BoundsPlaces* bounds) {
+    return &Add(key, record, true, nullptr, bounds) == batching.last ? batching.changes : 0;
+}
+
+Mark AddAgain(Mark mark, const std::vector<float>& record, const BoundsPlaces* bounds) {
+    Waiting& batch = *batching.last;
+    if (mark != batching.changes || record.size() != static_cast<std::size_t>(batch.recordFloats) ||
+        batch.recordsUsed + record.size() > kBlockFloats)
+        return 0;
+    AppendDraw(batch, record, nullptr, bounds);
+    return batching.changes;
 }
 
 void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Streamed& streamed, bool joinable,
@@ -546,6 +568,7 @@ void Flush() {
 void Discard() {
     batching.earlier->Clear();
     batching.last->Clear();
+    ++batching.changes;
 }
 
 void Warm(GLuint program, const RenderState& state) {

@@ -10,6 +10,7 @@
 // neighbour's outline), as draws that share no pixel blend the same in
 // either order.
 #include <array>
+#include <cstdint>
 
 #include "platform/render/GpuObjects.h"
 
@@ -79,11 +80,19 @@ int LastDetailStep(GLuint program);
 void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOffset, int step,
                  const std::array<float, 2>& turn);
 
+// Stands for the last GL draw as it was when a draw was added to it; 0 for none.
+using Mark = std::uint64_t;
+
 // One mesh draw: its index buffer drawn once more with `record`; `bounds`
 // where its shader's #bounds values lie in the record, null when where it
 // draws is not known. Its box is found only when a draw asks whether it may
-// pass it (or when it does not join the last GL draw).
-void AddMeshDraw(const Key& key, const std::vector<float>& record, const BoundsPlaces* bounds);
+// pass it (or when it does not join the last GL draw). The mark of the last
+// GL draw when the draw joined it, else 0.
+Mark AddMeshDraw(const Key& key, const std::vector<float>& record, const BoundsPlaces* bounds);
+// Adds a draw of the same key and bounds as the draw whose mark is `mark` to
+// the same GL draw, when nothing was added to, sent or moved in any GL draw
+// since and it has room: the new mark, else 0 (then add it with AddMeshDraw).
+Mark AddAgain(Mark mark, const std::vector<float>& record, const BoundsPlaces* bounds);
 // Immediate geometry whose `count` vertices from vertex `first` make whole
 // primitives, quads (four vertices each, drawn as two triangles) or the key's
 // mode's own.

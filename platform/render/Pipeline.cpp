@@ -84,6 +84,23 @@ struct HeldOutlines {
     std::vector<float> sizes;
 };
 
+// The last mesh draw when it joined the last GL draw unmoved and without
+// textures: the next draw of the same mesh and shader in the same state,
+// target and level of detail has the same key and bounds, so it joins that
+// GL draw again without its geometry, key and built-in values being found
+// anew, while DrawBatch's mark holds.
+struct RepeatableDraw {
+    DrawBatch::Mark mark = 0;
+    const Mesh::Impl* mesh = nullptr;
+    const Shader::Impl* shader = nullptr;
+    GLuint program = 0;
+    int shaderGeneration = -1;
+    RenderState state;
+    DrawTarget target{};
+    int ownStep = 0;
+    int indicesDrawn = 0;
+};
+
 struct PipelineState {
     bool batching = true;
     std::shared_ptr<RenderTexture::Impl> target;
@@ -92,6 +109,7 @@ struct PipelineState {
     MatrixPair matrices;
     std::vector<MatrixPair> matrixStack;
     HeldOutlines held;
+    RepeatableDraw repeatable;
     // An immediate draw of its own: its vertices whole, and its quads turned into triangles.
     std::vector<ImmediateVertex> ownVertices;
     std::vector<ImmediateVertex> ownTriangles;
@@ -683,22 +701,27 @@ void BeginOwnDraw(Shader::Impl& shader, const Placement& placement) {
     SetBuiltins(shader, placement);
 }
 
+// Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
+bool Unmoved(const Mat4& model) { return std::memcmp(model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0; }
+
 // Draws `count` indices of `vertexArray` with the current pipeline.pass, at once or
-// joined with its neighbours.
-void DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int count) {
+// joined with its neighbours. The mark of the GL draw it joined, when it can
+// be joined again (RepeatableDraw), else 0.
+DrawBatch::Mark DrawPass(const Placement& placement, GLenum mode, GLuint vertexArray, int count) {
     Shader::Impl& shader = *pipeline.pass.material->shader;
     if (pipeline.pass.batched) {
         RecordBuiltins(shader.batched, placement);
         const DrawBatch::Key& key =
             BatchKey(shader, {mode, vertexArray, count, placement.sampleStep}, placement.target);
-        // Bytewise: a shape's model matrix is the identity itself, and any other is left unbounded.
-        const bool unmoved = std::memcmp(placement.model.m.data(), kIdentity.m.data(), sizeof(kIdentity.m)) == 0;
-        DrawBatch::AddMeshDraw(key, shader.batched.record, unmoved ? &shader.batched.bounds : nullptr);
-        return;
+        const bool unmoved = Unmoved(placement.model);
+        const DrawBatch::Mark mark =
+            DrawBatch::AddMeshDraw(key, shader.batched.record, unmoved ? &shader.batched.bounds : nullptr);
+        return unmoved && pipeline.pass.textureCount == 0 ? mark : 0;
     }
     BeginOwnDraw(shader, placement);
     Gpu::BindVertexArray(vertexArray);
     Gpu::DrawElements(mode, count);
+    return 0;
 }
 
 // Where a joined immediate draw of a `#bounds vertices` shader can change
@@ -817,6 +840,21 @@ BandChoice JoinedBand(Mesh::Impl& mesh, Shader::Impl& shader, Mesh::Impl::Spread
     return {&own, ownStep};
 }
 
+// Whether the current pass's draw of `mesh` repeats the last RepeatableDraw:
+// it is then added to the same GL draw.
+bool JoinsAgain(const Mesh::Impl& mesh, const Mat4& model, const DrawTarget& target, int ownStep) {
+    RepeatableDraw& last = pipeline.repeatable;
+    const Shader::Impl& shader = *pipeline.pass.material->shader;
+    if (last.mark == 0 || last.mesh != &mesh || last.shader != &shader || last.ownStep != ownStep ||
+        last.program != shader.batched.program || last.shaderGeneration != shader.generation ||
+        !pipeline.pass.batched || pipeline.pass.textureCount != 0 || last.state != pipeline.pass.state ||
+        last.target.framebuffer != target.framebuffer || last.target.width != target.width ||
+        last.target.height != target.height || !Unmoved(model))
+        return false;
+    last.mark = DrawBatch::AddAgain(last.mark, shader.batched.record, &shader.batched.bounds);
+    return last.mark != 0;
+}
+
 // Gives the GL what of the mesh the current pass can show (unless `toGl` is
 // false, for a draw that another already drew); the number of indices that
 // the draw's own level of detail gives, joined at another or not.
@@ -829,31 +867,37 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model, bool toGl) {
     DrawTarget target;
     FindTarget(target);
     const int ownStep = detailed ? CircleSampleStep(shader, *pipeline.pass.material, target.height) : 1;
+    RepeatableDraw& repeatable = pipeline.repeatable;
+    if (toGl && JoinsAgain(mesh, model, target, ownStep)) return repeatable.indicesDrawn;
+    repeatable.mark = 0;
+    // Draws the geometry, and keeps what the next draw needs to repeat it.
+    const auto draw = [&](const Placement& placement, GLenum mode, GLuint vertexArray, int count, int indicesDrawn) {
+        if (count > 0 && toGl) repeatable.mark = DrawPass(placement, mode, vertexArray, count);
+        if (repeatable.mark != 0)
+            repeatable = {
+                repeatable.mark, &mesh,   &shader,     shader.batched.program, shader.generation, pipeline.pass.state,
+                target,          ownStep, indicesDrawn};
+        return indicesDrawn;
+    };
     if (shader.bandOfLoops.declared) {
         if (Mesh::Impl::SpreadSubset* own = BandSubsetFor(mesh, shader, ownStep)) {
             const bool joinsFiner = toGl && detailed && pipeline.pass.batched;
             const BandChoice band =
                 joinsFiner ? JoinedBand(mesh, shader, *own, ownStep, target) : BandChoice{own, ownStep};
-            const int count = static_cast<int>(band.subset->indices.size());
-            if (count > 0 && toGl) {
-                ReadySubset(mesh, *band.subset);
-                DrawPass({model, kIdentity, kIdentity, band.step, target}, GL_TRIANGLES, band.subset->vertexArray,
-                         count);
-            }
-            return static_cast<int>(own->indices.size());
+            if (toGl) ReadySubset(mesh, *band.subset);
+            return draw({model, kIdentity, kIdentity, band.step, target}, GL_TRIANGLES, band.subset->vertexArray,
+                        static_cast<int>(band.subset->indices.size()), static_cast<int>(own->indices.size()));
         }
     }
     const Placement placement{model, kIdentity, kIdentity, ownStep, target};
     const GLenum mode = MeshMode(mesh.topology);
     if (!shader.spreadWithin.limited && !detailed) {
         const int count = static_cast<int>(mesh.packedIndices.size());
-        if (toGl) DrawPass(placement, mode, mesh.vertexArray, count);
-        return count;
+        return draw(placement, mode, mesh.vertexArray, count, count);
     }
     const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(mesh, shader.spreadWithin, ownStep);
     const int count = static_cast<int>(subset.indices.size());
-    if (count > 0 && toGl) DrawPass(placement, mode, subset.vertexArray, count);
-    return count;
+    return draw(placement, mode, subset.vertexArray, count, count);
 }
 
 void HoldPassMaterial(const std::shared_ptr<Material::Impl>& material) {
@@ -934,6 +978,7 @@ bool Batching() { return pipeline.batching; }
 
 void BeginFrame() {
     pipeline.held.sizes.clear();
+    pipeline.repeatable.mark = 0;
     pipeline.target.reset();
     pipeline.pass.material = nullptr;
     for (std::shared_ptr<Material::Impl>& held : pipeline.pass.held) held.reset();
@@ -947,6 +992,7 @@ void BeginFrame() {
 
 void SetTarget(std::shared_ptr<RenderTexture::Impl> newTarget) {
     pipeline.held.sizes.clear();
+    pipeline.repeatable.mark = 0;
     pipeline.target = std::move(newTarget);
 }
 

@@ -251,6 +251,35 @@ TEST_F(RenderDraw, DrawingIntoARenderTextureLeavesTheScreenAndSettingTheScreenBa
     EXPECT_TRUE(TestSupport::Near(frame.At(10, 10), kBlack, 0)) << "the red fill went to the target only";
 }
 
+// Draws that repeat the one before (one mesh and shader, nothing between)
+// join its GL draw at once: each still reaches the target it was made for,
+// and a run longer than one GL draw holds loses none.
+TEST_F(RenderDraw, RepeatedDrawsOfOneMeshAddUpOnTheTargetEachWasMadeFor) {
+    Material material(Shader::Find("Test/Shader/FadeShader"));
+    material.SetColor("Color", {1, 0, 0, 0.01f});
+    const Mesh square = Square(MeshTopology::Quads);
+    constexpr int kTargetDraws = 40, kScreenDraws = 600;
+    const auto paint = [&](bool batching) {
+        Render::SetBatching(batching);
+        RenderTexture target = RenderTexture::Create(64, 32);
+        const auto frame = Paint([&] {
+            RenderTexture::SetActive(target);
+            for (int draw = 0; draw < kTargetDraws; ++draw) DrawSolid(material, square, Mat4::Identity());
+            RenderTexture::SetActive(RenderTexture());
+            for (int draw = 0; draw < kScreenDraws; ++draw) DrawSolid(material, square, Mat4::Identity());
+            Gui::SetColor({1, 1, 1, 1});
+            Gui::DrawTexture({100, 100, 64, 32}, target.ColorTexture());
+        });
+        Render::SetBatching(true);
+        return std::make_pair(frame.At(10, 10), frame.At(120, 110));
+    };
+    const auto joined = paint(true), alone = paint(false);
+    EXPECT_TRUE(TestSupport::Near(joined.first, alone.first, kTolerance)) << "the screen's draws";
+    EXPECT_TRUE(TestSupport::Near(joined.second, alone.second, kTolerance))
+        << "the target's draws, shown on the screen";
+    EXPECT_GT(alone.first.r, alone.second.r + 10) << "the screen took more draws than the target";
+}
+
 TEST_F(RenderDraw, ABrokenShaderIsReportedOnceWithItsFileAndCompilerLineAndDrawsNothing) {
     RenderTest::LogRecorder log;
     const Shader broken = Shader::Find("Test/Shader/BrokenShader");
