@@ -379,9 +379,13 @@ bool BoundsOf(const BoundsPlaces& bounds, const float* record, int targetWidth, 
                 else
                     radius = std::max(radius, std::abs(value(i)[0]));
             }
-            if (matrix && !AffineColumns(matrix)) return false;
-            static const Mat4 kIdentity;
-            const float* m = matrix ? matrix : kIdentity.m.data();
+            if (!matrix) {
+                left = centre[0] - radius, right = centre[0] + radius;
+                bottom = centre[1] - radius, top = centre[1] + radius;
+                break;
+            }
+            if (!AffineColumns(matrix)) return false;
+            const float* m = matrix;
             const float x = m[0] * centre[0] + m[4] * centre[1] + m[8] * centre[2] + m[12];
             const float y = m[1] * centre[0] + m[5] * centre[1] + m[9] * centre[2] + m[13];
             const float reachX = radius * std::sqrt(m[0] * m[0] + m[4] * m[4]);
@@ -486,7 +490,7 @@ int LastDetailStep(GLuint program) {
     return batch.draws > 0 && batch.key.program == program ? batch.key.detailStep : 0;
 }
 
-void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOffset, int step,
+Mark RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOffset, int step,
                  const std::array<float, 2>& turn) {
     Waiting& batch = *batching.last;
     ++batching.changes;
@@ -501,11 +505,14 @@ void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOff
                       batch.records.begin() +
                           static_cast<std::ptrdiff_t>(record + static_cast<std::size_t>(turnOffset)));
     }
+    return batching.changes;
 }
 
 Mark AddMeshDraw(const Key& key, const std::vector<float>& record, const BoundsPlaces* bounds) {
     return &Add(key, record, true, nullptr, bounds) == batching.last ? batching.changes : 0;
 }
+
+bool Holds(Mark mark) { return mark != 0 && mark == batching.changes; }
 
 Mark AddAgain(Mark mark, const std::vector<float>& record, const BoundsPlaces* bounds) {
     Waiting& batch = *batching.last;

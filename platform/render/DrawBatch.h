@@ -74,11 +74,6 @@ bool JoinsLast(const Key& key, int recordFloats, bool joinable);
 // The circle's level of detail (Key::detailStep) of the last GL draw, when
 // it holds draws of `program`; 0 otherwise.
 int LastDetailStep(GLuint program);
-// Moves the last GL draw's draws to another level of detail of their mesh:
-// its index list (`vertexArray`, `indexCount`) at `step`, and each record's
-// DetailStep and DetailTurn (at offsets of -1 where the shader has none).
-void RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOffset, int step,
-                 const std::array<float, 2>& turn);
 
 // Stands for the last GL draw as it was when a draw was added to it; 0 for none.
 using Mark = std::uint64_t;
@@ -89,6 +84,14 @@ using Mark = std::uint64_t;
 // pass it (or when it does not join the last GL draw). The mark of the last
 // GL draw when the draw joined it, else 0.
 Mark AddMeshDraw(const Key& key, const std::vector<float>& record, const BoundsPlaces* bounds);
+// Whether nothing was added to, sent or moved in any GL draw since `mark`.
+bool Holds(Mark mark);
+// Moves the last GL draw's draws to another level of detail of their mesh:
+// its index list (`vertexArray`, `indexCount`) at `step`, and each record's
+// DetailStep and DetailTurn (at offsets of -1 where the shader has none).
+// The last GL draw's new mark.
+Mark RelevelLast(GLuint vertexArray, int indexCount, int stepOffset, int turnOffset, int step,
+                 const std::array<float, 2>& turn);
 // Adds a draw of the same key and bounds as the draw whose mark is `mark` to
 // the same GL draw, when nothing was added to, sent or moved in any GL draw
 // since and it has room: the new mark, else 0 (then add it with AddMeshDraw).

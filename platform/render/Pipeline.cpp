@@ -98,6 +98,8 @@ struct RepeatableDraw {
     RenderState state;
     DrawTarget target{};
     int ownStep = 0;
+    bool joinsFiner = false;  // a band whose GL draw takes the finer step (JoinedBand)
+    int step = 0;             // the GL draw's step
     int indicesDrawn = 0;
 };
 
@@ -841,17 +843,38 @@ BandChoice JoinedBand(Mesh::Impl& mesh, Shader::Impl& shader, Mesh::Impl::Spread
 }
 
 // Whether the current pass's draw of `mesh` repeats the last RepeatableDraw:
-// it is then added to the same GL draw.
-bool JoinsAgain(const Mesh::Impl& mesh, const Mat4& model, const DrawTarget& target, int ownStep) {
+// it is then added to the same GL draw. A band whose own step differs joins
+// at the finer one, as JoinedBand would have it.
+bool JoinsAgain(Mesh::Impl& mesh, const Mat4& model, const DrawTarget& target, int ownStep) {
     RepeatableDraw& last = pipeline.repeatable;
-    const Shader::Impl& shader = *pipeline.pass.material->shader;
-    if (last.mark == 0 || last.mesh != &mesh || last.shader != &shader || last.ownStep != ownStep ||
-        last.program != shader.batched.program || last.shaderGeneration != shader.generation ||
-        !pipeline.pass.batched || pipeline.pass.textureCount != 0 || last.state != pipeline.pass.state ||
-        last.target.framebuffer != target.framebuffer || last.target.width != target.width ||
-        last.target.height != target.height || !Unmoved(model))
+    Shader::Impl& shader = *pipeline.pass.material->shader;
+    if (last.mark == 0 || last.mesh != &mesh || last.shader != &shader || last.program != shader.batched.program ||
+        last.shaderGeneration != shader.generation || !pipeline.pass.batched || pipeline.pass.textureCount != 0 ||
+        last.state != pipeline.pass.state || last.target.framebuffer != target.framebuffer ||
+        last.target.width != target.width || last.target.height != target.height || !Unmoved(model))
         return false;
-    last.mark = DrawBatch::AddAgain(last.mark, shader.batched.record, &shader.batched.bounds);
+    Shader::Impl::Batched& batched = shader.batched;
+    DrawBatch::Mark mark = last.mark;
+    int indicesDrawn = last.indicesDrawn;
+    if (ownStep != last.ownStep) {
+        Mesh::Impl::SpreadSubset* own = last.joinsFiner ? BandSubsetFor(mesh, shader, ownStep) : nullptr;
+        if (!own || !DrawBatch::Holds(mark)) return false;
+        indicesDrawn = static_cast<int>(own->indices.size());
+        if (ownStep < last.step) {
+            ReadySubset(mesh, *own);
+            const std::array<float, 2> turn = CircleDetail::TurnOfStep(ownStep);
+            mark = DrawBatch::RelevelLast(own->vertexArray, indicesDrawn, batched.detailStep, batched.detailTurn,
+                                          ownStep, turn);
+            last.step = ownStep;
+            // The record keeps the built-in values of the draw before, but for the step.
+            const float step = static_cast<float>(ownStep);
+            RecordValue<1>(batched, batched.detailStep, &step);
+            RecordValue<2>(batched, batched.detailTurn, turn.data());
+        }
+    }
+    last.mark = DrawBatch::AddAgain(mark, batched.record, &batched.bounds);
+    last.ownStep = ownStep;
+    last.indicesDrawn = indicesDrawn;
     return last.mark != 0;
 }
 
@@ -871,12 +894,20 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model, bool toGl) {
     if (toGl && JoinsAgain(mesh, model, target, ownStep)) return repeatable.indicesDrawn;
     repeatable.mark = 0;
     // Draws the geometry, and keeps what the next draw needs to repeat it.
-    const auto draw = [&](const Placement& placement, GLenum mode, GLuint vertexArray, int count, int indicesDrawn) {
+    const auto draw = [&](const Placement& placement, GLenum mode, GLuint vertexArray, int count, int indicesDrawn,
+                          bool joinsFiner) {
         if (count > 0 && toGl) repeatable.mark = DrawPass(placement, mode, vertexArray, count);
-        if (repeatable.mark != 0)
-            repeatable = {
-                repeatable.mark, &mesh,   &shader,     shader.batched.program, shader.generation, pipeline.pass.state,
-                target,          ownStep, indicesDrawn};
+        if (repeatable.mark == 0) return indicesDrawn;
+        repeatable.mesh = &mesh;
+        repeatable.shader = &shader;
+        repeatable.program = shader.batched.program;
+        repeatable.shaderGeneration = shader.generation;
+        repeatable.state = pipeline.pass.state;
+        repeatable.target = target;
+        repeatable.ownStep = ownStep;
+        repeatable.joinsFiner = joinsFiner;
+        repeatable.step = placement.sampleStep;
+        repeatable.indicesDrawn = indicesDrawn;
         return indicesDrawn;
     };
     if (shader.bandOfLoops.declared) {
@@ -886,18 +917,19 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model, bool toGl) {
                 joinsFiner ? JoinedBand(mesh, shader, *own, ownStep, target) : BandChoice{own, ownStep};
             if (toGl) ReadySubset(mesh, *band.subset);
             return draw({model, kIdentity, kIdentity, band.step, target}, GL_TRIANGLES, band.subset->vertexArray,
-                        static_cast<int>(band.subset->indices.size()), static_cast<int>(own->indices.size()));
+                        static_cast<int>(band.subset->indices.size()), static_cast<int>(own->indices.size()),
+                        joinsFiner);
         }
     }
     const Placement placement{model, kIdentity, kIdentity, ownStep, target};
     const GLenum mode = MeshMode(mesh.topology);
     if (!shader.spreadWithin.limited && !detailed) {
         const int count = static_cast<int>(mesh.packedIndices.size());
-        return draw(placement, mode, mesh.vertexArray, count, count);
+        return draw(placement, mode, mesh.vertexArray, count, count, false);
     }
     const Mesh::Impl::SpreadSubset& subset = SpreadSubsetFor(mesh, shader.spreadWithin, ownStep);
     const int count = static_cast<int>(subset.indices.size());
-    return draw(placement, mode, subset.vertexArray, count, count);
+    return draw(placement, mode, subset.vertexArray, count, count, false);
 }
 
 void HoldPassMaterial(const std::shared_ptr<Material::Impl>& material) {
