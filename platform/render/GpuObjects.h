@@ -296,14 +296,26 @@ struct Material::Impl {
     // Where a batched pass puts each property: worked out at the first such
     // pass after a slot is added or changes kind, for one build of the
     // shader, so that a pass copies values without looking them up.
+    // The values are kept apart by their size in floats, so that each is
+    // copied at a size the compiler knows.
     struct RecordCopy {
-        const float* from;  // the slot's value, null for a texture
-        int slot;           // in `properties`
+        const float* from;  // the slot's value
         int offset;         // in the shader's record
         int components;     // floats copied
+    };
+    struct TextureUse {
+        int slot;  // in `properties`
         GLint plainLocation;
     };
-    std::vector<RecordCopy> recordPlan;
+    struct RecordPlan {
+        std::vector<RecordCopy> floats, fours, matrices, others;
+        std::vector<TextureUse> textures;  // in the order of their slots, which gives their units
+        void clear() {
+            for (std::vector<RecordCopy>* copies : {&floats, &fours, &matrices, &others}) copies->clear();
+            textures.clear();
+        }
+    };
+    RecordPlan recordPlan;
     bool recordPlanStale = true;
     // The build of the shader the plan was made for: its batched program and generation.
     GLuint recordPlanProgram = 0;

@@ -172,18 +172,6 @@ void SetBuiltins(Shader::Impl& shader, const Placement& placement) {
     }
 }
 
-// `count` floats; the counts a record holds (a float, a vector, a matrix)
-// copied as fixed sizes, which compile to a few moves instead of a library call.
-void CopyFloats(const float* from, int count, float* to) {
-    switch (count) {
-        case 1: std::copy_n(from, 1, to); break;
-        case 2: std::copy_n(from, 2, to); break;
-        case 4: std::copy_n(from, 4, to); break;
-        case 16: std::copy_n(from, 16, to); break;
-        default: std::copy_n(from, count, to); break;
-    }
-}
-
 // The batched counterparts: values go into the shader's record instead, as
 // `kCount` floats that the compiler copies without a branch on the count.
 template <int kCount>
@@ -300,20 +288,26 @@ GLuint TextureOrWhite(const Texture& texture) {
 // record's place of each value the plain program has a uniform for (whose
 // lookup reports a property of the wrong type), and the textures' units.
 void MakeRecordPlan(Shader::Impl& shader, Material::Impl& material) {
-    material.recordPlan.clear();
+    constexpr int kMat4Floats = 16;
+    Material::Impl::RecordPlan& plan = material.recordPlan;
+    plan.clear();
     for (std::size_t slot = 0; slot < material.properties.size(); ++slot) {
         const MaterialProperty& property = material.properties[slot];
         const Shader::Impl::Uniform& uniform = shader.UniformFor(property.id, property.kind);
         if (uniform.location < 0) continue;
-        const int index = static_cast<int>(slot);
         if (property.kind == PropertyKind::Texture) {
-            material.recordPlan.push_back({nullptr, index, -1, 0, uniform.location});
+            plan.textures.push_back({static_cast<int>(slot), uniform.location});
             continue;
         }
         const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, property.id);
-        if (place.offset >= 0)
-            material.recordPlan.push_back(
-                {property.value.data(), index, place.offset, place.components, uniform.location});
+        if (place.offset < 0) continue;
+        const Material::Impl::RecordCopy copy{property.value.data(), place.offset, place.components};
+        switch (place.components) {
+            case 1: plan.floats.push_back(copy); break;
+            case 4: plan.fours.push_back(copy); break;
+            case kMat4Floats: plan.matrices.push_back(copy); break;
+            default: plan.others.push_back(copy); break;
+        }
     }
     material.recordPlanStale = false;
     material.recordPlanProgram = shader.batched.program;
@@ -333,15 +327,19 @@ void RecordProperties(Shader::Impl& shader, Material::Impl& material) {
     if (material.recordPlanStale || material.recordPlanProgram != shader.batched.program ||
         material.recordPlanGeneration != shader.generation)
         MakeRecordPlan(shader, material);
+    constexpr int kMat4Floats = 16;
+    const Material::Impl::RecordPlan& plan = material.recordPlan;
     float* record = shader.batched.record.data();
-    for (const Material::Impl::RecordCopy& copy : material.recordPlan) {
-        if (copy.from) {
-            CopyFloats(copy.from, copy.components, record + copy.offset);
-            continue;
-        }
-        const MaterialProperty& property = material.properties[static_cast<std::size_t>(copy.slot)];
+    for (const Material::Impl::RecordCopy& copy : plan.floats) record[copy.offset] = copy.from[0];
+    for (const Material::Impl::RecordCopy& copy : plan.fours) std::copy_n(copy.from, 4, record + copy.offset);
+    for (const Material::Impl::RecordCopy& copy : plan.matrices)
+        std::copy_n(copy.from, kMat4Floats, record + copy.offset);
+    for (const Material::Impl::RecordCopy& copy : plan.others)
+        std::copy_n(copy.from, copy.components, record + copy.offset);
+    for (const Material::Impl::TextureUse& use : plan.textures) {
+        const MaterialProperty& property = material.properties[static_cast<std::size_t>(use.slot)];
         AddPassTexture(TextureOrWhite(property.texture), BatchedSampler(shader.batched, property.id),
-                       copy.plainLocation);
+                       use.plainLocation);
     }
 }
 
