@@ -846,17 +846,18 @@ BandChoice JoinedBand(Mesh::Impl& mesh, Shader::Impl& shader, Mesh::Impl::Spread
 bool JoinsAgain(Mesh::Impl& mesh, const Mat4& model, const DrawTarget& target, int ownStep) {
     RepeatableDraw& last = pipeline.repeatable;
     Shader::Impl& shader = *pipeline.pass.material->shader;
-    if (last.mark == 0 || last.mesh != &mesh || last.shader != &shader || last.program != shader.batched.program ||
-        last.shaderGeneration != shader.generation || !pipeline.pass.batched || pipeline.pass.textureCount != 0 ||
-        last.state != pipeline.pass.state || last.target.framebuffer != target.framebuffer ||
-        last.target.width != target.width || last.target.height != target.height || !Unmoved(model))
+    if (!DrawBatch::Holds(last.mark) || last.mesh != &mesh || last.shader != &shader ||
+        last.program != shader.batched.program || last.shaderGeneration != shader.generation ||
+        !pipeline.pass.batched || pipeline.pass.textureCount != 0 || last.state != pipeline.pass.state ||
+        last.target.framebuffer != target.framebuffer || last.target.width != target.width ||
+        last.target.height != target.height || !Unmoved(model))
         return false;
     Shader::Impl::Batched& batched = shader.batched;
     DrawBatch::Mark mark = last.mark;
     int indicesDrawn = last.indicesDrawn;
     if (ownStep != last.ownStep) {
         Mesh::Impl::SpreadSubset* own = last.joinsFiner ? BandSubsetFor(mesh, shader, ownStep) : nullptr;
-        if (!own || !DrawBatch::Holds(mark)) return false;
+        if (!own) return false;
         indicesDrawn = static_cast<int>(own->indices.size());
         if (ownStep < last.step) {
             ReadySubset(mesh, *own);
