@@ -2,6 +2,8 @@
 // slice by the shader, and two radial lines; the fill is 64 immediate quads.
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "drawing/GFX.h"
 #include "drawing/GfxShapes.h"
@@ -17,8 +19,8 @@ constexpr const char* kCircleSliceShaderPath = "Gfx/Shader/CircleSliceShader";
 using Platform::kPiFloat;
 constexpr size_t kFillSteps = 64;
 constexpr float kFillStep = 0.015625f;  // 1 / kFillSteps
-constexpr size_t kRuns = 8, kRunSteps = kFillSteps / kRuns;
-static_assert(kRuns * kRunSteps == kFillSteps, "the runs share the steps out whole");
+constexpr size_t kRuns = 8, kRounds = kFillSteps / kRuns;
+static_assert(kRuns * kRounds == kFillSteps, "the runs share the steps out whole");
 
 // A slice's angle in radians: turns doubled, then times pi.
 float Radians(float turns) { return (turns + turns) * kPiFloat; }
@@ -34,36 +36,49 @@ void Turn(double& sine, double& cosine, double turnSine, double turnCosine) {
     sine = turned;
 }
 
-// Calls visit(t, sine, cosine) for the fill's 65 steps t, from the start angle
-// to start + sweep, in no particular order. Each step is turned from the one
-// before by the step's sine and cosine, in double precision, so that the
-// turns drift by far less than a float's rounding: two sines and cosines a
-// call, not 65. The steps are eight runs of eight, each run turned from the
-// one before by eight steps and then stepped through beside the others:
-// eight short chains of dependent turns rather than one of 64, which kept
-// the processor waiting at every turn.
+// Calls visit(t, sine, cosine) for the fill's 65 steps t in order, from the
+// start angle to start + sweep. Each step is turned from one before it by a
+// sine and cosine in double precision, so that the turns drift by far less
+// than a float's rounding: two sines and cosines a call, not 65. Run r holds
+// the steps r, r + 8, r + 16 ...: eight short chains of dependent turns
+// rather than one of 64, which kept the processor waiting at every turn; and
+// each round of the runs visits eight neighbouring steps, so that the
+// compiler turns the runs, and works out what the visits make of them, as
+// vectors.
 template <class Visit>
 void ForEachStep(float start, float sweep, Visit&& visit) {
     const double step = sweep * double{kFillStep};
     const double stepSine = std::sin(step), stepCosine = std::cos(step);
-    double runSine = stepSine, runCosine = stepCosine;
-    for (size_t steps = 1; steps < kRunSteps; steps *= 2) Turn(runSine, runCosine, runSine, runCosine);
+    double roundSine = stepSine, roundCosine = stepCosine;
+    for (size_t steps = 1; steps < kRuns; steps *= 2) Turn(roundSine, roundCosine, roundSine, roundCosine);
     std::array<double, kRuns> sine, cosine;
     sine[0] = std::sin(double{start});
     cosine[0] = std::cos(double{start});
     for (size_t run = 1; run < kRuns; ++run) {
         sine[run] = sine[run - 1];
         cosine[run] = cosine[run - 1];
-        Turn(sine[run], cosine[run], runSine, runCosine);
+        Turn(sine[run], cosine[run], stepSine, stepCosine);
     }
-    for (size_t step = 0; step < kRunSteps; ++step) {
+    for (size_t round = 0; round < kRounds; ++round) {
         for (size_t run = 0; run < kRuns; ++run) {
-            visit(run * kRunSteps + step, static_cast<float>(sine[run]), static_cast<float>(cosine[run]));
-            Turn(sine[run], cosine[run], stepSine, stepCosine);
+            visit(round * kRuns + run, static_cast<float>(sine[run]), static_cast<float>(cosine[run]));
+            Turn(sine[run], cosine[run], roundSine, roundCosine);
         }
     }
-    // Its turns have brought the last run to the end angle.
-    visit(kFillSteps, static_cast<float>(sine[kRuns - 1]), static_cast<float>(cosine[kRuns - 1]));
+    // Its turns have brought the first run to the end angle.
+    visit(kFillSteps, static_cast<float>(sine[0]), static_cast<float>(cosine[0]));
+}
+
+// A point of the plane as two floats side by side.
+struct Point {
+    float x, y;
+};
+
+// A fill's corner (x, y, 0): the point's two floats copied at once.
+void PlaceCorner(Vec3& corner, const Point& point) {
+    static_assert(sizeof(Point) == offsetof(Vec3, z), "a point is a corner's x and y");
+    std::memcpy(static_cast<void*>(&corner), &point, sizeof(point));
+    corner.z = 0;
 }
 
 }  // namespace
@@ -103,26 +118,24 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
     material.SetMatrix(GfxShapes::Ids().rotationMatrix, matrix);
     material.SetPass(0);
 
-    // The centre is read once: the compiler cannot tell that the corners
-    // written are not the caller's position.
+    // Each step's two points, on the inner and the outer circle.
     const float centreX = position.x, centreY = position.y;
-    // Written where the immediate mode keeps them. Each step's angle is
-    // shared by two quads: step t's points are corners 0 and 3 of quad t and
-    // 1 and 2 of quad t - 1.
+    std::array<Point, kFillSteps + 1> inner, outer;
+    ForEachStep(Radians(sliceStart), Radians(sliceEnd - sliceStart), [&](size_t t, float sine, float cosine) {
+        inner[t] = {centreX + sine * sizeStart, centreY + cosine * sizeStart};
+        outer[t] = {centreX + sine * sizeEnd, centreY + cosine * sizeEnd};
+    });
+    // Quad t runs inner t, inner t + 1, outer t + 1, outer t, written where
+    // the immediate mode keeps them.
     GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
     Vec3* corners = Platform::Immediate::AddVertices(static_cast<int>(kFillSteps * 4));
-    ForEachStep(Radians(sliceStart), Radians(sliceEnd - sliceStart), [&](size_t t, float s, float c) {
-        const float innerX = centreX + s * sizeStart, innerY = centreY + c * sizeStart;
-        const float outerX = centreX + s * sizeEnd, outerY = centreY + c * sizeEnd;
-        if (t < kFillSteps) {
-            GfxShapes::PlaceFillVertex(corners[4 * t], innerX, innerY);
-            GfxShapes::PlaceFillVertex(corners[4 * t + 3], outerX, outerY);
-        }
-        if (t > 0) {
-            GfxShapes::PlaceFillVertex(corners[4 * t - 3], innerX, innerY);
-            GfxShapes::PlaceFillVertex(corners[4 * t - 2], outerX, outerY);
-        }
-    });
+    for (size_t t = 0; t < kFillSteps; ++t) {
+        Vec3* quad = corners + 4 * t;
+        PlaceCorner(quad[0], inner[t]);
+        PlaceCorner(quad[1], inner[t + 1]);
+        PlaceCorner(quad[2], outer[t + 1]);
+        PlaceCorner(quad[3], outer[t]);
+    }
     GfxShapes::EndFillGeometry();
 }
 
