@@ -129,12 +129,18 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
     // the immediate mode keeps them.
     GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
     Vec3* corners = Platform::Immediate::AddVertices(static_cast<int>(kFillSteps * 4));
-    for (size_t t = 0; t < kFillSteps; ++t) {
+    const auto placeQuad = [&](size_t t) {
         Vec3* quad = corners + 4 * t;
         PlaceCorner(quad[0], inner[t]);
         PlaceCorner(quad[1], inner[t + 1]);
         PlaceCorner(quad[2], outer[t + 1]);
         PlaceCorner(quad[3], outer[t]);
+    };
+    // Two a round, so that the loop's own steps cost less than the stores.
+    static_assert(kFillSteps % 2 == 0, "the quads pair up");
+    for (size_t t = 0; t < kFillSteps; t += 2) {
+        placeQuad(t);
+        placeQuad(t + 1);
     }
     GfxShapes::EndFillGeometry();
 }
