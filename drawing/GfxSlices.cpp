@@ -19,8 +19,8 @@ constexpr const char* kCircleSliceShaderPath = "Gfx/Shader/CircleSliceShader";
 using Platform::kPiFloat;
 constexpr size_t kFillSteps = 64;
 constexpr float kFillStep = 0.015625f;  // 1 / kFillSteps
-constexpr size_t kRuns = 8, kRounds = kFillSteps / kRuns;
-static_assert(kRuns * kRounds == kFillSteps, "the runs share the steps out whole");
+constexpr size_t kRuns = 8, kRunSteps = kFillSteps / kRuns;
+static_assert(kRuns * kRunSteps == kFillSteps, "the runs share the steps out whole");
 
 // A slice's angle in radians: turns doubled, then times pi.
 float Radians(float turns) { return (turns + turns) * kPiFloat; }
@@ -36,37 +36,36 @@ void Turn(double& sine, double& cosine, double turnSine, double turnCosine) {
     sine = turned;
 }
 
-// Calls visit(t, sine, cosine) for the fill's 65 steps t in order, from the
-// start angle to start + sweep. Each step is turned from one before it by a
-// sine and cosine in double precision, so that the turns drift by far less
-// than a float's rounding: two sines and cosines a call, not 65. Run r holds
-// the steps r, r + 8, r + 16 ...: eight short chains of dependent turns
-// rather than one of 64, which kept the processor waiting at every turn; and
-// each round of the runs visits eight neighbouring steps, so that the
-// compiler turns the runs, and works out what the visits make of them, as
-// vectors.
+// Calls visit(t, sine, cosine) for the fill's 65 steps t, from the start angle
+// to start + sweep, in no particular order. Each step is turned from the one
+// before by the step's sine and cosine, in double precision, so that the
+// turns drift by far less than a float's rounding: two sines and cosines a
+// call, not 65. The steps are eight runs of eight, each run turned from the
+// one before by eight steps and then stepped through beside the others:
+// eight short chains of dependent turns rather than one of 64, which kept
+// the processor waiting at every turn.
 template <class Visit>
 void ForEachStep(float start, float sweep, Visit&& visit) {
     const double step = sweep * double{kFillStep};
     const double stepSine = std::sin(step), stepCosine = std::cos(step);
-    double roundSine = stepSine, roundCosine = stepCosine;
-    for (size_t steps = 1; steps < kRuns; steps *= 2) Turn(roundSine, roundCosine, roundSine, roundCosine);
+    double runSine = stepSine, runCosine = stepCosine;
+    for (size_t steps = 1; steps < kRunSteps; steps *= 2) Turn(runSine, runCosine, runSine, runCosine);
     std::array<double, kRuns> sine, cosine;
     sine[0] = std::sin(double{start});
     cosine[0] = std::cos(double{start});
     for (size_t run = 1; run < kRuns; ++run) {
         sine[run] = sine[run - 1];
         cosine[run] = cosine[run - 1];
-        Turn(sine[run], cosine[run], stepSine, stepCosine);
+        Turn(sine[run], cosine[run], runSine, runCosine);
     }
-    for (size_t round = 0; round < kRounds; ++round) {
+    for (size_t step = 0; step < kRunSteps; ++step) {
         for (size_t run = 0; run < kRuns; ++run) {
-            visit(round * kRuns + run, static_cast<float>(sine[run]), static_cast<float>(cosine[run]));
-            Turn(sine[run], cosine[run], roundSine, roundCosine);
+            visit(run * kRunSteps + step, static_cast<float>(sine[run]), static_cast<float>(cosine[run]));
+            Turn(sine[run], cosine[run], stepSine, stepCosine);
         }
     }
-    // Its turns have brought the first run to the end angle.
-    visit(kFillSteps, static_cast<float>(sine[0]), static_cast<float>(cosine[0]));
+    // Its turns have brought the last run to the end angle.
+    visit(kFillSteps, static_cast<float>(sine[kRuns - 1]), static_cast<float>(cosine[kRuns - 1]));
 }
 
 // A point of the plane as two floats side by side.
@@ -74,7 +73,8 @@ struct Point {
     float x, y;
 };
 
-// A fill's corner (x, y, 0): the point's two floats copied at once.
+// A fill's corner (x, y, 0): the point's two floats stored at once, which
+// takes one store fewer than writing x and y apart.
 void PlaceCorner(Vec3& corner, const Point& point) {
     static_assert(sizeof(Point) == offsetof(Vec3, z), "a point is a corner's x and y");
     std::memcpy(static_cast<void*>(&corner), &point, sizeof(point));
@@ -118,30 +118,27 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
     material.SetMatrix(GfxShapes::Ids().rotationMatrix, matrix);
     material.SetPass(0);
 
-    // Each step's two points, on the inner and the outer circle.
+    // The centre is read once: the compiler cannot tell that the corners
+    // written are not the caller's position.
     const float centreX = position.x, centreY = position.y;
-    std::array<Point, kFillSteps + 1> inner, outer;
-    ForEachStep(Radians(sliceStart), Radians(sliceEnd - sliceStart), [&](size_t t, float sine, float cosine) {
-        inner[t] = {centreX + sine * sizeStart, centreY + cosine * sizeStart};
-        outer[t] = {centreX + sine * sizeEnd, centreY + cosine * sizeEnd};
-    });
-    // Quad t runs inner t, inner t + 1, outer t + 1, outer t, written where
-    // the immediate mode keeps them.
+    // Written where the immediate mode keeps them, as each step's points are
+    // found, so that the stores, which take the most time, go on beside the
+    // turns. Step t's points are corners 0 and 3 of quad t and 1 and 2 of
+    // quad t - 1: quad t runs inner t, inner t + 1, outer t + 1, outer t.
     GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
     Vec3* corners = Platform::Immediate::AddVertices(static_cast<int>(kFillSteps * 4));
-    const auto placeQuad = [&](size_t t) {
-        Vec3* quad = corners + 4 * t;
-        PlaceCorner(quad[0], inner[t]);
-        PlaceCorner(quad[1], inner[t + 1]);
-        PlaceCorner(quad[2], outer[t + 1]);
-        PlaceCorner(quad[3], outer[t]);
-    };
-    // Two a round, so that the loop's own steps cost less than the stores.
-    static_assert(kFillSteps % 2 == 0, "the quads pair up");
-    for (size_t t = 0; t < kFillSteps; t += 2) {
-        placeQuad(t);
-        placeQuad(t + 1);
-    }
+    ForEachStep(Radians(sliceStart), Radians(sliceEnd - sliceStart), [&](size_t t, float sine, float cosine) {
+        const Point inner{centreX + sine * sizeStart, centreY + cosine * sizeStart};
+        const Point outer{centreX + sine * sizeEnd, centreY + cosine * sizeEnd};
+        if (t < kFillSteps) {
+            PlaceCorner(corners[4 * t], inner);
+            PlaceCorner(corners[4 * t + 3], outer);
+        }
+        if (t > 0) {
+            PlaceCorner(corners[4 * t - 3], inner);
+            PlaceCorner(corners[4 * t - 2], outer);
+        }
+    });
     GfxShapes::EndFillGeometry();
 }
 
