@@ -2,6 +2,8 @@
 // slice by the shader, and two radial lines; the fill is 64 immediate quads.
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "drawing/GFX.h"
 #include "drawing/GfxShapes.h"
@@ -66,6 +68,19 @@ void ForEachStep(float start, float sweep, Visit&& visit) {
     visit(kFillSteps, static_cast<float>(sine[kRuns - 1]), static_cast<float>(cosine[kRuns - 1]));
 }
 
+// A point of the plane as two floats side by side.
+struct Point {
+    float x, y;
+};
+
+// A fill's corner (x, y, 0): the point's two floats stored at once, which
+// takes one store fewer than writing x and y apart.
+void PlaceCorner(Vec3& corner, const Point& point) {
+    static_assert(sizeof(Point) == offsetof(Vec3, z), "a point is a corner's x and y");
+    std::memcpy(static_cast<void*>(&corner), &point, sizeof(point));
+    corner.z = 0;
+}
+
 }  // namespace
 
 void GFX::DrawCircleSlice(const Vec3& position, const ColorF& color, float sliceStart, float sliceEnd, float sizeStart,
@@ -106,21 +121,22 @@ void GFX::DrawCircleSliceFill(const Vec3& position, const ColorF& color, float s
     // The centre is read once: the compiler cannot tell that the corners
     // written are not the caller's position.
     const float centreX = position.x, centreY = position.y;
-    // Written where the immediate mode keeps them. Each step's angle is
-    // shared by two quads: step t's points are corners 0 and 3 of quad t and
-    // 1 and 2 of quad t - 1.
+    // Written where the immediate mode keeps them, as each step's points are
+    // found, so that the stores, which take the most time, go on beside the
+    // turns. Step t's points are corners 0 and 3 of quad t and 1 and 2 of
+    // quad t - 1: quad t runs inner t, inner t + 1, outer t + 1, outer t.
     GfxShapes::BeginFillGeometry(Platform::Immediate::Primitive::Quads, color);
     Vec3* corners = Platform::Immediate::AddVertices(static_cast<int>(kFillSteps * 4));
-    ForEachStep(Radians(sliceStart), Radians(sliceEnd - sliceStart), [&](size_t t, float s, float c) {
-        const float innerX = centreX + s * sizeStart, innerY = centreY + c * sizeStart;
-        const float outerX = centreX + s * sizeEnd, outerY = centreY + c * sizeEnd;
+    ForEachStep(Radians(sliceStart), Radians(sliceEnd - sliceStart), [&](size_t t, float sine, float cosine) {
+        const Point inner{centreX + sine * sizeStart, centreY + cosine * sizeStart};
+        const Point outer{centreX + sine * sizeEnd, centreY + cosine * sizeEnd};
         if (t < kFillSteps) {
-            GfxShapes::PlaceFillVertex(corners[4 * t], innerX, innerY);
-            GfxShapes::PlaceFillVertex(corners[4 * t + 3], outerX, outerY);
+            PlaceCorner(corners[4 * t], inner);
+            PlaceCorner(corners[4 * t + 3], outer);
         }
         if (t > 0) {
-            GfxShapes::PlaceFillVertex(corners[4 * t - 3], innerX, innerY);
-            GfxShapes::PlaceFillVertex(corners[4 * t - 2], outerX, outerY);
+            PlaceCorner(corners[4 * t - 3], inner);
+            PlaceCorner(corners[4 * t - 2], outer);
         }
     });
     GfxShapes::EndFillGeometry();

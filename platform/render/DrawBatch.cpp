@@ -536,18 +536,24 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
         // position's x along, then its record number written over that x:
         // gathering the four floats into one store took three loads and
         // three shuffles, the most of a fill's cost. The last position has
-        // no next one to read and is copied alone. Two a round, so that the
-        // loop's own steps cost less than the copy.
+        // no next one to read and is copied alone. Eight a round, so that the
+        // loop's own steps cost far less than the copy.
         const auto copy = [&](std::size_t vertex) {
             std::memcpy(static_cast<void*>(out + vertex), from + vertex, sizeof(PositionRecordVertex));
             out[vertex].record = number;
         };
         std::size_t vertex = 0;
-        for (; vertex + 2 < count; vertex += 2) {
+        for (; vertex + 8 < count; vertex += 8) {
             copy(vertex);
             copy(vertex + 1);
+            copy(vertex + 2);
+            copy(vertex + 3);
+            copy(vertex + 4);
+            copy(vertex + 5);
+            copy(vertex + 6);
+            copy(vertex + 7);
         }
-        if (vertex + 1 < count) copy(vertex++);
+        for (; vertex + 1 < count; ++vertex) copy(vertex);
         if (vertex < count) out[vertex] = {from[vertex], number};
     } else {
         streamed.geometry.Expand(streamed.first, streamed.count, batch.vertices.Extend(count));
