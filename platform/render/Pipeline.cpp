@@ -95,7 +95,8 @@ struct RepeatableDraw {
     const Shader::Impl* shader = nullptr;
     GLuint program = 0;
     int shaderGeneration = -1;
-    RenderState state;
+    // The pass's state is its shader's but for the blend that an opaque colour turns off.
+    bool blend = false;
     DrawTarget target{};
     int ownStep = 0;
     bool joinsFiner = false;  // a band whose GL draw takes the finer step (JoinedBand)
@@ -848,7 +849,7 @@ bool JoinsAgain(Mesh::Impl& mesh, const Mat4& model, const DrawTarget& target, i
     Shader::Impl& shader = *pipeline.pass.material->shader;
     if (!DrawBatch::Holds(last.mark) || last.mesh != &mesh || last.shader != &shader ||
         last.program != shader.batched.program || last.shaderGeneration != shader.generation ||
-        !pipeline.pass.batched || pipeline.pass.textureCount != 0 || last.state != pipeline.pass.state ||
+        !pipeline.pass.batched || pipeline.pass.textureCount != 0 || last.blend != pipeline.pass.state.blend ||
         last.target.framebuffer != target.framebuffer || last.target.width != target.width ||
         last.target.height != target.height || !Unmoved(model))
         return false;
@@ -901,8 +902,12 @@ int SubmitMesh(Mesh::Impl& mesh, const Mat4& model, bool toGl) {
         repeatable.shader = &shader;
         repeatable.program = shader.batched.program;
         repeatable.shaderGeneration = shader.generation;
-        repeatable.state = pipeline.pass.state;
-        repeatable.target = target;
+        repeatable.blend = pipeline.pass.state.blend;
+        // Field by field, as FindTarget stored them: a whole copy would load
+        // them across their stores before these have reached the cache.
+        repeatable.target.framebuffer = target.framebuffer;
+        repeatable.target.width = target.width;
+        repeatable.target.height = target.height;
         repeatable.ownStep = ownStep;
         repeatable.joinsFiner = joinsFiner;
         repeatable.step = placement.sampleStep;
