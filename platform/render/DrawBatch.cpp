@@ -255,8 +255,8 @@ bool Joins(const Waiting& batch, const Key& key, int recordFloats, bool joinable
 
 // Adds a draw's record to `batch`, with where it draws: `bounds`, or found
 // from its record by `recordBounds` when asked for, or with neither anywhere.
-void AppendDraw(Waiting& batch, const std::vector<float>& record, const PixelBox* bounds,
-                const BoundsPlaces* recordBounds) {
+inline void AppendDraw(Waiting& batch, const std::vector<float>& record, const PixelBox* bounds,
+                       const BoundsPlaces* recordBounds) {
     if (bounds)
         batch.boxes.push_back(*bounds);
     else if (recordBounds) {
