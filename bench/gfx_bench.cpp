@@ -51,76 +51,42 @@ struct Arguments {
     float blur = 1;
 };
 const Arguments kArguments;
-const Arguments& Unknown() {
-    const Arguments* arguments = &kArguments;
-    benchmark::DoNotOptimize(arguments);
-    return *arguments;
+
+// A shape drawn from the arguments, read anew at every call.
+template <class Draw>
+std::function<void()> WithArguments(Draw draw) {
+    return [draw] {
+        const Arguments* arguments = &kArguments;
+        benchmark::DoNotOptimize(arguments);
+        draw(*arguments);
+    };
 }
 
 const Shape kShapes[] = {
-    {"DrawCircle",
-     [] {
-         const Arguments& a = Unknown();
-         GFX::DrawCircle(a.centre, a.colour, a.radius);
-     }},
-    {"DrawCircleFill",
-     [] {
-         const Arguments& a = Unknown();
-         GFX::DrawCircleFill(a.centre, a.colour, a.radius);
-     }},
+    {"DrawCircle", WithArguments([](const Arguments& a) { GFX::DrawCircle(a.centre, a.colour, a.radius); })},
+    {"DrawCircleFill", WithArguments([](const Arguments& a) { GFX::DrawCircleFill(a.centre, a.colour, a.radius); })},
     {"DrawCircleBar",
-     [] {
-         const Arguments& a = Unknown();
-         GFX::DrawCircleBar(a.centre, a.colour, a.innerRadius, a.radius);
-     }},
-    {"DrawLine",
-     [] {
-         const Arguments& a = Unknown();
-         GFX::DrawLine(a.lineStart, a.lineEnd, a.colour, a.blur);
-     }},
-    {"DrawCircleSlice",
-     [] {
-         const Arguments& a = Unknown();
+     WithArguments([](const Arguments& a) { GFX::DrawCircleBar(a.centre, a.colour, a.innerRadius, a.radius); })},
+    {"DrawLine", WithArguments([](const Arguments& a) { GFX::DrawLine(a.lineStart, a.lineEnd, a.colour, a.blur); })},
+    {"DrawCircleSlice", WithArguments([](const Arguments& a) {
          GFX::DrawCircleSlice(a.centre, a.colour, a.sliceStart, a.sliceEnd, a.sliceInnerRadius, a.radius);
-     }},
-    {"DrawCircleSliceFill",
-     [] {
-         const Arguments& a = Unknown();
+     })},
+    {"DrawCircleSliceFill", WithArguments([](const Arguments& a) {
          GFX::DrawCircleSliceFill(a.centre, a.colour, a.sliceStart, a.sliceEnd, a.sliceInnerRadius, a.radius);
-     }},
+     })},
     {"DrawRotator",
-     [] {
-         const Arguments& a = Unknown();
-         GFX::DrawRotator(a.centre, a.colour, a.innerRadius, a.radius);
-     }},
-    {"DrawRectangle",
-     [] {
-         const Arguments& a = Unknown();
-         GFX::DrawRectangle(a.box, a.colour);
-     }},
-    {"DrawRectangleFill",
-     [] {
-         const Arguments& a = Unknown();
-         GFX::DrawRectangleFill(a.box, a.colour);
-     }},
-    {"DrawRectangleArc",
-     [] {
-         const Arguments& a = Unknown();
-         GFX::DrawRectangleArc(a.box, a.colour, a.arc);
-     }},
+     WithArguments([](const Arguments& a) { GFX::DrawRotator(a.centre, a.colour, a.innerRadius, a.radius); })},
+    {"DrawRectangle", WithArguments([](const Arguments& a) { GFX::DrawRectangle(a.box, a.colour); })},
+    {"DrawRectangleFill", WithArguments([](const Arguments& a) { GFX::DrawRectangleFill(a.box, a.colour); })},
+    {"DrawRectangleArc", WithArguments([](const Arguments& a) { GFX::DrawRectangleArc(a.box, a.colour, a.arc); })},
     {"DrawRectangleArcFill",
-     [] {
-         const Arguments& a = Unknown();
-         GFX::DrawRectangleArcFill(a.box, a.colour, a.arc);
-     }},
+     WithArguments([](const Arguments& a) { GFX::DrawRectangleArcFill(a.box, a.colour, a.arc); })},
     // A fill with its outline over it, as screens draw them: the fill joins
     // no GL draw of its own kind without its bounds being worked out.
-    {"DrawRectangleArcFill+DrawRectangleArc",
-     [] {
-         const Arguments& a = Unknown();
+    {"DrawRectangleArcFill+DrawRectangleArc", WithArguments([](const Arguments& a) {
          GFX::DrawRectangleArcFill(a.box, a.colour, a.arc);
          GFX::DrawRectangleArc(a.box, a.colour, a.arc);
-     }},
+     })},
 };
 
 // How the GL cases flush: after every call, or after a frame-like batch.

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kMaxPassTextures = DrawBatch::kMaxTextures;
 constexpr std::size_t kMatrixStackDepth = 32;
+constexpr int kMat4Floats = 16;
 const std::string kScreenTargetName = "screen";
 const Mat4 kIdentity;
 
@@ -181,7 +182,6 @@ void RecordValue(Shader::Impl::Batched& batched, int offset, const float* values
 }
 
 void RecordBuiltins(Shader::Impl::Batched& batched, const Placement& placement) {
-    constexpr int kMat4Floats = 16;
     RecordValue<kMat4Floats>(batched, batched.modelMatrix, placement.model.m.data());
     RecordValue<kMat4Floats>(batched, batched.modelViewMatrix, placement.modelView.m.data());
     RecordValue<kMat4Floats>(batched, batched.projectionMatrix, placement.projection.m.data());
@@ -289,7 +289,6 @@ GLuint TextureOrWhite(const Texture& texture) {
 // record's place of each value the plain program has a uniform for (whose
 // lookup reports a property of the wrong type), and the textures' units.
 void MakeRecordPlan(Shader::Impl& shader, Material::Impl& material) {
-    constexpr int kMat4Floats = 16;
     Material::Impl::RecordPlan& plan = material.recordPlan;
     plan.clear();
     for (std::size_t slot = 0; slot < material.properties.size(); ++slot) {
@@ -328,7 +327,6 @@ void RecordProperties(Shader::Impl& shader, Material::Impl& material) {
     if (material.recordPlanStale || material.recordPlanProgram != shader.batched.program ||
         material.recordPlanGeneration != shader.generation)
         MakeRecordPlan(shader, material);
-    constexpr int kMat4Floats = 16;
     const Material::Impl::RecordPlan& plan = material.recordPlan;
     float* record = shader.batched.record.data();
     for (const Material::Impl::RecordCopy& copy : plan.floats) record[copy.offset] = copy.from[0];
@@ -732,7 +730,6 @@ bool ImmediateBounds(Shader::Impl& shader, const DrawBatch::Streamed& streamed, 
     if (shader.boundsKind != Shader::Impl::BoundsKind::Vertices) return false;
     const float* matrix = nullptr;
     if (!shader.boundsProperties.empty()) {
-        constexpr int kMat4Floats = 16;
         const Shader::Impl::Batched::Place& place = RecordPlace(shader.batched, shader.boundsProperties[0]);
         if (place.offset < 0 || place.components != kMat4Floats) return false;
         matrix = shader.batched.record.data() + place.offset;
@@ -812,6 +809,15 @@ void DrawStreamedPass(const Placement& placement, GLenum mode, const DrawBatch::
     }
 }
 
+// Moves the last GL draw, of `mesh` with `shader`, to `subset` at `step`
+// (see DrawBatch::RelevelLast); its new mark.
+DrawBatch::Mark RelevelLastTo(Mesh::Impl& mesh, Shader::Impl& shader, Mesh::Impl::SpreadSubset& subset, int step) {
+    ReadySubset(mesh, subset);
+    return DrawBatch::RelevelLast(subset.vertexArray, static_cast<int>(subset.indices.size()),
+                                  shader.batched.detailStep, shader.batched.detailTurn, step,
+                                  CircleDetail::TurnOfStep(step));
+}
+
 // The band subset a draw is given at and its step.
 struct BandChoice {
     Mesh::Impl::SpreadSubset* subset;
@@ -835,9 +841,7 @@ BandChoice JoinedBand(Mesh::Impl& mesh, Shader::Impl& shader, Mesh::Impl::Spread
                  target);
     if (!DrawBatch::JoinsLast(key, static_cast<int>(batched.record.size()), true)) return {&own, ownStep};
     if (waitingStep < ownStep) return {waiting, waitingStep};
-    ReadySubset(mesh, own);
-    DrawBatch::RelevelLast(own.vertexArray, static_cast<int>(own.indices.size()), batched.detailStep,
-                           batched.detailTurn, ownStep, CircleDetail::TurnOfStep(ownStep));
+    RelevelLastTo(mesh, shader, own, ownStep);
     return {&own, ownStep};
 }
 
@@ -861,15 +865,12 @@ bool JoinsAgain(Mesh::Impl& mesh, const Mat4& model, const DrawTarget& target, i
         if (!own) return false;
         indicesDrawn = static_cast<int>(own->indices.size());
         if (ownStep < last.step) {
-            ReadySubset(mesh, *own);
-            const std::array<float, 2> turn = CircleDetail::TurnOfStep(ownStep);
-            mark = DrawBatch::RelevelLast(own->vertexArray, indicesDrawn, batched.detailStep, batched.detailTurn,
-                                          ownStep, turn);
+            mark = RelevelLastTo(mesh, shader, *own, ownStep);
             last.step = ownStep;
             // The record keeps the built-in values of the draw before, but for the step.
             const float step = static_cast<float>(ownStep);
             RecordValue<1>(batched, batched.detailStep, &step);
-            RecordValue<2>(batched, batched.detailTurn, turn.data());
+            RecordValue<2>(batched, batched.detailTurn, CircleDetail::TurnOfStep(ownStep).data());
         }
     }
     last.mark = DrawBatch::AddAgain(mark, batched.record, &batched.bounds);
