@@ -45,7 +45,7 @@ struct Waiting {
     Block records{};
     std::size_t recordsUsed = 0;
     Appended<ImmediateVertex> vertices;
-    Appended<PositionRecordVertex> positions;  // instead of vertices when the key is positionsOnly
+    Appended<Vec3> positions;  // instead of vertices when the key is positionsOnly
     Appended<float> recordNumbers;
     Appended<uint32_t> indices;
     bool quadsOnly = true;
@@ -137,7 +137,8 @@ void EnsureBuffers() {
     batching.buffers.vertexArray = MakeImmediateVertexArray(batching.buffers.vertexBuffer, batching.buffers.indexBuffer,
                                                             batching.buffers.recordNumberBuffer);
     batching.buffers.positionVertexArray =
-        MakePositionVertexArray(batching.buffers.vertexBuffer, batching.buffers.indexBuffer);
+        MakePositionVertexArray(batching.buffers.vertexBuffer, batching.buffers.indexBuffer,
+                                batching.buffers.recordNumberBuffer);
 }
 
 // A WebGL draw fails when a block's buffer is smaller than the block: the
@@ -180,6 +181,17 @@ void WriteSequentialIndices(uint32_t first, std::size_t count, uint32_t* out) {
     for (; vertex != end; ++vertex) *out++ = vertex;
 }
 
+// Writes `number` `count` times, eight at a time as two vector stores: one
+// by one, a fill's 256 vertices spent about 1800 instructions here.
+void WriteRecordNumbers(float number, std::size_t count, float* out) {
+    constexpr std::size_t kGroup = 8;
+    std::array<float, kGroup> group;
+    group.fill(number);
+    std::size_t vertex = 0;
+    for (; vertex + kGroup <= count; vertex += kGroup) std::memcpy(out + vertex, group.data(), sizeof(group));
+    for (; vertex < count; ++vertex) out[vertex] = number;
+}
+
 // At least `indexCount` indices of the quad pattern.
 const uint32_t* QuadPattern(std::size_t indexCount) {
     std::vector<uint32_t>& pattern = batching.quadPattern;
@@ -216,12 +228,12 @@ void Send(Waiting& batch) {
         SendBlock(batch.records.data(), batch.recordsUsed);
     if (key.streamed) {
         Gpu::BindVertexArray(key.positionsOnly ? batching.buffers.positionVertexArray : batching.buffers.vertexArray);
+        Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
+                          batch.recordNumbers.data(), GL_STREAM_DRAW);
         if (key.positionsOnly) {
             Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.positions.Bytes(),
                               batch.positions.data(), GL_STREAM_DRAW);
         } else {
-            Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.recordNumberBuffer, batch.recordNumbers.Bytes(),
-                              batch.recordNumbers.data(), GL_STREAM_DRAW);
             Gpu::UploadBuffer(GL_ARRAY_BUFFER, batching.buffers.vertexBuffer, batch.vertices.Bytes(),
                               batch.vertices.data(), GL_STREAM_DRAW);
         }
@@ -530,36 +542,15 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     const auto count = static_cast<std::size_t>(streamed.count);
     const auto first = static_cast<uint32_t>(key.positionsOnly ? batch.positions.size() : batch.vertices.size());
     if (key.positionsOnly) {
-        const Vec3* from = streamed.geometry.positions + streamed.first;
-        PositionRecordVertex* out = batch.positions.Extend(count);
-        // A vertex in one 16-byte load and store, which take the next
-        // position's x along, then its record number written over that x:
-        // gathering the four floats into one store took three loads and
-        // three shuffles, the most of a fill's cost. The last position has
-        // no next one to read and is copied alone. Eight a round, so that the
-        // loop's own steps cost far less than the copy.
-        const auto copy = [&](std::size_t vertex) {
-            std::memcpy(static_cast<void*>(out + vertex), from + vertex, sizeof(PositionRecordVertex));
-            out[vertex].record = number;
-        };
-        std::size_t vertex = 0;
-        for (; vertex + 8 < count; vertex += 8) {
-            copy(vertex);
-            copy(vertex + 1);
-            copy(vertex + 2);
-            copy(vertex + 3);
-            copy(vertex + 4);
-            copy(vertex + 5);
-            copy(vertex + 6);
-            copy(vertex + 7);
-        }
-        for (; vertex + 1 < count; ++vertex) copy(vertex);
-        if (vertex < count) out[vertex] = {from[vertex], number};
+        // The positions in one copy, as they lie; their record numbers go to
+        // a buffer of their own: written beside each position, they took a fill
+        // twice the instructions.
+        std::memcpy(static_cast<void*>(batch.positions.Extend(count)), streamed.geometry.positions + streamed.first,
+                    count * sizeof(Vec3));
     } else {
         streamed.geometry.Expand(streamed.first, streamed.count, batch.vertices.Extend(count));
-        float* numbers = batch.recordNumbers.Extend(count);
-        std::fill(numbers, numbers + count, number);
     }
+    WriteRecordNumbers(number, count, batch.recordNumbers.Extend(count));
     if (streamed.quads && batch.quadsOnly) return;
     if (batch.quadsOnly) {
         // The quads before this draw get their indices written now.
@@ -637,8 +628,8 @@ GLuint MakeImmediateVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint 
     return MakeVertexArrayOf(kImmediateAttributes, sizeof(ImmediateVertex), vertexBuffer, indexBuffer, recordBuffer);
 }
 
-GLuint MakePositionVertexArray(GLuint vertexBuffer, GLuint indexBuffer) {
-    return MakeVertexArrayOf(kPositionRecordAttributes, sizeof(PositionRecordVertex), vertexBuffer, indexBuffer, 0);
+GLuint MakePositionVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer) {
+    return MakeVertexArrayOf(kPositionAttributes, sizeof(Vec3), vertexBuffer, indexBuffer, recordBuffer);
 }
 
 }  // namespace DrawBatch

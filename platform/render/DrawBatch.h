@@ -131,8 +131,8 @@ void Warm(GLuint program, const RenderState& state);
 GLuint MakeVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer = 0);
 // The same in the ImmediateVertex layout.
 GLuint MakeImmediateVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer = 0);
-// The same in the PositionRecordVertex layout, record numbers included.
-GLuint MakePositionVertexArray(GLuint vertexBuffer, GLuint indexBuffer);
+// The same with positions alone (kPositionAttributes).
+GLuint MakePositionVertexArray(GLuint vertexBuffer, GLuint indexBuffer, GLuint recordBuffer);
 
 }  // namespace DrawBatch
 }  // namespace Platform

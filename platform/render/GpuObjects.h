@@ -77,17 +77,13 @@ inline constexpr VertexAttribute kImmediateAttributes[] = {
     {3, "aColor", 4, offsetof(ImmediateVertex, color)},
 };
 // A joined immediate vertex of a shader that reads no vertex input but its
-// position (BatchedSource::positionsOnly): the position and its draw's record
-// number side by side, 16 bytes written at once.
-struct PositionRecordVertex {
-    Vec3 position;
-    float record;
+// position (BatchedSource::positionsOnly): the position alone, so that a
+// draw's positions join in one copy; its record number comes from a buffer
+// of its own, as for ImmediateVertex.
+inline constexpr VertexAttribute kPositionAttributes[] = {
+    {0, "aPosition", 3, 0},
 };
-static_assert(sizeof(PositionRecordVertex) == 4 * sizeof(float), "written as four floats at once");
-inline constexpr VertexAttribute kPositionRecordAttributes[] = {
-    {0, "aPosition", 3, offsetof(PositionRecordVertex, position)},
-    {kBatchRecordLocation, kBatchRecordAttribute, 1, offsetof(PositionRecordVertex, record)},
-};
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "positions are copied as they lie");
 
 // Immediate geometry as the immediate mode keeps it: the positions, and the
 // texture coordinate and colour of each run of vertices that share them
