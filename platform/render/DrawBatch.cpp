@@ -20,9 +20,13 @@ struct Appended {
     std::vector<Item> items;
     std::size_t used = 0;
 
-    Item* Extend(std::size_t count) {
+    // Room for `count` items past those in use, not yet taken.
+    Item* Room(std::size_t count) {
         if (used + count > items.size()) items.resize(std::max(items.size() * 2, used + count));
-        Item* first = items.data() + used;
+        return items.data() + used;
+    }
+    Item* Extend(std::size_t count) {
+        Item* first = Room(count);
         used += count;
         return first;
     }
@@ -542,11 +546,13 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     const auto count = static_cast<std::size_t>(streamed.count);
     const auto first = static_cast<uint32_t>(key.positionsOnly ? batch.positions.size() : batch.vertices.size());
     if (key.positionsOnly) {
-        // The positions in one copy, as they lie; their record numbers go to
-        // a buffer of their own: written beside each position, they took a fill
-        // twice the instructions.
-        std::memcpy(static_cast<void*>(batch.positions.Extend(count)), streamed.geometry.positions + streamed.first,
-                    count * sizeof(Vec3));
+        // Built in StagingPositions, a draw that joins the last GL draw finds
+        // its positions in place; else they are copied as they lie, and their
+        // record numbers go to a buffer of their own: written beside each
+        // position, they took a fill twice the instructions.
+        Vec3* out = batch.positions.Extend(count);
+        const Vec3* from = streamed.geometry.positions + streamed.first;
+        if (out != from) std::memmove(static_cast<void*>(out), from, count * sizeof(Vec3));
     } else {
         streamed.geometry.Expand(streamed.first, streamed.count, batch.vertices.Extend(count));
     }
@@ -563,6 +569,8 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
         WriteSequentialIndices(first, count, batch.indices.Extend(count));
     }
 }
+
+Vec3* StagingPositions(std::size_t count) { return batching.last->positions.Room(count); }
 
 void Flush() {
     Send(*batching.earlier);

@@ -111,6 +111,12 @@ struct Streamed {
 void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Streamed& streamed, bool joinable,
                      const PixelBox* bounds);
 
+// Room for `count` positions of immediate geometry being built, past the
+// last GL draw's own: a streamed draw that joins it then finds its positions
+// in place. Nothing but AddStreamedDraw writes there, so what is built stays
+// until its draw is added; the room moves when asked for more.
+Vec3* StagingPositions(std::size_t count);
+
 // Points a freshly linked instanced program at the records' block, finds
 // where its built-in uniforms lie in a record and the plain program's
 // uniform for each record value.

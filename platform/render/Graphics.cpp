@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/DrawBatch.h"
 #include "platform/render/GpuObjects.h"
 #include "platform/render/Pipeline.h"
 #include "platform/render/RenderTarget.h"
@@ -21,9 +22,9 @@ struct ImmediateBatch {
     Immediate::Primitive primitive = Immediate::Primitive::Quads;
     Vec2 uv;
     ColorF color{1, 1, 1, 1};
-    // Grown, never shrunk, so that steady drawing neither allocates nor
-    // constructs: the first `used` hold this batch's positions.
-    std::vector<Vec3> positions;
+    // The batch's `used` positions, built where the joined draws keep theirs,
+    // so that a draw that joins the last needs no copy of them.
+    Vec3* positions = nullptr;
     std::size_t used = 0;
     std::vector<ImmediateRun> runs;
     // Where vertices added outside Begin/End are written, and forgotten.
@@ -34,8 +35,8 @@ struct ImmediateBatch {
     Vec3* Extend(std::size_t count) {
         const ImmediateRun* last = runs.empty() ? nullptr : &runs.back();
         if (!last || !SameAttributes(*last)) runs.push_back({static_cast<int>(used), uv, color});
-        if (used + count > positions.size()) positions.resize(std::max(positions.size() * 2, used + count));
-        Vec3* first = positions.data() + used;
+        positions = DrawBatch::StagingPositions(used + count);
+        Vec3* first = positions + used;
         used += count;
         return first;
     }
@@ -76,6 +77,7 @@ void Immediate::Begin(Primitive primitive) {
     batch.open = true;
     batch.primitive = primitive;
     batch.used = 0;
+    batch.positions = nullptr;
     batch.runs.clear();
 }
 
@@ -120,7 +122,7 @@ void Immediate::End() {
         return;
     }
     batch.open = false;
-    Pipeline::DrawImmediate(batch.primitive, {batch.positions.data(), static_cast<int>(batch.used), batch.runs.data(),
+    Pipeline::DrawImmediate(batch.primitive, {batch.positions, static_cast<int>(batch.used), batch.runs.data(),
                                               static_cast<int>(batch.runs.size())});
 }
 

@@ -160,6 +160,22 @@ TEST(Batching, ShapesApartJoinPastTheirNeighboursAndOverlappingOnesKeepTheirOrde
     };
     // A bar, whose one draw holds its two rims.
     const auto bar = [&] { GFX::DrawCircleBar({0, 0, 0}, blue, 0.2f, 0.45f); };
+    // Immediate fills, built where the last GL draw keeps its vertices, that
+    // join another: rounded fills apart, each passing the outline before it
+    // to join the fills, and slice fills over a rounded outline, the first
+    // joining the fills and the others each opening a GL draw behind it.
+    const auto fills = [&] {
+        for (int i = 0; i < 4; ++i) {
+            const Platform::RectF box{-0.45f + 0.25f * static_cast<float>(i), -0.4f, 0.2f, 0.2f};
+            GFX::DrawRectangleArcFill(box, red, 0.04f);
+            GFX::DrawRectangleArc(box, blue, 0.04f);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const float start = 0.1f * static_cast<float>(i);
+            GFX::DrawCircleSliceFill({0, 0.3f, 0}, blue, start, start + 0.3f, 0.05f, 0.2f);
+            GFX::DrawRectangleArc({-0.2f, 0.2f, 0.4f, 0.2f}, red, 0.05f);
+        }
+    };
     const struct {
         const char* what;
         std::function<void()> draw;
@@ -168,7 +184,8 @@ TEST(Batching, ShapesApartJoinPastTheirNeighboursAndOverlappingOnesKeepTheirOrde
     } cases[] = {{"discs apart", apart, 40, 2},
                  {"discs overlapping", overlapping, 4, 4},
                  {"concentric outlines", rings, 5, 1},
-                 {"a bar", bar, 1, 1}};
+                 {"a bar", bar, 1, 1},
+                 {"immediate fills apart and overlapping", fills, 18, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Painted alone = PaintShapes(c.draw, false), joined = PaintShapes(c.draw, true);
