@@ -50,7 +50,7 @@ struct Waiting {
     std::size_t recordsUsed = 0;
     Appended<ImmediateVertex> vertices;
     Appended<Vec3> positions;  // instead of vertices when the key is positionsOnly
-    Appended<float> recordNumbers;
+    Appended<RecordNumber> recordNumbers;
     Appended<uint32_t> indices;
     bool quadsOnly = true;
     std::vector<PixelBox> boxes;
@@ -185,11 +185,11 @@ void WriteSequentialIndices(uint32_t first, std::size_t count, uint32_t* out) {
     for (; vertex != end; ++vertex) *out++ = vertex;
 }
 
-// Writes `number` `count` times, eight at a time as two vector stores: one
+// Writes `number` `count` times, eight at a time as one vector store: one
 // by one, a fill's 256 vertices spent about 1800 instructions here.
-void WriteRecordNumbers(float number, std::size_t count, float* out) {
+void WriteRecordNumbers(RecordNumber number, std::size_t count, RecordNumber* out) {
     constexpr std::size_t kGroup = 8;
-    std::array<float, kGroup> group;
+    std::array<RecordNumber, kGroup> group;
     group.fill(number);
     std::size_t vertex = 0;
     for (; vertex + kGroup <= count; vertex += kGroup) std::memcpy(out + vertex, group.data(), sizeof(group));
@@ -542,7 +542,7 @@ Mark AddAgain(Mark mark, const std::vector<float>& record, const BoundsPlaces* b
 void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Streamed& streamed, bool joinable,
                      const PixelBox* bounds) {
     Waiting& batch = Add(key, record, joinable, bounds, nullptr);
-    const float number = static_cast<float>(batch.draws - 1);
+    const auto number = static_cast<RecordNumber>(batch.draws - 1);
     const auto count = static_cast<std::size_t>(streamed.count);
     const auto first = static_cast<uint32_t>(key.positionsOnly ? batch.positions.size() : batch.vertices.size());
     if (key.positionsOnly) {
@@ -586,7 +586,7 @@ void Discard() {
 void Warm(GLuint program, const RenderState& state) {
     static const Block kZeros{};
     const std::array<ImmediateVertex, 3> nowhere{};
-    const std::array<float, 3> firstRecord{};
+    const std::array<RecordNumber, 3> firstRecord{};
     Flush();
     EnsureBuffers();
     Gpu::ApplyRenderState(state);
@@ -619,7 +619,7 @@ GLuint MakeVertexArrayOf(const VertexAttribute (&attributes)[kCount], GLsizei st
     if (recordBuffer != 0) {
         glBindBuffer(GL_ARRAY_BUFFER, recordBuffer);
         glEnableVertexAttribArray(kBatchRecordLocation);
-        glVertexAttribPointer(kBatchRecordLocation, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+        glVertexAttribPointer(kBatchRecordLocation, 1, kRecordNumberType, GL_FALSE, sizeof(RecordNumber), nullptr);
     }
     if (indexBuffer != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBindVertexArray(0);

@@ -84,6 +84,11 @@ inline constexpr VertexAttribute kPositionAttributes[] = {
     {0, "aPosition", 3, 0},
 };
 static_assert(sizeof(Vec3) == 3 * sizeof(float), "positions are copied as they lie");
+// A streamed vertex's draw in its GL draw, which the shader reads as a float:
+// two bytes hold every draw a block's records can hold.
+using RecordNumber = uint16_t;
+inline constexpr GLenum kRecordNumberType = GL_UNSIGNED_SHORT;
+static_assert(kBatchBlockSlots <= 65536, "every record's number fits");
 
 // Immediate geometry as the immediate mode keeps it: the positions, and the
 // texture coordinate and colour of each run of vertices that share them
