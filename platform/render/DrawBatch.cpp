@@ -173,11 +173,12 @@ void WriteQuadIndices(uint32_t first, std::size_t count, uint32_t* out) {
         for (const uint32_t corner : kQuadTriangleCorners) *out++ = quad + corner;
 }
 
-// Writes the indices `first` to `first + count - 1`, four at a time, which
-// the compiler stores as one vector each: one by one, the rounded fill's
-// corner triangles spent a fifth of its instructions here.
+// Writes the indices `first` to `first + count - 1`, eight at a time, which
+// the compiler stores as two vectors: one by one, the rounded fill's corner
+// triangles spent a fifth of its instructions here, and four at a time
+// still a tenth.
 void WriteSequentialIndices(uint32_t first, std::size_t count, uint32_t* out) {
-    constexpr uint32_t kGroup = 4;
+    constexpr uint32_t kGroup = 8;
     const uint32_t end = first + static_cast<uint32_t>(count);
     uint32_t vertex = first;
     for (; end - vertex >= kGroup; vertex += kGroup, out += kGroup)
