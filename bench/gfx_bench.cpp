@@ -1,14 +1,19 @@
 // Cost of one GFX shape call on a 1080 x 1920 screen: the processor's share
 // apart from the GL driver (submission off), with the heap allocations it
-// makes; and the whole cost on this machine's GL, waited for with glFinish
-// after every call and after batches of calls.
+// makes, and beside it (where Debian's libimgui-dev was found at configure
+// time) that of Dear ImGui's draw list building the same shape; and the
+// whole cost on this machine's GL, waited for with glFinish after every call
+// and after batches of calls. bench/cpu_ratio.sh sets ours against ImGui's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -20,7 +25,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Session.h"
 #include "AllocationCounter.h"
+#include "DrawingSpace.h"
 #include "PhoneSession.h"
+
+#ifdef BENCH_IMGUI
+#include "imgui.h"
+#endif
 
 namespace {
 using Platform::ColorF;
@@ -52,14 +62,19 @@ struct Arguments {
 };
 const Arguments kArguments;
 
-// A shape drawn from the arguments, read anew at every call.
+// A shape drawn from `values`, read anew at every call.
+template <class Values, class Draw>
+std::function<void()> WithHidden(const Values& values, Draw draw) {
+    return [&values, draw] {
+        const Values* hidden = &values;
+        benchmark::DoNotOptimize(hidden);
+        draw(*hidden);
+    };
+}
+
 template <class Draw>
 std::function<void()> WithArguments(Draw draw) {
-    return [draw] {
-        const Arguments* arguments = &kArguments;
-        benchmark::DoNotOptimize(arguments);
-        draw(*arguments);
-    };
+    return WithHidden(kArguments, draw);
 }
 
 const Shape kShapes[] = {
@@ -89,6 +104,178 @@ const Shape kShapes[] = {
      })},
 };
 
+#ifdef BENCH_IMGUI
+// The same shapes built by Dear ImGui's draw list, at the same size in
+// pixels, with its default anti-aliasing (lines and fills; whole-pixel-wide
+// lines from its font atlas's line texture). Our outlines, and our line at
+// blur 1, are a band opaque within half a pixel of the edge that then falls
+// off over one pixel: two pixels of weight, as ImGui's line 2 pixels thick
+// (a pixel-wide opaque core and a pixel-wide fringe on each side).
+constexpr float kPi = 3.14159265f;
+constexpr float kEdgeThickness = 2;
+// The rotator's 75 dashes, each from one of 150 steps around the turn to the next.
+constexpr int kRotatorDashes = 75;
+constexpr int kRotatorSteps = 2 * kRotatorDashes;
+// ImGui's list is emptied, its buffers kept, after every frame of this many
+// calls: the size of the peer benchmark's scenes of many shapes. Emptying it
+// costs about 21 ns, 0.1 ns a call: under 1 % of the cheapest (the plain
+// rectangle's fill, 15 ns).
+constexpr int kPeerCallsPerFrame = 200;
+
+ImVec2 OnImGuiScreen(const Platform::Vec3& point) {
+    const BenchSupport::ScreenPoint pixel = BenchSupport::OnScreen(point);
+    return {pixel.x, pixel.y};
+}
+
+// An angle in turns from +y towards +x in ImGui's: radians from +x towards +y
+// on the screen, whose y grows downwards, so that both turn the same way.
+float ImGuiAngle(float turns) { return turns * 2 * kPi - kPi / 2; }
+
+// The calls' arguments in ImGui's terms, worked out once, as an app keeps its
+// layout in pixels and its colours packed.
+struct PeerArguments {
+    ImVec2 centre;
+    ImU32 colour;
+    ImVec2 boxTopLeft, boxBottomRight;
+    float arc;
+    float radius, innerRadius, sliceInnerRadius;
+    float sliceStart, sliceEnd;
+    ImVec2 lineStart, lineEnd;
+    // The rotator's steps as unit directions on the screen, as our mesh holds them.
+    ImVec2 rotatorSteps[kRotatorSteps];
+};
+
+PeerArguments InImGuiTerms(const Arguments& arguments) {
+    using BenchSupport::Pixels;
+    const Platform::RectF& box = arguments.box;
+    const ColorF& colour = arguments.colour;
+    PeerArguments peer{};
+    peer.centre = OnImGuiScreen(arguments.centre);
+    peer.colour = ImGui::ColorConvertFloat4ToU32({colour.r, colour.g, colour.b, colour.a});
+    peer.boxTopLeft = OnImGuiScreen({box.x, box.y + box.height, 0});
+    peer.boxBottomRight = OnImGuiScreen({box.x + box.width, box.y, 0});
+    peer.arc = Pixels(arguments.arc);
+    peer.radius = Pixels(arguments.radius);
+    peer.innerRadius = Pixels(arguments.innerRadius);
+    peer.sliceInnerRadius = Pixels(arguments.sliceInnerRadius);
+    peer.sliceStart = ImGuiAngle(arguments.sliceStart);
+    peer.sliceEnd = ImGuiAngle(arguments.sliceEnd);
+    peer.lineStart = OnImGuiScreen(arguments.lineStart);
+    peer.lineEnd = OnImGuiScreen(arguments.lineEnd);
+    for (int step = 0; step < kRotatorSteps; ++step) {
+        const float angle = ImGuiAngle(static_cast<float>(step) / kRotatorSteps);
+        peer.rotatorSteps[step] = {std::cos(angle), std::sin(angle)};
+    }
+    return peer;
+}
+const PeerArguments kPeerArguments = InImGuiTerms(kArguments);
+
+// ImGui's heap allocations, counted with ours.
+void* CountedAllocation(std::size_t size, void*) {
+    ++BenchSupport::allocationCount;
+    return std::malloc(size);
+}
+void CountedFree(void* memory, void*) { std::free(memory); }
+
+// The background draw list emptied, its buffers kept, as ImGui's NewFrame
+// starts it.
+void StartPeerFrame(ImDrawList& list) {
+    list._ResetForNewFrame();
+    list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    list.PushClipRectFullScreen();
+}
+
+// ImGui's context, made at the first use, with a frame begun on a display of
+// the screen's size (its font atlas built for the line texture, and large
+// meshes allowed as its OpenGL 3 backend allows them); the shapes go into its
+// background draw list.
+ImDrawList& PeerDrawList() {
+    static ImDrawList& list = []() -> ImDrawList& {
+        ImGui::SetAllocatorFunctions(CountedAllocation, CountedFree);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = {BenchSupport::kWidthPixels, BenchSupport::kHeightPixels};
+        io.DeltaTime = 1.0f / 60;
+        io.IniFilename = nullptr;
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+        io.Fonts->Build();
+        ImGui::NewFrame();
+        return *ImGui::GetBackgroundDrawList();
+    }();
+    return list;
+}
+
+template <class Draw>
+std::function<void()> WithPeerArguments(Draw draw) {
+    return WithHidden(kPeerArguments, [draw](const PeerArguments& a) { draw(a, PeerDrawList()); });
+}
+
+// The equivalents, by the names of ours. ImGui has no dashed ring: the
+// rotator's 75 dashes are each a four-cornered fill.
+const Shape kPeerShapes[] = {
+    {"DrawCircle", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.AddCircle(a.centre, a.radius, a.colour, 0, kEdgeThickness);
+     })},
+    {"DrawCircleFill", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.AddCircleFilled(a.centre, a.radius, a.colour);
+     })},
+    // A ring: ImGui's circle at the middle radius, as thick as the ring is wide.
+    {"DrawCircleBar", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.AddCircle(a.centre, (a.innerRadius + a.radius) / 2, a.colour, 0, a.radius - a.innerRadius);
+     })},
+    {"DrawLine", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.AddLine(a.lineStart, a.lineEnd, a.colour, kEdgeThickness);
+     })},
+    // The slice's outline as one closed path: the outer arc, then the inner one back.
+    {"DrawCircleSlice", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.PathArcTo(a.centre, a.radius, a.sliceStart, a.sliceEnd);
+         list.PathArcTo(a.centre, a.sliceInnerRadius, a.sliceEnd, a.sliceStart);
+         list.PathStroke(a.colour, ImDrawFlags_Closed, kEdgeThickness);
+     })},
+    // A ring's slice is not convex, which ImGui's fills need: its middle arc
+    // stroked as thick as the ring is wide, the stroke's square ends its sides.
+    {"DrawCircleSliceFill", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.PathArcTo(a.centre, (a.sliceInnerRadius + a.radius) / 2, a.sliceStart, a.sliceEnd);
+         list.PathStroke(a.colour, ImDrawFlags_None, a.radius - a.sliceInnerRadius);
+     })},
+    {"DrawRotator", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         const auto at = [&](const ImVec2& direction, float radius) {
+             return ImVec2(a.centre.x + direction.x * radius, a.centre.y + direction.y * radius);
+         };
+         for (int dash = 0; dash < kRotatorDashes; ++dash) {
+             const ImVec2 &from = a.rotatorSteps[2 * dash], &to = a.rotatorSteps[2 * dash + 1];
+             // Clockwise on the screen, as ImGui's anti-aliased fill needs.
+             list.AddQuadFilled(at(from, a.innerRadius), at(from, a.radius), at(to, a.radius), at(to, a.innerRadius),
+                                a.colour);
+         }
+     })},
+    {"DrawRectangle", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.AddRect(a.boxTopLeft, a.boxBottomRight, a.colour, 0, ImDrawFlags_None, kEdgeThickness);
+     })},
+    // ImGui fills a rectangle without rounding as one hard-edged quad; ours
+    // adds its soft outline.
+    {"DrawRectangleFill", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.AddRectFilled(a.boxTopLeft, a.boxBottomRight, a.colour);
+     })},
+    {"DrawRectangleArc", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.AddRect(a.boxTopLeft, a.boxBottomRight, a.colour, a.arc, ImDrawFlags_None, kEdgeThickness);
+     })},
+    {"DrawRectangleArcFill", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.AddRectFilled(a.boxTopLeft, a.boxBottomRight, a.colour, a.arc);
+     })},
+    {"DrawRectangleArcFill+DrawRectangleArc", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
+         list.AddRectFilled(a.boxTopLeft, a.boxBottomRight, a.colour, a.arc);
+         list.AddRect(a.boxTopLeft, a.boxBottomRight, a.colour, a.arc, ImDrawFlags_None, kEdgeThickness);
+     })},
+};
+
+const Shape* PeerShape(const char* name) {
+    const auto found = std::find_if(std::begin(kPeerShapes), std::end(kPeerShapes),
+                                    [&](const Shape& peer) { return std::strcmp(peer.name, name) == 0; });
+    return found == std::end(kPeerShapes) ? nullptr : found;
+}
+#endif
+
 // How the GL cases flush: after every call, or after a frame-like batch.
 constexpr int kCallsPerBatch = 10;
 
@@ -103,6 +290,13 @@ void ReportSpread(benchmark::State& state, std::vector<double>& microseconds) {
     std::sort(microseconds.begin(), microseconds.end());
     state.counters["median_us"] = microseconds[microseconds.size() / 2];
     state.counters["p95_us"] = microseconds[microseconds.size() * 95 / 100];
+}
+
+// The heap allocations and the time of each of `callCount` calls since `allocationsBefore`.
+void ReportPerCall(benchmark::State& state, long allocationsBefore, double callCount) {
+    state.counters["allocs_per_call"] = BenchSupport::AllocationsPerCall(allocationsBefore, callCount);
+    state.counters["time_per_call"] =
+        benchmark::Counter(callCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Runs the benchmark loop inside a repaint of the headless screen, after one
@@ -128,16 +322,33 @@ void DrawInFrame(benchmark::State& state, const Shape& shape, bool submit, int c
             glFinish();
             callMicroseconds.push_back(MicrosecondsSince(start) / calls);
         }
-        const double callCount = static_cast<double>(state.iterations()) * calls;
-        state.counters["allocs_per_call"] = BenchSupport::AllocationsPerCall(allocationsBefore, callCount);
         if (submit) ReportSpread(state, callMicroseconds);
-        state.counters["time_per_call"] =
-            benchmark::Counter(callCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        ReportPerCall(state, allocationsBefore, static_cast<double>(state.iterations()) * calls);
     });
     Platform::Render::SetSubmission(true);
 }
 
 void CpuCost(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, false, 1); }
+
+#ifdef BENCH_IMGUI
+// The peer's processor cost: no GL at all, ImGui's list only built, after one
+// frame that grows its buffers to a frame's size.
+void PeerCpuCost(benchmark::State& state, const Shape& shape) {
+    ImDrawList& list = PeerDrawList();
+    for (int call = 0; call < kPeerCallsPerFrame; ++call) shape.draw();
+    StartPeerFrame(list);
+    const long allocationsBefore = BenchSupport::allocationCount;
+    int callsInFrame = 0;
+    for (auto _ : state) {
+        shape.draw();
+        if (++callsInFrame == kPeerCallsPerFrame) {
+            StartPeerFrame(list);
+            callsInFrame = 0;
+        }
+    }
+    ReportPerCall(state, allocationsBefore, static_cast<double>(state.iterations()));
+}
+#endif
 void GlCostFinishingEachCall(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, true, 1); }
 void GlCostInBatches(benchmark::State& state, const Shape& shape) { DrawInFrame(state, shape, true, kCallsPerBatch); }
 
@@ -188,6 +399,10 @@ int main(int argc, char** argv) {
     BenchSupport::PhoneSession();
     for (const Shape& shape : kShapes) {
         benchmark::RegisterBenchmark((std::string("Cpu/") + shape.name).c_str(), CpuCost, shape);
+#ifdef BENCH_IMGUI
+        if (const Shape* peer = PeerShape(shape.name))
+            benchmark::RegisterBenchmark((std::string("CpuPeer/") + shape.name).c_str(), PeerCpuCost, *peer);
+#endif
         benchmark::RegisterBenchmark((std::string("Gl/") + shape.name).c_str(), GlCostFinishingEachCall, shape)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();

@@ -24,9 +24,10 @@
 #include "platform/core/Capture.h"
 #include "platform/render/GL.h"
 #include "platform/render/Renderer.h"
+#include "DrawingSpace.h"
 #include "PhoneSession.h"
 
-#ifdef PEER_BENCH_IMGUI
+#ifdef BENCH_IMGUI
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
 #endif
@@ -42,14 +43,9 @@ constexpr int kDefaultFrames = 15;
 constexpr float kWidth = BenchSupport::kScreenWidth;
 constexpr float kHeight = BenchSupport::kScreenHeight;
 
-// A point in screen pixels (origin top-left) in GFX's drawing space (2 units
-// tall, origin in the middle, y up), and a length in pixels in its units.
-Vec3 At(float x, float y) { return {(x - kWidth / 2) * 2 / kHeight, (kHeight / 2 - y) * 2 / kHeight, 0}; }
-float Units(float pixels) { return pixels * 2 / kHeight; }
-Platform::RectF Box(float x, float y, float width, float height) {
-    const Vec3 bottomLeft = At(x, y + height);
-    return {bottomLeft.x, bottomLeft.y, Units(width), Units(height)};
-}
+using BenchSupport::At;
+using BenchSupport::Box;
+using BenchSupport::Units;
 
 const ColorF kRed{0.9f, 0.2f, 0.25f, 1};
 const ColorF kTranslucentBlue{0.25f, 0.5f, 1, 0.8f};
@@ -103,12 +99,12 @@ struct Scene {
     const char* name;
     bool manyShapes;
     std::function<void()> ours;
-#ifdef PEER_BENCH_IMGUI
+#ifdef BENCH_IMGUI
     std::function<void(ImDrawList&)> imgui;
 #endif
 };
 
-#ifdef PEER_BENCH_IMGUI
+#ifdef BENCH_IMGUI
 ImU32 Packed(const ColorF& c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}); }
 #define PEER_IMGUI(...) , __VA_ARGS__
 #else
@@ -208,7 +204,7 @@ double OursFrameMs(const Scene& scene) {
     return MillisecondsSince(start);
 }
 
-#ifdef PEER_BENCH_IMGUI
+#ifdef BENCH_IMGUI
 // ImGui draws into the same screen framebuffer, cleared as ours: its colour,
 // not its depth, which neither tests.
 double ImGuiFrameMs(const Scene& scene) {
@@ -265,7 +261,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultFrames;
     Platform::Session& session = BenchSupport::PhoneSession();
     Platform::Capture::SetEnabled(false);
-#ifdef PEER_BENCH_IMGUI
+#ifdef BENCH_IMGUI
     if (!StartImGui()) {
         std::fprintf(stderr, "ImGui's OpenGL 3 backend did not start\n");
         return 1;
@@ -289,7 +285,7 @@ int main(int argc, char** argv) {
         OursAloneFrameMs(scene);
         OursFrameMs(scene);
         shoot(scene, "ours");
-#ifdef PEER_BENCH_IMGUI
+#ifdef BENCH_IMGUI
         ImGuiFrameMs(scene);
         shoot(scene, "imgui");
 #endif
@@ -307,7 +303,7 @@ int main(int argc, char** argv) {
             const std::vector<std::function<void()>> drawers = {
                 [&] { times.ours.push_back(OursFrameMs(scenes[s])); },
                 [&] { times.alone.push_back(OursAloneFrameMs(scenes[s])); },
-#ifdef PEER_BENCH_IMGUI
+#ifdef BENCH_IMGUI
                 [&] { times.imgui.push_back(ImGuiFrameMs(scenes[s])); },
 #endif
                 [&] { times.floor.push_back(BenchSupport::FillFloorFrameMs(session)); },
@@ -345,7 +341,7 @@ int main(int argc, char** argv) {
                     draws.c_str(), missed ? "(goal missed)" : "");
     }
     if (withImGui) std::printf("%d of %zu scenes miss the goal\n", behind, scenes.size());
-#ifdef PEER_BENCH_IMGUI
+#ifdef BENCH_IMGUI
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
 #endif
