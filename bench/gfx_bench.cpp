@@ -252,10 +252,11 @@ const Shape kPeerShapes[] = {
     {"DrawRectangle", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
          list.AddRect(a.boxTopLeft, a.boxBottomRight, a.colour, 0, ImDrawFlags_None, kEdgeThickness);
      })},
-    // ImGui fills a rectangle without rounding as one hard-edged quad; ours
-    // adds its soft outline.
+    // ImGui's AddRectFilled without rounding is one hard-edged quad; ours has
+    // a soft edge, as ImGui's anti-aliased convex fill of the rectangle's path.
     {"DrawRectangleFill", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
-         list.AddRectFilled(a.boxTopLeft, a.boxBottomRight, a.colour);
+         list.PathRect(a.boxTopLeft, a.boxBottomRight);
+         list.PathFillConvex(a.colour);
      })},
     {"DrawRectangleArc", WithPeerArguments([](const PeerArguments& a, ImDrawList& list) {
          list.AddRect(a.boxTopLeft, a.boxBottomRight, a.colour, a.arc, ImDrawFlags_None, kEdgeThickness);
