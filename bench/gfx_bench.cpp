@@ -118,8 +118,8 @@ constexpr int kRotatorDashes = 75;
 constexpr int kRotatorSteps = 2 * kRotatorDashes;
 // ImGui's list is emptied, its buffers kept, after every frame of this many
 // calls: the size of the peer benchmark's scenes of many shapes. Emptying it
-// costs about 21 ns, 0.1 ns a call: under 1 % of the cheapest (the plain
-// rectangle's fill, 15 ns).
+// costs about 21 ns, 0.1 ns a call: under 1 % of the cheapest (the line,
+// about 40 ns).
 constexpr int kPeerCallsPerFrame = 200;
 
 ImVec2 OnImGuiScreen(const Platform::Vec3& point) {
@@ -375,7 +375,7 @@ void GlCostPerFrame(benchmark::State& state, const Shape& shape) {
 // The sizes that the software-GL goals name, in pixels of the 1920-pixel-tall
 // screen: an outline, a disc and a bar of radius 400 px, and a frame of 200
 // discs of radius 20 px on a grid.
-constexpr float kPixel = 2.0f / BenchSupport::kScreenHeight;
+constexpr float kPixel = 1 / BenchSupport::kPixelsPerUnit;
 constexpr float kLargeRadius = 400 * kPixel;
 constexpr float kSmallRadius = 20 * kPixel;
 constexpr int kSmallDiscColumns = 10, kSmallDiscRows = 20;

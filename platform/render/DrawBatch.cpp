@@ -545,12 +545,10 @@ void AddStreamedDraw(const Key& key, const std::vector<float>& record, const Str
     Waiting& batch = Add(key, record, joinable, bounds, nullptr);
     const auto number = static_cast<RecordNumber>(batch.draws - 1);
     const auto count = static_cast<std::size_t>(streamed.count);
-    const auto first = static_cast<uint32_t>(key.positionsOnly ? batch.positions.size() : batch.vertices.size());
+    const auto first = static_cast<uint32_t>(batch.StreamedVertices());
     if (key.positionsOnly) {
         // Built in StagingPositions, a draw that joins the last GL draw finds
-        // its positions in place; else they are copied as they lie, and their
-        // record numbers go to a buffer of their own: written beside each
-        // position, they took a fill twice the instructions.
+        // its positions in place; else they are copied as they lie.
         Vec3* out = batch.positions.Extend(count);
         const Vec3* from = streamed.geometry.positions + streamed.first;
         if (out != from) std::memmove(static_cast<void*>(out), from, count * sizeof(Vec3));
