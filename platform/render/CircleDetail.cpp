@@ -14,8 +14,8 @@ constexpr std::size_t kIndicesPerLoop = kVerticesPerLoop;
 constexpr std::size_t kFanIndices = 3 * kSegments;
 
 // Per step m (0 .. kWidestStep): the turn over m samples, and the sagitta of
-// its chord in units of the radius, 1 - cos(pi m / 255); worked out once, as
-// every detailed draw looks its step up here.
+// its chord in units of the radius, 1 - cos(pi m / 255); worked out once, at
+// start-up rather than behind a guard that every detailed draw would test.
 struct StepTable {
     std::array<std::array<float, 2>, kWidestStep + 1> turn;
     std::array<float, kWidestStep + 1> sagitta;
@@ -27,23 +27,20 @@ struct StepTable {
         }
     }
 };
-const StepTable& Steps() {
-    static const StepTable table;
-    return table;
-}
+const StepTable kSteps;
 
 }  // namespace
 
 int SampleStep(float radiusPixels, float sagittaPixels) {
     const float allowed = sagittaPixels / std::max(std::abs(radiusPixels), 1e-6f);
-    const auto& sagitta = Steps().sagitta;
+    const auto& sagitta = kSteps.sagitta;
     // The last step whose chord's sagitta is within the allowed share.
     const auto beyond = std::upper_bound(sagitta.begin() + 1, sagitta.end(), allowed);
     return std::max(1, static_cast<int>(beyond - sagitta.begin()) - 1);
 }
 
 std::array<float, 2> TurnOfStep(int step) {
-    return Steps().turn[static_cast<std::size_t>(std::clamp(step, 0, kWidestStep))];
+    return kSteps.turn[static_cast<std::size_t>(std::clamp(step, 0, kWidestStep))];
 }
 
 bool Fits(MeshLayout layout, const std::vector<uint32_t>& indices, bool lines) {

@@ -360,7 +360,9 @@ bool PixelBoxOf(float left, float bottom, float right, float top, float aspect, 
     const float x0 = (left * aspect + 1) * 0.5f * width, x1 = (right * aspect + 1) * 0.5f * width;
     box = {std::min(x0, x1) - margin, (bottom + 1) * 0.5f * height - margin, std::max(x0, x1) + margin,
            (top + 1) * 0.5f * height + margin};
-    return std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.bottom) && std::isfinite(box.top);
+    // One test for the four: a sum of them is finite only when each is (a
+    // sum too large to hold, which no pixel box reaches, reads as unknown).
+    return std::isfinite(box.left + box.right + box.bottom + box.top);
 }
 
 // The same with the material's Aspect and AliasDistance, where it has them.
