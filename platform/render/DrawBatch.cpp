@@ -263,8 +263,9 @@ void Send(Waiting& batch) {
     batching.sending = false;
 }
 
-// Whether a draw of `key` with a record of `recordFloats` can join `batch`.
-bool Joins(const Waiting& batch, const Key& key, int recordFloats, bool joinable) {
+// Whether a draw of `key` with a record of `recordFloats` can join `batch`;
+// inline, as each draw asks it once or twice.
+inline bool Joins(const Waiting& batch, const Key& key, int recordFloats, bool joinable) {
     if (batch.draws == 0 || !batch.joinable || !joinable || !(batch.key == key)) return false;
     return recordFloats == batch.recordFloats &&
            batch.recordsUsed + static_cast<std::size_t>(recordFloats) <= kBlockFloats;

@@ -231,8 +231,9 @@ struct DrawGeometry {
 // texture arrays cost a line draw a tenth of its processor time. The draw's
 // own fields go first, so that their stores have reached the cache when the
 // key is compared; compared at once, whole words of them stall the stores'
-// forwarding.
-DrawBatch::Key& BatchKey(const Shader::Impl& shader, const DrawGeometry& geometry, const DrawTarget& target) {
+// forwarding. Inline, as the few draw steps below that every detailed draw
+// takes more than once: called, they cost a shape call 1-3 % each.
+inline DrawBatch::Key& BatchKey(const Shader::Impl& shader, const DrawGeometry& geometry, const DrawTarget& target) {
     static DrawBatch::Key key;
     key.program = shader.batched.program;
     key.vertexArray = geometry.vertexArray;
@@ -524,8 +525,8 @@ inline Mesh::Impl::SpreadSubset& FindSubset(Mesh::Impl& mesh, const SpreadRange&
 // Makes the subset's vertex array, and fills its index buffer when new or
 // changed. It is bound only then: a draw binds what it draws, and binding it
 // at every draw would undo the mesh's binding that the GL draw of a
-// neighbour needs.
-void ReadySubset(Mesh::Impl& mesh, Mesh::Impl::SpreadSubset& subset) {
+// neighbour needs. Inline: see BatchKey.
+inline void ReadySubset(Mesh::Impl& mesh, Mesh::Impl::SpreadSubset& subset) {
     if (subset.vertexArray == 0) {
         subset.indexBuffer = Gpu::Create(Gpu::ObjectKind::Buffer);
         subset.vertexArray = MakeVertexArray(mesh.vertexBuffer, subset.indexBuffer);
@@ -646,8 +647,8 @@ void FindBandTriangles(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleS
 // of a circle-loops mesh, per chord that the circle's level of detail keeps
 // at `sampleStep`; of a plain line list, per pair of lines. Null when the
 // mesh has no such loops, which is reported once, and the mesh is then drawn
-// as it is. Not yet ready to draw (ReadySubset).
-Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep) {
+// as it is. Not yet ready to draw (ReadySubset). Inline: see BatchKey.
+inline Mesh::Impl::SpreadSubset* BandSubsetFor(Mesh::Impl& mesh, const Shader::Impl& shader, int sampleStep) {
     Mesh::Impl::SpreadSubset& subset = FindSubset(mesh, SpreadRange{}, sampleStep, shader.bandOfLoops);
     if (!subset.known) FindBandTriangles(mesh, shader, sampleStep, subset);
     return subset.fits ? &subset : nullptr;
