@@ -231,8 +231,8 @@ struct DrawGeometry {
 // texture arrays cost a line draw a tenth of its processor time. The draw's
 // own fields go first, so that their stores have reached the cache when the
 // key is compared; compared at once, whole words of them stall the stores'
-// forwarding. Inline, as the few draw steps below that every detailed draw
-// takes more than once: called, they cost a shape call 1-3 % each.
+// forwarding. Inline, as are ReadySubset and BandSubsetFor, which a detailed
+// draw takes more than once: as calls, each cost a shape call 1-3 %.
 inline DrawBatch::Key& BatchKey(const Shader::Impl& shader, const DrawGeometry& geometry, const DrawTarget& target) {
     static DrawBatch::Key key;
     key.program = shader.batched.program;
