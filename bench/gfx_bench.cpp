@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "drawing/GFX.h"
+#include "platform/core/Angles.h"
 #include "platform/core/Capture.h"
 #include "platform/render/GL.h"
 #include "platform/render/Renderer.h"
@@ -111,7 +112,6 @@ const Shape kShapes[] = {
 // blur 1, are a band opaque within half a pixel of the edge that then falls
 // off over one pixel: two pixels of weight, as ImGui's line 2 pixels thick
 // (a pixel-wide opaque core and a pixel-wide fringe on each side).
-constexpr float kPi = 3.14159265f;
 constexpr float kEdgeThickness = 2;
 // The rotator's 75 dashes, each from one of 150 steps around the turn to the next.
 constexpr int kRotatorDashes = 75;
@@ -129,7 +129,7 @@ ImVec2 OnImGuiScreen(const Platform::Vec3& point) {
 
 // An angle in turns from +y towards +x in ImGui's: radians from +x towards +y
 // on the screen, whose y grows downwards, so that both turn the same way.
-float ImGuiAngle(float turns) { return turns * 2 * kPi - kPi / 2; }
+float ImGuiAngle(float turns) { return turns * Platform::kTurnFloat - Platform::kPiFloat / 2; }
 
 // The calls' arguments in ImGui's terms, worked out once, as an app keeps its
 // layout in pixels and its colours packed.
